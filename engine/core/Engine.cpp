@@ -1,0 +1,511 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/settings/Settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+
+namespace quorvel {
+
+namespace {
+Engine* gEngine = nullptr;
+
+struct ParsedScene {
+    bool ok = false;
+    Json doc;
+    std::string sceneName, file;
+    DataError err;
+};
+
+ParsedScene readAndParse(const SceneLoader* loader, std::string nameOrPath) {
+    ParsedScene r;
+    std::string text;
+    if (!loader->readScene(nameOrPath, r.sceneName, r.file, text, r.err)) return r;
+    auto j = parseJson(text, r.file, r.err);
+    if (!j) return r;
+    r.doc = std::move(*j);
+    r.ok = true;
+    return r;
+}
+
+// Depth-first, parents before children.
+void collectTree(GameObject* root, std::vector<GameObject*>& out) {
+    out.push_back(root);
+    for (auto& c : root->children())
+        collectTree(c.get(), out);
+}
+}  // namespace
+
+struct Engine::PendingLoad {
+    std::string name;
+    bool async = false;
+    std::future<ParsedScene> future;
+};
+
+Engine* Engine::current() {
+    return gEngine;
+}
+
+Engine::Engine(Registry& registry, Options options)
+    : registry_(registry), options_(std::move(options)) {
+    gEngine = this;
+    Registry::setCurrent(&registry_);
+    Scheduler::setCurrent(&scheduler_);
+    settings_ = std::make_unique<Settings>(
+        options_.dataDir.empty() ? std::string() : options_.dataDir + "/settings.json");
+    resources_ = options_.resourceRoots.empty()
+                     ? std::make_unique<Resources>()
+                     : std::make_unique<Resources>(options_.resourceRoots);
+    loader_ = std::make_unique<SceneLoader>(registry_, *resources_);
+    survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    survivors_->setLive(true);
+    active_ = std::make_unique<Scene>("Untitled");
+    active_->setLive(true);
+}
+
+Engine::~Engine() {
+    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
+    // Scenes go first, while the services they use still exist.
+    if (active_) {
+        for (auto& r : active_->roots())
+            callDestroyHooks(r.get());
+        active_.reset();
+    }
+    if (survivors_) {
+        for (auto& r : survivors_->roots())
+            callDestroyHooks(r.get());
+        survivors_.reset();
+    }
+    if (settings_ && settings_->dirty()) settings_->save();
+    hooks_ = {};
+    physics_.reset();
+    audio_.reset();
+    if (gEngine == this) gEngine = nullptr;
+    if (Scheduler::current() == &scheduler_) Scheduler::setCurrent(nullptr);
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+void Engine::frame(double realDt) {
+    if (realDt < 0) realDt = 0;
+    unscaledDeltaTime_ = static_cast<float>(std::min(realDt, 1.0 / 3.0));
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    gameTime_ += deltaTime_;
+    realTime_ += realDt;
+    ++frameCount_;
+    scheduler_.setClock(gameTime_, realTime_, frameCount_, physicsSteps_);
+
+    // 2. scene change
+    completeSceneChange();
+    // 3. Start
+    runStart();
+    // 4. fixed steps
+    runFixedSteps();
+    // 5. UI events
+    if (hooks_.uiEvents) hooks_.uiEvents();
+    // 6. Update
+    forEachBehaviour([](Behaviour* b) {
+        if (b->started_) b->Update();
+    });
+    // 7. routines
+    scheduler_.resumeTimedAndFrame(gameTime_, realTime_, frameCount_);
+    // 8. animation
+    for (auto& a : hooks_.animate)
+        a(deltaTime_);
+    // 9. LateUpdate, then destructions
+    forEachBehaviour([](Behaviour* b) {
+        if (b->started_) b->LateUpdate();
+    });
+    flushDestroys();
+    // 10. rendering, post-render, end of frame
+    if (hooks_.render) hooks_.render();
+    forEachBehaviour([](Behaviour* b) { b->OnPostRender(); });
+    scheduler_.resumeEndOfFrame(frameCount_);
+    flushDestroys();
+    for (auto& f : hooks_.endOfFrame)
+        f();
+    if (settings_->dirty()) settings_->save();
+}
+
+void Engine::sortBehaviours() {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+        int oa = a->executionOrder(), ob = b->executionOrder();
+        if (oa != ob) return oa < ob;
+        return a->seq_ < b->seq_;
+    });
+    behavioursDirty_ = false;
+}
+
+template <class Fn>
+void Engine::forEachBehaviour(Fn fn) {
+    if (behavioursDirty_) sortBehaviours();
+    // Snapshot: hooks may create or destroy components.
+    std::vector<ObjectId> ids;
+    ids.reserve(behaviours_.size());
+    for (Behaviour* b : behaviours_)
+        if (b) ids.push_back(b->id());
+    for (ObjectId id : ids) {
+        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+        if (!b || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        fn(b);
+    }
+}
+
+void Engine::runStart() {
+    forEachBehaviour([](Behaviour* b) {
+        if (b->started_) return;
+        b->started_ = true;
+        b->Start();
+    });
+}
+
+void Engine::runFixedSteps() {
+    fixedAccumulator_ += deltaTime_;
+    int steps = 0;
+    // Never more than a handful per frame, so a slow frame cannot snowball.
+    while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_ && steps < 8) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        ++steps;
+        forEachBehaviour([](Behaviour* b) {
+            if (b->started_) b->FixedUpdate();
+        });
+        if (hooks_.physicsStep) hooks_.physicsStep(fixedDeltaTime_);
+        for (auto& f : hooks_.afterPhysics)
+            f();
+        ++physicsSteps_;
+        scheduler_.resumeAfterPhysics(physicsSteps_);
+    }
+    if (steps == 8) fixedAccumulator_ = 0;
+}
+
+// --- behaviours and activation --------------------------------------------------------------
+
+void Engine::registerBehaviour(Behaviour* b) {
+    b->seq_ = nextSeq();
+    behaviours_.push_back(b);
+    behavioursDirty_ = true;
+}
+
+void Engine::unregisterBehaviour(Behaviour* b) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) *it = nullptr;
+    behavioursDirty_ = true;
+}
+
+void Engine::activateTree(GameObject* root) {
+    std::vector<GameObject*> objs;
+    collectTree(root, objs);
+    std::vector<ObjectId> ids;
+    for (GameObject* o : objs)
+        for (auto& c : o->components())
+            if (dynamic_cast<Behaviour*>(c.get())) ids.push_back(c->id());
+    for (ObjectId id : ids) {
+        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+        if (b && b->gameObject().activeInHierarchy()) wake(b);
+    }
+}
+
+void Engine::bringToLife(const std::vector<GameObject*>& roots) {
+    std::vector<Behaviour*> list;
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> objs;
+        collectTree(r, objs);
+        for (GameObject* o : objs)
+            for (auto& c : o->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+    }
+    // Creation hooks by execution order; file order within one order.
+    std::stable_sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) {
+        return a->executionOrder() < b->executionOrder();
+    });
+    std::vector<ObjectId> ids;
+    for (Behaviour* b : list)
+        ids.push_back(b->id());
+    for (ObjectId id : ids) {
+        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+        if (b && b->gameObject().activeInHierarchy()) wake(b);
+    }
+}
+
+void Engine::wake(Behaviour* b) {
+    ObjectId id = b->id();
+    if (!b->hasAwoken()) {
+        b->awoken_ = true;
+        b->Awake();
+        if (!Object::resolve(id)) return;
+    }
+    if (b->enabled() && b->gameObject().activeInHierarchy() && !b->enabledHookCalled_ &&
+        !b->gameObject().isDestroyPending()) {
+        b->enabledHookCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void Engine::deactivateTree(GameObject* root) {
+    std::vector<GameObject*> objs;
+    collectTree(root, objs);
+    std::vector<ObjectId> ids;
+    for (GameObject* o : objs)
+        for (auto& c : o->components())
+            if (dynamic_cast<Behaviour*>(c.get())) ids.push_back(c->id());
+    for (ObjectId id : ids) {
+        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+        if (!b || b->gameObject().activeInHierarchy()) continue;
+        scheduler_.stopAll(id);
+        if (b->enabledHookCalled_) {
+            b->enabledHookCalled_ = false;
+            b->OnDisable();
+        }
+    }
+}
+
+void Engine::behaviourEnabledChanged(Behaviour* b) {
+    if (!b->awoken_) return;
+    if (b->isActiveAndEnabled() && !b->enabledHookCalled_) {
+        b->enabledHookCalled_ = true;
+        b->OnEnable();
+    } else if (!b->isActiveAndEnabled() && b->enabledHookCalled_) {
+        b->enabledHookCalled_ = false;
+        b->OnDisable();
+    }
+}
+
+// --- objects --------------------------------------------------------------------------------
+
+GameObject* Engine::createObject(const std::string& name, bool rect) {
+    auto go = std::make_unique<GameObject>(name, rect);
+    return active_->addRoot(std::move(go));
+}
+
+void Engine::destroy(GameObject* obj) {
+    if (!obj || obj->isDestroyPending()) return;
+    obj->markDestroyPending();
+    pendingDestroyObjects_.push_back(obj->id());
+}
+
+void Engine::destroy(Component* c) {
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) return;  // an object always keeps its transform
+    pendingDestroyComponents_.push_back(c->id());
+}
+
+void Engine::callDestroyHooks(GameObject* obj) {
+    for (auto& c : obj->children())
+        callDestroyHooks(c.get());
+    std::vector<ObjectId> ids;
+    for (auto& c : obj->components())
+        ids.push_back(c->id());
+    for (ObjectId id : ids) {
+        auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)));
+        if (!b) continue;
+        scheduler_.stopAll(id);
+        if (b->enabledHookCalled_) {
+            b->enabledHookCalled_ = false;
+            b->OnDisable();
+        }
+        if (b->awoken_ && !b->destroyHookCalled_) {
+            b->destroyHookCalled_ = true;
+            b->OnDestroy();
+        }
+        scheduler_.stopAll(id);
+    }
+}
+
+void Engine::destroyNow(GameObject* obj) {
+    ObjectId id = obj->id();
+    callDestroyHooks(obj);
+    obj = static_cast<GameObject*>(Object::resolve(id));
+    if (!obj) return;
+    std::unique_ptr<GameObject> owned;
+    if (obj->parent())
+        owned = obj->parent()->detachChild(obj);
+    else if (Scene* s = obj->scene())
+        owned = s->detachRoot(obj);
+    owned.reset();
+}
+
+void Engine::flushDestroys() {
+    for (int guard = 0; guard < 64; ++guard) {
+        if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) return;
+        auto comps = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (ObjectId id : comps) {
+            auto* c = static_cast<Component*>(Object::resolve(id));
+            if (!c) continue;
+            GameObject& go = c->gameObject();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                scheduler_.stopAll(id);
+                if (b->enabledHookCalled_) {
+                    b->enabledHookCalled_ = false;
+                    b->OnDisable();
+                }
+                if (b->awoken_ && !b->destroyHookCalled_) {
+                    b->destroyHookCalled_ = true;
+                    b->OnDestroy();
+                }
+            }
+            if (!Object::resolve(id)) continue;
+            go.removeComponent(c);
+        }
+        auto objs = std::move(pendingDestroyObjects_);
+        pendingDestroyObjects_.clear();
+        for (ObjectId id : objs)
+            if (auto* o = static_cast<GameObject*>(Object::resolve(id))) destroyNow(o);
+    }
+}
+
+void Engine::dontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    while (obj->parent())
+        obj = obj->parent();
+    Scene* s = obj->scene();
+    if (!s || s == survivors_.get()) return;
+    auto owned = s->detachRoot(obj);
+    if (owned) survivors_->addRoot(std::move(owned));
+}
+
+void Engine::forEachLiveObject(const std::function<void(GameObject*)>& fn) const {
+    std::vector<GameObject*> all;
+    for (Scene* s : {active_.get(), survivors_.get()}) {
+        if (!s) continue;
+        for (auto& r : s->roots())
+            collectTree(r.get(), all);
+    }
+    for (GameObject* o : all)
+        fn(o);
+}
+
+GameObject* Engine::find(const std::string& name) const {
+    GameObject* found = nullptr;
+    forEachLiveObject([&](GameObject* o) {
+        if (!found && o->name == name && o->activeInHierarchy()) found = o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    forEachLiveObject([&](GameObject* o) {
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    });
+    return out;
+}
+
+// --- scenes ---------------------------------------------------------------------------------
+
+void Engine::replaceScene(std::unique_ptr<Scene> scene) {
+    // Pending destructions of the old scene happen now, with the rest of it.
+    flushDestroys();
+    if (active_) {
+        std::vector<ObjectId> roots;
+        for (auto& r : active_->roots())
+            roots.push_back(r->id());
+        for (ObjectId id : roots)
+            if (auto* o = static_cast<GameObject*>(Object::resolve(id))) callDestroyHooks(o);
+        active_.reset();
+    }
+    flushDestroys();
+    active_ = std::move(scene);
+    active_->setLive(true);
+    log::info("scene: " + active_->name() + " loaded");
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots())
+        roots.push_back(r.get());
+    bringToLife(roots);
+}
+
+bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {
+    ParsedScene p = readAndParse(loader_.get(), nameOrPath);
+    std::unique_ptr<Scene> scene;
+    if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
+    if (!scene) {
+        lastLoadError_ = p.err.str();
+        if (error) *error = lastLoadError_;
+        return false;
+    }
+    pendingLoad_.reset();
+    replaceScene(std::move(scene));
+    return true;
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
+    pendingLoad_ = std::make_unique<PendingLoad>();
+    pendingLoad_->name = name;
+}
+
+void Engine::loadSceneAsync(const std::string& name) {
+    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
+    pendingLoad_ = std::make_unique<PendingLoad>();
+    pendingLoad_->name = name;
+    pendingLoad_->async = true;
+    pendingLoad_->future = std::async(std::launch::async, readAndParse, loader_.get(), name);
+}
+
+bool Engine::sceneChangePending() const {
+    return pendingLoad_ != nullptr;
+}
+
+void Engine::completeSceneChange() {
+    if (!pendingLoad_) return;
+    ParsedScene p;
+    if (pendingLoad_->async) {
+        auto& f = pendingLoad_->future;
+        // Headless runs must be reproducible: the load lands at the next frame.
+        if (options_.headless) f.wait();
+        if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        p = f.get();
+    } else {
+        p = readAndParse(loader_.get(), pendingLoad_->name);
+    }
+    pendingLoad_.reset();
+    std::unique_ptr<Scene> scene;
+    if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
+    if (!scene) {
+        lastLoadError_ = p.err.str();
+        log::error(lastLoadError_);
+        return;
+    }
+    replaceScene(std::move(scene));
+}
+
+// --- Time facade ----------------------------------------------------------------------------
+
+namespace Time {
+float deltaTime() {
+    return gEngine ? gEngine->deltaTime() : 0;
+}
+float unscaledDeltaTime() {
+    return gEngine ? gEngine->unscaledDeltaTime() : 0;
+}
+float fixedDeltaTime() {
+    return gEngine ? gEngine->fixedDeltaTime() : 0.02f;
+}
+double time() {
+    return gEngine ? gEngine->time() : 0;
+}
+double realtimeSinceStartup() {
+    return gEngine ? gEngine->realTime() : 0;
+}
+float timeScale() {
+    return gEngine ? gEngine->timeScale() : 1;
+}
+void setTimeScale(float s) {
+    if (gEngine) gEngine->setTimeScale(s);
+}
+unsigned long long frameCount() {
+    return gEngine ? gEngine->frameCount() : 0;
+}
+}  // namespace Time
+
+}  // namespace quorvel

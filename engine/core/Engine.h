@@ -1,0 +1,169 @@
+#pragma once
+// The running game: scenes, the frame, time, routines and the engine services.
+//
+// One frame, in this order:
+//  1. platform events become input state (the host feeds them before calling frame()).
+//  2. a scene change requested earlier completes: the old scene is destroyed (survivors stay),
+//     the new one is created; creation and enable hooks run by execution order, then file order.
+//  3. Start for every enabled component that has not started.
+//  4. fixed steps: for each whole fixedDeltaTime of scaled time: FixedUpdate, the physics step
+//     with its trigger calls, particle trigger reports, then routines waiting for the step.
+//  5. UI pointer events.
+//  6. Update.
+//  7. routines waiting a frame, a number of seconds or a condition resume.
+//  8. animators advance and fire their events; skeletons advance.
+//  9. LateUpdate; then pending destructions.
+// 10. rendering, OnPostRender, then routines waiting for the end of the frame.
+// 11. present (the host).
+// Within a step components run by execution order, then creation order.
+
+#include "engine/core/Input.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Behaviour;
+class Registry;
+class Settings;
+class Resources;
+class PhysicsWorld;
+class AudioDevice;
+class SceneLoader;
+
+// A frame step that an engine subsystem adds (UI events, animators, skeletons, rendering).
+struct FrameHooks {
+    std::function<void(float)> physicsStep;           // step 4: one physics step with its calls
+    std::vector<std::function<void()>> afterPhysics;  // step 4: particle trigger reports
+    std::function<void()> uiEvents;                   // step 5
+    std::vector<std::function<void(float)>> animate;  // step 8: animators, skeletons, particles
+    std::function<void()> render;                     // step 10
+    std::vector<std::function<void()>> endOfFrame;    // after step 10: settings flush, audio
+};
+
+class Engine {
+public:
+    struct Options {
+        std::string dataDir;  // settings, temporary files, gallery
+        bool headless = true;
+        unsigned seed = 0;
+        std::vector<std::string> resourceRoots;  // empty: the built-in roots
+    };
+    Engine(Registry& registry, Options options);
+    ~Engine();
+    static Engine* current();
+
+    Registry& registry() { return registry_; }
+    Settings& settings() { return *settings_; }
+    Resources& resources() { return *resources_; }
+    PhysicsWorld* physics() { return physics_.get(); }
+    AudioDevice* audio() { return audio_.get(); }
+    void setPhysics(std::shared_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
+    void setAudio(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+    Scheduler& scheduler() { return scheduler_; }
+    Input& input() { return input_; }
+    SceneLoader& loader() { return *loader_; }
+    FrameHooks& hooks() { return hooks_; }
+    const Options& options() const { return options_; }
+
+    // Runs one frame of `realDt` seconds (the host measures or fixes it).
+    void frame(double realDt);
+
+    // Time.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    double time() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    uint64_t frameCount() const { return frameCount_; }
+    uint64_t physicsSteps() const { return physicsSteps_; }
+
+    // Scenes.
+    Scene* activeScene() const { return active_.get(); }
+    Scene* survivorScene() const { return survivors_.get(); }
+    // Loads a scene by name or file path now (used at start-up and by tests): the current
+    // scene is replaced before this returns. False (and the error logged) when it fails.
+    bool loadSceneNow(const std::string& nameOrPath, std::string* error = nullptr);
+    // Requests a scene change that completes at step 2 of a later frame.
+    void loadScene(const std::string& name);       // parsed at step 2 of the next frame
+    void loadSceneAsync(const std::string& name);  // parsed on a worker thread
+    bool sceneChangePending() const;
+    const std::string& lastLoadError() const { return lastLoadError_; }
+
+    // Objects.
+    GameObject* createObject(const std::string& name, bool rect = false);  // in the active scene
+    void destroy(GameObject* obj);
+    void destroy(Component* c);
+    void dontDestroyOnLoad(GameObject* obj);
+    GameObject* find(const std::string& name) const;
+    std::vector<GameObject*> findWithTag(const std::string& tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        forEachLiveObject([&](GameObject* o) {
+            if (!found && o->activeInHierarchy()) found = o->GetComponent<T>();
+        });
+        return found;
+    }
+    void forEachLiveObject(const std::function<void(GameObject*)>& fn) const;
+
+    // Called by GameObject/Behaviour.
+    void registerBehaviour(Behaviour* b);
+    void unregisterBehaviour(Behaviour* b);
+    // Runs Awake/OnEnable for the behaviours below `root` that just became active.
+    void activateTree(GameObject* root);
+    // Runs OnDisable and stops routines for those that just became inactive.
+    void deactivateTree(GameObject* root);
+    void behaviourEnabledChanged(Behaviour* b);
+    // Puts a freshly built tree into the game: Awake/OnEnable by execution order.
+    void bringToLife(const std::vector<GameObject*>& roots);
+    uint64_t nextSeq() { return ++seq_; }
+
+private:
+    static void wake(Behaviour* b);
+    void completeSceneChange();
+    void replaceScene(std::unique_ptr<Scene> scene);
+    void runStart();
+    void runFixedSteps();
+    template <class Fn>
+    void forEachBehaviour(Fn fn);
+    void flushDestroys();
+    void destroyNow(GameObject* obj);
+    void callDestroyHooks(GameObject* obj);
+    void sortBehaviours();
+
+    Registry& registry_;
+    Options options_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Resources> resources_;
+    std::shared_ptr<PhysicsWorld> physics_;
+    std::shared_ptr<AudioDevice> audio_;
+    std::unique_ptr<SceneLoader> loader_;
+    Scheduler scheduler_;
+    Input input_;
+    FrameHooks hooks_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> survivors_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<ObjectId> pendingDestroyObjects_;
+    std::vector<ObjectId> pendingDestroyComponents_;
+    std::string lastLoadError_;
+
+    struct PendingLoad;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
+    double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
+    uint64_t frameCount_ = 0, physicsSteps_ = 0, seq_ = 0;
+};
+
+}  // namespace quorvel

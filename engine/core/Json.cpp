@@ -1,0 +1,194 @@
+#include "engine/core/Json.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quorvel {
+
+std::string DataError::str() const {
+    std::string s = file;
+    if (!path.empty()) s += ": " + path;
+    s += ": " + message;
+    return s;
+}
+
+std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        err.file = file;
+        err.path = "";
+        // nlohmann reports a byte offset; turn it into line:column for people.
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        err.message =
+            "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> loadJsonFile(const std::string& filePath, const std::string& displayName,
+                                 DataError& err) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) {
+        err = {displayName, "", "cannot read the file"};
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseJson(ss.str(), displayName, err);
+}
+
+bool JsonReader::fail(const std::string& path, const std::string& message) {
+    if (!failed_) {
+        failed_ = true;
+        error_ = {file_, path.empty() ? "/" : path, message};
+    }
+    return false;
+}
+
+std::string JsonReader::child(const std::string& path, const std::string& key) {
+    std::string k;
+    for (char c : key) {
+        if (c == '~')
+            k += "~0";
+        else if (c == '/')
+            k += "~1";
+        else
+            k += c;
+    }
+    return path + "/" + k;
+}
+
+std::string JsonReader::child(const std::string& path, size_t index) {
+    return path + "/" + std::to_string(index);
+}
+
+bool JsonReader::expectObject(const Json& j, const std::string& path) {
+    if (failed_) return false;
+    if (!j.is_object()) return fail(path, "expected an object");
+    return true;
+}
+
+bool JsonReader::expectArray(const Json& j, const std::string& path) {
+    if (failed_) return false;
+    if (!j.is_array()) return fail(path, "expected an array");
+    return true;
+}
+
+bool JsonReader::onlyKeys(const Json& j, const std::string& path,
+                          std::initializer_list<const char*> allowed) {
+    if (failed_ || !j.is_object()) return false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool found = false;
+        for (const char* a : allowed)
+            found = found || it.key() == a;
+        if (!found) {
+            std::string list;
+            for (const char* a : allowed)
+                list += (list.empty() ? "" : ", ") + std::string(a);
+            return fail(child(path, it.key()), "unknown field (expected one of: " + list + ")");
+        }
+    }
+    return true;
+}
+
+namespace {
+const Json* member(const Json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+}  // namespace
+
+double JsonReader::number(const Json& obj, const std::string& path, const char* key) {
+    if (failed_) return 0;
+    const Json* m = member(obj, key);
+    if (!m) return fail(child(path, key), "missing; expected a number"), 0;
+    if (!m->is_number()) return fail(child(path, key), "expected a number"), 0;
+    return m->get<double>();
+}
+
+int JsonReader::integer(const Json& obj, const std::string& path, const char* key) {
+    if (failed_) return 0;
+    const Json* m = member(obj, key);
+    if (!m) return fail(child(path, key), "missing; expected an integer"), 0;
+    if (!m->is_number_integer()) return fail(child(path, key), "expected an integer"), 0;
+    return m->get<int>();
+}
+
+std::string JsonReader::string(const Json& obj, const std::string& path, const char* key) {
+    if (failed_) return {};
+    const Json* m = member(obj, key);
+    if (!m) return fail(child(path, key), "missing; expected a string"), std::string();
+    if (!m->is_string()) return fail(child(path, key), "expected a string"), std::string();
+    return m->get<std::string>();
+}
+
+bool JsonReader::boolean(const Json& obj, const std::string& path, const char* key) {
+    if (failed_) return false;
+    const Json* m = member(obj, key);
+    if (!m) return fail(child(path, key), "missing; expected true or false");
+    if (!m->is_boolean()) return fail(child(path, key), "expected true or false");
+    return m->get<bool>();
+}
+
+double JsonReader::number(const Json& obj, const std::string& path, const char* key, double def) {
+    if (failed_ || !member(obj, key)) return def;
+    return number(obj, path, key);
+}
+
+int JsonReader::integer(const Json& obj, const std::string& path, const char* key, int def) {
+    if (failed_ || !member(obj, key)) return def;
+    return integer(obj, path, key);
+}
+
+std::string JsonReader::string(const Json& obj, const std::string& path, const char* key,
+                               const std::string& def) {
+    if (failed_ || !member(obj, key)) return def;
+    return string(obj, path, key);
+}
+
+bool JsonReader::boolean(const Json& obj, const std::string& path, const char* key, bool def) {
+    if (failed_ || !member(obj, key)) return def;
+    return boolean(obj, path, key);
+}
+
+std::vector<double> JsonReader::numbers(const Json& obj, const std::string& path, const char* key,
+                                        size_t minCount, size_t maxCount, std::vector<double> def) {
+    if (failed_) return def;
+    const Json* m = member(obj, key);
+    if (!m) return def;
+    std::string p = child(path, key);
+    std::string expect = "expected an array of " + std::to_string(minCount) +
+                         (maxCount != minCount ? " to " + std::to_string(maxCount) : "") +
+                         " numbers";
+    if (!m->is_array() || m->size() < minCount || m->size() > maxCount) return fail(p, expect), def;
+    std::vector<double> out;
+    for (size_t i = 0; i < m->size(); ++i) {
+        if (!(*m)[i].is_number()) return fail(child(p, i), "expected a number"), def;
+        out.push_back((*m)[i].get<double>());
+    }
+    return out;
+}
+
+bool JsonReader::isNumber(const Json& j, const std::string& path) {
+    if (failed_) return false;
+    if (!j.is_number()) return fail(path, "expected a number");
+    return true;
+}
+
+bool JsonReader::isString(const Json& j, const std::string& path) {
+    if (failed_) return false;
+    if (!j.is_string()) return fail(path, "expected a string");
+    return true;
+}
+
+}  // namespace quorvel

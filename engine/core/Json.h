@@ -1,0 +1,78 @@
+#pragma once
+// Reading data files: JSON with comments, and errors that name the file and the JSON path.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+using Json = nlohmann::json;
+
+// "resources/animations/Foo.json: /clips/run/length: expected a number"
+struct DataError {
+    std::string file;
+    std::string path;  // JSON pointer, "" for the whole document
+    std::string message;
+    std::string str() const;
+};
+
+// Parses text (comments allowed). On failure returns nullopt and fills err.
+std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err);
+// Reads and parses a file. A missing or unreadable file is an error too.
+std::optional<Json> loadJsonFile(const std::string& filePath, const std::string& displayName,
+                                 DataError& err);
+
+// Validating reader: walks a document keeping the JSON pointer of the current value, records
+// the first error and makes every later read a no-op, so loaders can read straight through and
+// check `ok()` once.
+class JsonReader {
+public:
+    JsonReader(std::string file) : file_(std::move(file)) {}
+
+    bool ok() const { return !failed_; }
+    const DataError& error() const { return error_; }
+    const std::string& file() const { return file_; }
+
+    // Records an error at `path` (first error wins). Always returns false.
+    bool fail(const std::string& path, const std::string& message);
+
+    static std::string child(const std::string& path, const std::string& key);
+    static std::string child(const std::string& path, size_t index);
+
+    bool expectObject(const Json& j, const std::string& path);
+    bool expectArray(const Json& j, const std::string& path);
+    // Fails on keys of `j` that are not in `allowed`.
+    bool onlyKeys(const Json& j, const std::string& path,
+                  std::initializer_list<const char*> allowed);
+
+    // Required members. Return a default when missing/wrong and record an error.
+    double number(const Json& obj, const std::string& path, const char* key);
+    int integer(const Json& obj, const std::string& path, const char* key);
+    std::string string(const Json& obj, const std::string& path, const char* key);
+    bool boolean(const Json& obj, const std::string& path, const char* key);
+
+    // Optional members: the default when absent, an error when present with the wrong type.
+    double number(const Json& obj, const std::string& path, const char* key, double def);
+    int integer(const Json& obj, const std::string& path, const char* key, int def);
+    std::string string(const Json& obj, const std::string& path, const char* key,
+                       const std::string& def);
+    bool boolean(const Json& obj, const std::string& path, const char* key, bool def);
+
+    // Reads an array of `n` numbers (e.g. a colour or a vector); missing → def.
+    std::vector<double> numbers(const Json& obj, const std::string& path, const char* key,
+                                size_t minCount, size_t maxCount, std::vector<double> def);
+
+    // Value-level checks for code that walks values itself.
+    bool isNumber(const Json& j, const std::string& path);
+    bool isString(const Json& j, const std::string& path);
+
+private:
+    std::string file_;
+    bool failed_ = false;
+    DataError error_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the game without a window: fixed frame time, injected input, silent audio with a log.
+// Tests, the benchmarks and `quorvel --headless` all go through it.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Registry;
+
+class HeadlessHost {
+public:
+    struct Config {
+        float frameTime = 1.0f / 60.0f;
+        Vec2 screenSize{640, 960};
+        std::string dataDir;                     // empty: settings kept in memory
+        std::vector<std::string> resourceRoots;  // empty: the built-in roots
+        bool draw = false;                       // rasterise frames (pixel checks, screenshots)
+        unsigned seed = 1;
+    };
+    HeadlessHost(Registry& registry, Config config);
+    explicit HeadlessHost(Registry& registry) : HeadlessHost(registry, Config{}) {}
+    ~HeadlessHost();
+
+    Engine& engine() { return *engine_; }
+    const Config& config() const { return config_; }
+
+    bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
+    void step(int frames = 1);
+    // Steps until `seconds` of real (unscaled) time have passed.
+    void runSeconds(float seconds);
+    // Steps until `done` holds or `maxFrames` frames have run; true when it held.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+    // Input, in screen pixels with the origin at the bottom left. Each call is delivered at
+    // the next step.
+    void pointerDown(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p);
+    void tap(Vec2 p);  // down, one frame, up, one frame
+    // Presses at the first point, moves through the rest one frame per point, releases.
+    void drag(const std::vector<Vec2>& path);
+    void pressBack();
+
+private:
+    Config config_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<InputEvent> queued_;
+};
+
+// Adds the engine's subsystems (physics, audio, animation…) to an engine.
+void installEngineModules(Engine& engine, bool headless);
+
+}  // namespace quorvel

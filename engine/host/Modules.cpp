@@ -1,0 +1,10 @@
+#include "engine/host/HeadlessHost.h"
+
+namespace quorvel {
+
+void installEngineModules(Engine& engine, bool headless) {
+    (void)engine;
+    (void)headless;
+}
+
+}  // namespace quorvel

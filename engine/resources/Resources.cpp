@@ -1,0 +1,178 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quorvel {
+
+Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height)
+    : path_(std::move(path)), surface_(surface), width_(width), height_(height) {}
+
+Sprite::~Sprite() {
+    if (texture.release && texture.texture) texture.release(texture.texture);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::vector<std::string> Resources::defaultRoots() {
+    std::vector<std::string> roots;
+    // An installed copy may sit beside the program; development builds use the source tree.
+    if (const char* env = std::getenv("QUORVEL_RESOURCES")) roots.push_back(env);
+#ifdef QUORVEL_RESOURCE_DIR
+    roots.push_back(QUORVEL_RESOURCE_DIR);
+#endif
+#ifdef QUORVEL_GENERATED_RESOURCE_DIR
+    roots.push_back(QUORVEL_GENERATED_RESOURCE_DIR);
+#endif
+    return roots;
+}
+
+Resources::Resources(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+
+std::string Resources::findFile(const std::string& relPath) const {
+    // Paths come from data files: keep them inside the roots.
+    if (relPath.empty() || relPath[0] == '/' || relPath.find("..") != std::string::npos) return "";
+    for (const std::string& r : roots_) {
+        std::string full = r + "/" + relPath;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(full, ec)) return full;
+    }
+    return "";
+}
+
+bool Resources::readText(const std::string& relPath, std::string& out) const {
+    std::string full = findFile(relPath);
+    if (full.empty()) return false;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool Resources::spriteExists(const std::string& path) const {
+    return !findFile(path + ".png").empty() || !findFile(path + ".svg").empty();
+}
+
+namespace {
+// The width and height attributes of the root element, in pixels.
+bool svgSize(const std::string& text, float& w, float& h) {
+    size_t start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = text.find('>', start);
+    std::string tag = text.substr(start, end - start);
+    auto attr = [&](const char* name, float& out) {
+        std::string key = std::string(" ") + name + "=";
+        size_t p = tag.find(key);
+        if (p == std::string::npos) return false;
+        p += key.size();
+        if (p >= tag.size()) return false;
+        char q = tag[p];
+        if (q != '"' && q != '\'') return false;
+        out = std::strtof(tag.c_str() + p + 1, nullptr);
+        return out > 0;
+    };
+    return attr("width", w) && attr("height", h);
+}
+
+SDL_Surface* toRGBA(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+}  // namespace
+
+SpritePtr Resources::sprite(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = sprites_.find(path);
+        if (it != sprites_.end()) return it->second;
+    }
+    SpritePtr result;
+    std::string png = findFile(path + ".png");
+    std::string svg = png.empty() ? findFile(path + ".svg") : "";
+    if (!png.empty()) {
+        SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
+        if (s)
+            result = std::make_shared<Sprite>(path, s, float(s->w), float(s->h));
+        else
+            log::error(png + ": cannot decode the picture (" + IMG_GetError() + ")");
+    } else if (!svg.empty()) {
+        std::string text;
+        readText(path + ".svg", text);
+        float w = 0, h = 0;
+        if (!svgSize(text, w, h)) {
+            log::error(svg + ": the svg element needs width and height in pixels");
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+            int pw = std::max(1, int(std::lround(w * rasterScale_)));
+            int ph = std::max(1, int(std::lround(h * rasterScale_)));
+            SDL_Surface* s = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
+            SDL_RWclose(rw);
+            if (s)
+                result = std::make_shared<Sprite>(path, s, w, h);
+            else
+                log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() + ")");
+        }
+    }
+    if (result) {
+        // Optional sidecar: pivot and pixels per unit.
+        std::string sidecar;
+        if (readText(path + ".sprite.json", sidecar)) {
+            DataError err;
+            auto j = parseJson(sidecar, path + ".sprite.json", err);
+            JsonReader r(path + ".sprite.json");
+            if (j && r.expectObject(*j, "") && r.onlyKeys(*j, "", {"pixelsPerUnit", "pivot"})) {
+                float ppu = float(r.number(*j, "", "pixelsPerUnit", 100));
+                auto pv = r.numbers(*j, "", "pivot", 2, 2, {0.5, 0.5});
+                if (r.ok() && ppu > 0) {
+                    result->pixelsPerUnit = ppu;
+                    result->pivot = {float(pv[0]), float(pv[1])};
+                } else if (!r.ok()) {
+                    log::error(r.error().str());
+                }
+            } else {
+                log::error(j ? r.error().str() : err.str());
+            }
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    sprites_[path] = result;
+    return result;
+}
+
+void Resources::clearCache() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sprites_.clear();
+    json_.clear();
+}
+
+std::shared_ptr<const Json> Resources::json(const std::string& relPath, DataError& err) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = json_.find(relPath);
+        if (it != json_.end()) return it->second;
+    }
+    std::string text;
+    if (!readText(relPath, text)) {
+        err = {relPath, "", "file not found in the resources"};
+        return nullptr;
+    }
+    auto j = parseJson(text, relPath, err);
+    if (!j) return nullptr;
+    auto p = std::make_shared<const Json>(std::move(*j));
+    std::lock_guard<std::mutex> lock(mutex_);
+    json_[relPath] = p;
+    return p;
+}
+
+}  // namespace quorvel

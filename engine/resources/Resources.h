@@ -1,0 +1,59 @@
+#pragma once
+// Files addressed by path from the resource roots: the source tree's resources/ first, then
+// the generated art of the build. Results are cached; a missing resource is an empty result.
+
+#include "engine/core/Json.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/resources/Sprite.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Resources {
+public:
+    explicit Resources(std::vector<std::string> roots = defaultRoots());
+    static std::vector<std::string> defaultRoots();
+
+    const std::vector<std::string>& roots() const { return roots_; }
+    // Full path of the first root holding `relPath`, or "".
+    std::string findFile(const std::string& relPath) const;
+    bool readText(const std::string& relPath, std::string& out) const;
+
+    // "MainGame/BG/End_BG" → .png or .svg; nullptr when there is none.
+    SpritePtr sprite(const std::string& path);
+    bool spriteExists(const std::string& path) const;
+    // SVGs are rasterised at this multiple of their size (the screen's scale).
+    void setRasterScale(float s) { rasterScale_ = s; }
+    float rasterScale() const { return rasterScale_; }
+    void clearCache();
+
+    // A parsed JSON file (templates, controllers, skeletons…), cached.
+    std::shared_ptr<const Json> json(const std::string& relPath, DataError& err);
+
+private:
+    std::vector<std::string> roots_;
+    std::map<std::string, SpritePtr> sprites_;
+    std::map<std::string, std::shared_ptr<const Json>> json_;
+    float rasterScale_ = 1;
+    mutable std::mutex mutex_;  // json() may be called from the scene loading thread
+};
+
+// Sprites named in data files must exist.
+template <>
+struct FieldCodec<SpritePtr> {
+    static bool read(SpritePtr& out, const Json& j, LoadContext& ctx, const std::string& path) {
+        if (j.is_null()) return out.reset(), true;
+        if (!j.is_string()) return ctx.fail(path, "expected a sprite path or null");
+        out = ctx.resources().sprite(j.get<std::string>());
+        if (!out)
+            return ctx.fail(path, "no sprite \"" + j.get<std::string>() + "\" (.png or .svg)");
+        return true;
+    }
+};
+
+}  // namespace quorvel

@@ -1,0 +1,45 @@
+#pragma once
+// A picture loaded from resources. Its size in world units is its reference pixel size divided
+// by pixelsPerUnit; its pivot is where the object's position sits (0..1 from the lower left).
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace quorvel {
+
+class Sprite {
+public:
+    Sprite(std::string path, SDL_Surface* surface, float width, float height);
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    const std::string& path() const { return path_; }
+    SDL_Surface* surface() const { return surface_; }  // RGBA, possibly at a raster scale
+    float width() const { return width_; }             // reference pixels
+    float height() const { return height_; }
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 worldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
+
+    // The renderer keeps its texture here; released with the sprite.
+    struct TextureSlot {
+        void* texture = nullptr;
+        void* renderer = nullptr;
+        void (*release)(void*) = nullptr;
+    };
+    mutable TextureSlot texture;
+
+private:
+    std::string path_;
+    SDL_Surface* surface_ = nullptr;
+    float width_ = 0, height_ = 0;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace quorvel

@@ -1,0 +1,50 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+
+namespace quorvel {
+
+Behaviour::Behaviour() = default;
+
+Behaviour::~Behaviour() {
+    if (Engine* e = Engine::current()) {
+        e->unregisterBehaviour(this);
+        e->scheduler().stopAll(id());
+    }
+}
+
+void Behaviour::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (Engine* e = Engine::current()) e->behaviourEnabledChanged(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
+
+int Behaviour::executionOrder() const {
+    return typeInfo() ? typeInfo()->executionOrder() : 0;
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine, const std::string& name) {
+    Engine* e = Engine::current();
+    if (!e || !gameObject().activeInHierarchy()) return {};  // inactive objects run none
+    return e->scheduler().start(id(), std::move(routine), name);
+}
+
+void Behaviour::StopCoroutine(const RoutineHandle& handle) {
+    if (Engine* e = Engine::current()) e->scheduler().stop(handle.id());
+}
+
+void Behaviour::StopCoroutine(const std::string& name) {
+    if (Engine* e = Engine::current()) e->scheduler().stopByName(id(), name);
+}
+
+void Behaviour::StopAllCoroutines() {
+    if (Engine* e = Engine::current()) e->scheduler().stopAll(id());
+}
+
+}  // namespace quorvel

@@ -1,0 +1,73 @@
+#pragma once
+// Base of every component that takes part in the frame. Hooks run in the order documented in
+// engine/core/Engine.h; override only the ones a component needs.
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+class Collider2D;
+struct PointerEventData;
+
+class Behaviour : public Component {
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // enabled and its object active in the hierarchy of a live scene
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPostRender() {}
+    // 2D triggers: `other` is the collider of the other object.
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnParticleTrigger() {}
+    // Pointer handlers (UI event system).
+    virtual void OnPointerDown(PointerEventData&) {}
+    virtual void OnPointerUp(PointerEventData&) {}
+    virtual void OnBeginDrag(PointerEventData&) {}
+    virtual void OnDrag(PointerEventData&) {}
+    virtual void OnEndDrag(PointerEventData&) {}
+    virtual void OnDrop(PointerEventData&) {}
+    // Which pointer handlers this component has; the event system asks before sending.
+    virtual bool handlesPointer() const { return false; }
+
+    // Timed routines: run until their first wait at once, then resume at frame points.
+    RoutineHandle StartCoroutine(Routine routine, const std::string& name = "");
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+
+    int executionOrder() const;
+    uint64_t creationSeq() const { return seq_; }
+    bool hasAwoken() const { return awoken_; }
+    bool hasStarted() const { return started_; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledHookCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyHookCalled_ = false;
+    uint64_t seq_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,197 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+
+#include <sstream>
+
+namespace quorvel {
+
+Vec3 Transform::localPosition() const {
+    Vec2 xy = computedLocalXY();
+    return {xy.x, xy.y, localPosition_.z};
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Affine2 Transform::localToWorld() const {
+    Affine2 local = Affine2::trs(computedLocalXY(), localRotation_, {localScale_.x, localScale_.y});
+    Transform* p = parent();
+    return p ? p->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+    Affine2 m = localToWorld();
+    float z = 0;
+    for (const Transform* t = this; t; t = t->parent())
+        z += t->localPosition_.z;
+    return {m.tx, m.ty, z};
+}
+
+void Transform::setPosition(Vec3 p) {
+    Transform* par = parent();
+    if (!par) {
+        setLocalPosition(p);
+        return;
+    }
+    Vec2 local = par->worldToLocal().apply(p.xy());
+    setLocalPosition({local.x, local.y, p.z - par->position().z});
+}
+
+float Transform::rotation() const {
+    float r = 0;
+    for (const Transform* t = this; t; t = t->parent())
+        r += t->localRotation_;
+    return r;
+}
+
+void Transform::setRotation(float degrees) {
+    Transform* par = parent();
+    localRotation_ = degrees - (par ? par->rotation() : 0.0f);
+}
+
+Vec2 Transform::lossyScale() const {
+    Vec2 s{1, 1};
+    for (const Transform* t = this; t; t = t->parent())
+        s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
+    return s;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject& self = gameObject();
+    GameObject* oldParent = self.parent();
+    GameObject* np = newParent ? &newParent->gameObject() : nullptr;
+    if (np == oldParent) return;
+    for (GameObject* a = np; a; a = a->parent())
+        if (a == &self) return;  // would make a cycle
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    bool wasActive = self.activeInHierarchy();
+
+    std::unique_ptr<GameObject> owned;
+    Scene* scene = self.scene();
+    if (oldParent)
+        owned = oldParent->detachChild(&self);
+    else if (scene)
+        owned = scene->detachRoot(&self);
+    if (!owned) return;
+    if (np) {
+        np->addChild(std::move(owned));
+    } else {
+        Engine* e = Engine::current();
+        Scene* target = scene ? scene : (e ? e->activeScene() : nullptr);
+        if (!target) return;
+        target->addRoot(std::move(owned));
+    }
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+    }
+    bool nowActive = self.activeInHierarchy();
+    if (Engine* e = Engine::current()) {
+        if (!wasActive && nowActive) e->activateTree(&self);
+        if (wasActive && !nowActive) e->deactivateTree(&self);
+    }
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
+
+Transform* Transform::GetChild(int index) const {
+    auto& ch = gameObject().children();
+    if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+    return &ch[index]->transform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const GameObject* cur = &gameObject();
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        const GameObject* next = nullptr;
+        for (auto& c : cur->children())
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return &cur->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+    return gameObject().siblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    gameObject().setSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    gameObject().setSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    gameObject().setSiblingIndex(0);
+}
+
+// --- RectTransform -------------------------------------------------------------------------
+
+namespace {
+RectTransform* rectParent(const Transform& t) {
+    return dynamic_cast<RectTransform*>(t.parent());
+}
+}  // namespace
+
+Vec2 RectTransform::rectSize() const {
+    if (RectTransform* p = rectParent(*this)) {
+        Vec2 ps = p->rectSize();
+        return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
+    return hasRootSize_ ? rootSize_ : sizeDelta;
+}
+
+Vec2 RectTransform::rectMin() const {
+    Vec2 s = rectSize();
+    return {-pivot.x * s.x, -pivot.y * s.y};
+}
+
+Vec2 RectTransform::anchorReference() const {
+    RectTransform* p = rectParent(*this);
+    if (!p) return {};
+    Vec2 pmin = p->rectMin(), ps = p->rectSize();
+    Vec2 a{lerp(anchorMin.x, anchorMax.x, pivot.x), lerp(anchorMin.y, anchorMax.y, pivot.y)};
+    return {pmin.x + ps.x * a.x, pmin.y + ps.y * a.y};
+}
+
+Vec2 RectTransform::computedLocalXY() const {
+    if (!rectParent(*this)) {
+        if (hasRootSize_) return {localPosition_.x, localPosition_.y};
+        return anchoredPosition;
+    }
+    return anchorReference() + anchoredPosition;
+}
+
+void RectTransform::setLocalPosition(Vec3 p) {
+    if (!rectParent(*this) && hasRootSize_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec2 cur = computedLocalXY();
+    anchoredPosition += Vec2{p.x, p.y} - cur;
+    localPosition_.z = p.z;
+}
+
+void RectTransform::setSizeWithCurrentAnchors(Vec2 size) {
+    Vec2 cur = rectSize();
+    sizeDelta += size - cur;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,74 @@
+#pragma once
+// Position, rotation (degrees about z) and scale of a scene object relative to its parent.
+// RectTransform lays a UI object out inside its parent's rectangle.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace quorvel {
+
+class Transform : public Component {
+public:
+    Vec3 localPosition() const;
+    virtual void setLocalPosition(Vec3 p);
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    // World space.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    float rotation() const;
+    void setRotation(float degrees);
+    Vec2 lossyScale() const;
+    Affine2 localToWorld() const;
+    Affine2 worldToLocal() const { return localToWorld().inverse(); }
+
+    Transform* parent() const;
+    // Re-parents the object (keeps world position when asked).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    Transform* Find(const std::string& path) const;  // "A/B", inactive children included
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+protected:
+    virtual Vec2 computedLocalXY() const { return {localPosition_.x, localPosition_.y}; }
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+class RectTransform : public Transform {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    // The rectangle in local space: min corner and size.
+    Vec2 rectMin() const;
+    Vec2 rectSize() const;
+    // A root rect (a canvas) takes its size from here instead of a parent.
+    void setRootSize(Vec2 size) {
+        rootSize_ = size;
+        hasRootSize_ = true;
+    }
+    void setLocalPosition(Vec3 p) override;
+    void setSizeWithCurrentAnchors(Vec2 size);
+
+protected:
+    Vec2 computedLocalXY() const override;
+
+private:
+    Vec2 anchorReference() const;
+    Vec2 rootSize_{};
+    bool hasRootSize_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,266 @@
+// The frame order, time, routines, activation and destruction, through the headless host.
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+void note(const std::string& s) {
+    if (gLog) gLog->push_back(s);
+}
+
+class Recorder : public Behaviour {
+public:
+    std::string label = "r";
+    void Awake() override { note(label + ".Awake"); }
+    void OnEnable() override { note(label + ".OnEnable"); }
+    void Start() override { note(label + ".Start"); }
+    void FixedUpdate() override { note(label + ".FixedUpdate"); }
+    void Update() override { note(label + ".Update"); }
+    void LateUpdate() override { note(label + ".LateUpdate"); }
+    void OnPostRender() override { note(label + ".OnPostRender"); }
+    void OnDisable() override { note(label + ".OnDisable"); }
+    void OnDestroy() override { note(label + ".OnDestroy"); }
+};
+
+Routine waitsOnce(int kind) {
+    switch (kind) {
+        case 0:
+            co_await NextFrame{};
+            note("routine.NextFrame");
+            break;
+        case 1:
+            co_await EndOfFrame{};
+            note("routine.EndOfFrame");
+            break;
+        case 2:
+            co_await AfterPhysicsStep{};
+            note("routine.AfterPhysicsStep");
+            break;
+    }
+}
+
+Routine ticker(int* count, float interval) {
+    for (;;) {
+        co_await WaitSeconds{interval};
+        ++*count;
+    }
+}
+
+struct Fixture : ::testing::Test {
+    Registry registry;
+    std::vector<std::string> log;
+    std::unique_ptr<HeadlessHost> host;
+    void SetUp() override {
+        gLog = &log;
+        registerEngineTypes(registry);
+        registry.type<Recorder>("Recorder").field("label", &Recorder::label);
+        HeadlessHost::Config c;
+        c.frameTime = 0.02f;  // one physics step per frame
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    void TearDown() override {
+        host.reset();
+        gLog = nullptr;
+    }
+    Engine& engine() { return host->engine(); }
+    Recorder* spawn(const std::string& label, GameObject** out = nullptr) {
+        GameObject* go = engine().createObject(label);
+        go->SetActive(false);
+        auto* r = go->AddComponent<Recorder>();
+        r->label = label;
+        go->SetActive(true);
+        if (out) *out = go;
+        return r;
+    }
+};
+
+TEST_F(Fixture, OneFrameRunsItsStepsInOrder) {
+    Recorder* r = spawn("a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // woken at once
+    log.clear();
+    r->StartCoroutine(waitsOnce(0));
+    r->StartCoroutine(waitsOnce(1));
+    r->StartCoroutine(waitsOnce(2));
+    host->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "routine.AfterPhysicsStep",
+                                             "a.Update", "routine.NextFrame", "a.LateUpdate",
+                                             "a.OnPostRender", "routine.EndOfFrame"}));
+}
+
+TEST_F(Fixture, AComponentMadeDuringUpdateStartsNextFrame) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject* go = Engine::current()->createObject("late");
+            go->SetActive(false);
+            go->AddComponent<Recorder>()->label = "late";
+            go->SetActive(true);
+        }
+    };
+    GameObject* go = engine().createObject("s");
+    go->AddComponent<Spawner>();
+    host->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnPostRender"}));
+    log.clear();
+    host->step();
+    EXPECT_EQ(log[0], "late.Start");
+    EXPECT_EQ(log[2], "late.Update");
+}
+
+TEST_F(Fixture, ExecutionOrderDecidesWhoRunsFirst) {
+    struct Early : Recorder {};
+    registry.type<Early>("Early").base<Recorder>().executionOrder(-10);
+    spawn("plain");
+    GameObject* go = engine().createObject("e");
+    go->SetActive(false);
+    go->AddComponent<Early>()->label = "early";
+    go->SetActive(true);
+    log.clear();
+    host->step();
+    EXPECT_EQ(log[0], "early.Start");
+    EXPECT_EQ(log[1], "plain.Start");
+}
+
+TEST_F(Fixture, TimeScaleZeroFreezesGameTimeWaits) {
+    Recorder* r = spawn("a");
+    int ticks = 0;
+    r->StartCoroutine(ticker(&ticks, 0.1f));
+    host->runSeconds(0.5f);
+    EXPECT_EQ(ticks, 5);
+    Time::setTimeScale(0);
+    host->runSeconds(1.0f);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Time::deltaTime(), 0);
+    Time::setTimeScale(1);
+    host->runSeconds(0.3f);
+    EXPECT_EQ(ticks, 8);
+}
+
+TEST_F(Fixture, TimedWaitsCarryTheirOvershoot) {
+    HeadlessHost::Config c;
+    c.frameTime = 1.0f / 60.0f;
+    host = std::make_unique<HeadlessHost>(registry, c);
+    Recorder* r = spawn("a");
+    int ticks = 0;
+    r->StartCoroutine(ticker(&ticks, 0.05f));  // 3 frames each, but never in step
+    host->step(600);                           // 10 s
+    EXPECT_NEAR(ticks, 200, 1);
+}
+
+TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
+    GameObject* go = nullptr;
+    Recorder* r = spawn("a", &go);
+    int byHandle = 0, byName = 0, other = 0;
+    RoutineHandle h = r->StartCoroutine(ticker(&byHandle, 0.02f));
+    r->StartCoroutine(ticker(&byName, 0.02f), "named");
+    r->StartCoroutine(ticker(&other, 0.02f), "other");
+    host->step(2);
+    EXPECT_TRUE(h.running());
+    r->StopCoroutine(h);
+    r->StopCoroutine("named");
+    EXPECT_FALSE(h.running());
+    int hb = byHandle, nb = byName, ob = other;
+    host->step(3);
+    EXPECT_EQ(byHandle, hb);
+    EXPECT_EQ(byName, nb);
+    EXPECT_GT(other, ob);
+
+    go->SetActive(false);
+    ob = other;
+    host->step(3);
+    EXPECT_EQ(other, ob);
+    go->SetActive(true);  // reactivation does not bring routines back
+    host->step(3);
+    EXPECT_EQ(other, ob);
+
+    int last = 0;
+    r->StartCoroutine(ticker(&last, 0.02f));
+    host->step(2);
+    Destroy(go);
+    host->step();
+    int lb = last;
+    host->step(3);
+    EXPECT_EQ(last, lb);
+    EXPECT_EQ(engine().scheduler().count(), 0u);
+}
+
+Routine stopsItself(Behaviour* self, int* after) {
+    co_await NextFrame{};
+    self->StopAllCoroutines();
+    co_await NextFrame{};
+    ++*after;
+}
+
+TEST_F(Fixture, ARoutineStoppedWhileRunningNeverResumes) {
+    Recorder* r = spawn("a");
+    int after = 0;
+    r->StartCoroutine(stopsItself(r, &after));
+    host->step(4);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(engine().scheduler().count(), 0u);
+}
+
+TEST_F(Fixture, DestroyIsDeferredAndRunsChildrenFirst) {
+    GameObject* parent = nullptr;
+    spawn("parent", &parent);
+    GameObject* child = nullptr;
+    spawn("child", &child);
+    child->transform().SetParent(&parent->transform());
+    host->step();
+    log.clear();
+    Handle<GameObject> hp(parent), hc(child);
+    Destroy(parent);
+    EXPECT_TRUE(hp);  // still there until the end of the update phase
+    host->step();
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    std::vector<std::string> tail(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
+                                              "parent.OnDisable", "parent.OnDestroy"}));
+}
+
+TEST_F(Fixture, ActivationWakesOnceAndDisablesOnDeactivation) {
+    GameObject* go = engine().createObject("x");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->label = "x";
+    EXPECT_TRUE(log.empty());  // (label set before any hook ran)  // an inactive object does not
+                               // wake its components
+    go->SetActive(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnEnable"}));
+    log.clear();
+    r->setEnabled(false);
+    host->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"x.OnDisable"}));  // a disabled component sits out
+}
+
+TEST_F(Fixture, FindSeesOnlyActiveObjectsOfLoadedScenes) {
+    GameObject* a = engine().createObject("A");
+    a->tag = "T";
+    GameObject* b = engine().createObject("B");
+    b->SetActive(false);
+    EXPECT_EQ(Find("A"), a);
+    EXPECT_EQ(Find("B"), nullptr);
+    EXPECT_EQ(FindWithTag("T"), a);
+    DontDestroyOnLoad(a);
+    EXPECT_EQ(Find("A"), a);
+}
+
+}  // namespace
