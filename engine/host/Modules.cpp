@@ -1,9 +1,10 @@
 #include "engine/host/HeadlessHost.h"
+#include "engine/physics/Collider2D.h"
 
 namespace quorvel {
 
 void installEngineModules(Engine& engine, bool headless) {
-    (void)engine;
+    installPhysics(engine);
     (void)headless;
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// Box colliders on scene objects. Their bodies follow the objects' world transforms before
+// every physics step; trigger contacts go to the components of both objects.
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Behaviour.h"
+
+#include <vector>
+
+namespace quorvel {
+
+class Collider2D : public Behaviour {
+public:
+    ~Collider2D() override;
+    bool isTrigger = false;
+    Vec2 offset{};
+
+    virtual BoxShape shape() const = 0;
+    ColliderId colliderId() const { return id_; }
+    // Shape changes (isTrigger, offset, size) reach the body before the next step or query.
+    void syncBody();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static Collider2D* fromUserData(uint64_t data);
+
+private:
+    ColliderId id_ = kNoCollider;
+    BoxShape appliedShape_;
+    bool appliedTrigger_ = false;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    BoxShape shape() const override { return {offset, size}; }
+};
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+namespace Physics2D {
+// Every enabled collider containing the point, in a stable order (creation order).
+std::vector<Collider2D*> OverlapPointAll(Vec2 point);
+// A ray of zero direction is a point query; the first hit or an empty one.
+RaycastHit2D Raycast(Vec2 origin, Vec2 direction);
+std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction);
+}  // namespace Physics2D
+
+class Engine;
+void installPhysics(Engine& engine);
+
+}  // namespace quorvel
