@@ -85,6 +85,8 @@ Engine::~Engine() {
         survivors_.reset();
     }
     if (settings_ && settings_->dirty()) settings_->save();
+    for (auto& f : hooks_.shutdown)
+        f();
     hooks_ = {};
     physics_.reset();
     audio_.reset();

@@ -44,6 +44,7 @@ struct FrameHooks {
     std::vector<std::function<void(float)>> animate;  // step 8: animators, skeletons, particles
     std::function<void()> render;                     // step 10
     std::vector<std::function<void()>> endOfFrame;    // after step 10: settings flush, audio
+    std::vector<std::function<void()>> shutdown;      // after the scenes are gone
 };
 
 class Engine {

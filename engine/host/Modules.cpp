@@ -1,3 +1,5 @@
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider2D.h"
 
@@ -5,7 +7,8 @@ namespace quorvel {
 
 void installEngineModules(Engine& engine, bool headless) {
     installPhysics(engine);
-    (void)headless;
+    installAnimation(engine);
+    installAudio(engine, headless);
 }
 
 }  // namespace quorvel

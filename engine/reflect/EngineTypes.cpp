@@ -1,6 +1,13 @@
-#include "engine/reflect/Registry.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace quorvel {
 
@@ -11,6 +18,44 @@ void registerEngineTypes(Registry& r) {
         .field("isTrigger", &Collider2D::isTrigger)
         .field("offset", &Collider2D::offset);
     r.type<BoxCollider2D>("BoxCollider2D").base<Collider2D>().field("size", &BoxCollider2D::size);
+    r.type<Camera>("Camera")
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("depth", &Camera::depth);
+    r.type<Renderer>("Renderer")
+        .field("sortingOrder", &Renderer::sortingOrder)
+        .field("material", &Renderer::material);
+    r.type<SpriteRenderer>("SpriteRenderer")
+        .base<Renderer>()
+        .field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY);
+    r.type<Graphic>("Graphic")
+        .field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget);
+    r.type<Image>("Image")
+        .base<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("preserveAspect", &Image::preserveAspect)
+        .method("SetNativeSize", &Image::SetNativeSize);
+    r.type<CanvasGroup>("CanvasGroup")
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    r.type<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .method("Play", &AudioSource::Play)
+        .method("Stop", &AudioSource::Stop);
+    r.type<Animator>("Animator")
+        .field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .executionOrder(100);
 }
 
 }  // namespace quorvel

@@ -1,0 +1,161 @@
+#include "engine/localization/Localization.h"
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace quorvel {
+
+Localization& Localization::instance() {
+    static Localization l;
+    return l;
+}
+
+void Localization::reset() {
+    if (pending_.valid()) pending_.wait();
+    pending_ = {};
+    initialized_ = false;
+    error_.clear();
+    locales_.clear();
+    tables_.clear();
+    selected_ = -1;
+}
+
+void Localization::initialize(Resources& resources, std::vector<std::string> tables,
+                              std::string systemLanguage) {
+    reset();
+    wantLanguage_ = std::move(systemLanguage);
+    Resources* res = &resources;
+    pending_ = std::async(std::launch::async, [res, tables]() {
+        Loaded out;
+        for (size_t t = 0; t < tables.size(); ++t) {
+            std::string file = "localization/" + tables[t] + ".json";
+            DataError err;
+            std::string text;
+            if (!res->readText(file, text)) {
+                out.error = file + ": missing string table";
+                return out;
+            }
+            auto j = parseJson(text, file, err);
+            JsonReader r(file);
+            if (!j) {
+                out.error = err.str();
+                return out;
+            }
+            if (!r.expectObject(*j, "") || !r.onlyKeys(*j, "", {"locales", "entries"})) {
+                out.error = r.error().str();
+                return out;
+            }
+            if (t == 0) {
+                if (!j->contains("locales") || !r.expectArray((*j)["locales"], "/locales")) {
+                    out.error =
+                        r.ok() ? file + ": /locales: expected the locale list" : r.error().str();
+                    return out;
+                }
+                const Json& ls = (*j)["locales"];
+                for (size_t i = 0; i < ls.size(); ++i) {
+                    std::string p = "/locales/" + std::to_string(i);
+                    if (!r.expectObject(ls[i], p) || !r.onlyKeys(ls[i], p, {"code", "name"})) break;
+                    out.locales.push_back({r.string(ls[i], p, "code"), r.string(ls[i], p, "name")});
+                }
+            }
+            auto& table = out.tables[tables[t]];
+            if (j->contains("entries")) {
+                const Json& es = (*j)["entries"];
+                if (r.expectObject(es, "/entries"))
+                    for (auto it = es.begin(); it != es.end(); ++it) {
+                        std::string p = JsonReader::child("/entries", it.key());
+                        if (!r.expectObject(*it, p)) break;
+                        for (auto lt = it->begin(); lt != it->end(); ++lt) {
+                            if (!r.isString(*lt, JsonReader::child(p, lt.key()))) break;
+                            table[it.key()][lt.key()] = lt->get<std::string>();
+                        }
+                    }
+            }
+            if (!r.ok()) {
+                out.error = r.error().str();
+                return out;
+            }
+        }
+        return out;
+    });
+}
+
+void Localization::adopt(Loaded loaded) {
+    initialized_ = true;
+    error_ = loaded.error;
+    if (!error_.empty()) log::error(error_);
+    locales_ = std::move(loaded.locales);
+    tables_ = std::move(loaded.tables);
+    selected_ = -1;
+    int english = -1;
+    for (size_t i = 0; i < locales_.size(); ++i) {
+        if (locales_[i].code == wantLanguage_) selected_ = int(i);
+        if (locales_[i].code == "en") english = int(i);
+    }
+    if (selected_ < 0) selected_ = english >= 0 ? english : (locales_.empty() ? -1 : 0);
+}
+
+void Localization::poll() {
+    if (!pending_.valid()) return;
+    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    adopt(pending_.get());
+}
+
+void Localization::waitUntilInitialized() {
+    if (pending_.valid()) adopt(pending_.get());
+}
+
+const Locale* Localization::selectedLocale() const {
+    return selected_ >= 0 && selected_ < int(locales_.size()) ? &locales_[size_t(selected_)]
+                                                              : nullptr;
+}
+
+void Localization::selectLocale(int index) {
+    if (index < 0 || index >= int(locales_.size()) || index == selected_) return;
+    selected_ = index;
+    if (onLocaleChanged) onLocaleChanged();
+}
+
+void Localization::selectLocale(const std::string& code) {
+    for (size_t i = 0; i < locales_.size(); ++i)
+        if (locales_[i].code == code) selectLocale(int(i));
+}
+
+std::string Localization::getString(const std::string& table, const std::string& key) const {
+    auto t = tables_.find(table);
+    if (t == tables_.end()) return key;
+    auto e = t->second.find(key);
+    if (e == t->second.end()) return key;
+    if (const Locale* l = selectedLocale()) {
+        auto it = e->second.find(l->code);
+        if (it != e->second.end() && !it->second.empty()) return it->second;
+    }
+    auto en = e->second.find("en");
+    return en != e->second.end() ? en->second : key;
+}
+
+std::string Localization::normaliseLanguage(const std::string& posix) {
+    std::string s = posix.substr(0, posix.find_first_of(".@"));
+    if (s.empty() || s == "C" || s == "POSIX") return "en";
+    std::string lang = s.substr(0, s.find_first_of("_-"));
+    std::string region = s.size() > lang.size() ? s.substr(lang.size() + 1) : "";
+    if (lang == "zh") {
+        if (region == "TW" || region == "HK" || region == "MO" || region == "Hant")
+            return "zh-Hant";
+        if (region == "CN" || region == "SG" || region == "Hans") return "zh-Hans";
+        return "zh";
+    }
+    return lang;
+}
+
+std::string Localization::systemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return normaliseLanguage(v);
+    return "en";
+}
+
+}  // namespace quorvel

@@ -1,0 +1,68 @@
+#pragma once
+// String tables, the ordered list of locales and the selected one. Initialisation reads the
+// tables on a worker thread and completes at the end of a later frame.
+
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Resources;
+
+struct Locale {
+    std::string code;  // "ko", "en", "zh-Hans", …
+    std::string name;  // display name in its own language
+};
+
+class Localization {
+public:
+    static Localization& instance();
+
+    // Starts reading `tables` (names under localization/); the first table's locale list is the
+    // game's. Safe to call again: it starts over.
+    void initialize(Resources& resources, std::vector<std::string> tables,
+                    std::string systemLanguage);
+    // Completes a finished initialisation (the engine calls it at the end of each frame).
+    void poll();
+    bool isInitialized() const { return initialized_; }
+    // Blocks until initialisation is done (tests, headless start-up).
+    void waitUntilInitialized();
+    const std::string& error() const { return error_; }
+
+    const std::vector<Locale>& availableLocales() const { return locales_; }
+    int selectedIndex() const { return selected_; }
+    const Locale* selectedLocale() const;
+    void selectLocale(int index);
+    void selectLocale(const std::string& code);
+    std::function<void()> onLocaleChanged;
+
+    // The text for `key` in the selected locale, else English, else the key itself.
+    std::string getString(const std::string& table, const std::string& key) const;
+
+    // "ko_KR.UTF-8" → "ko", "zh_TW" → "zh-Hant", "zh_CN" → "zh-Hans", "" → "en".
+    static std::string normaliseLanguage(const std::string& posixLocale);
+    static std::string systemLanguage();
+
+    void reset();
+
+private:
+    struct Loaded {
+        std::vector<Locale> locales;
+        std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables;
+        std::string error;
+    };
+    void adopt(Loaded loaded);
+    std::future<Loaded> pending_;
+    std::string wantLanguage_;
+    bool initialized_ = false;
+    std::string error_;
+    std::vector<Locale> locales_;
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables_;
+    int selected_ = -1;
+};
+
+}  // namespace quorvel

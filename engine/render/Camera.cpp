@@ -1,0 +1,61 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace quorvel {
+
+Vec2 Camera::screenSize() const {
+    Engine* e = Engine::current();
+    return e ? e->input().screenSize : Vec2{1280, 1920};
+}
+
+float Camera::aspect() const {
+    Vec2 s = screenSize();
+    return s.y > 0 ? s.x / s.y : 1;
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    Vec3 c = transform().position();
+    float h = orthographicSize * 2, w = h * aspect();
+    return {c.x + (v.x - 0.5f) * w, c.y + (v.y - 0.5f) * h, v.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
+    Vec3 c = transform().position();
+    float h = orthographicSize * 2, w = h * aspect();
+    return {(p.x - c.x) / w + 0.5f, (p.y - c.y) / h + 0.5f, p.z - c.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+    Vec2 sz = screenSize();
+    return {s.x / sz.x, s.y / sz.y, s.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
+    Vec3 v = WorldToViewportPoint(p);
+    Vec2 sz = screenSize();
+    return {v.x * sz.x, v.y * sz.y, v.z};
+}
+
+Camera* Camera::main() {
+    Engine* e = Engine::current();
+    if (!e) return nullptr;
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    e->forEachLiveObject([&](GameObject* o) {
+        if (tagged || !o->activeInHierarchy()) return;
+        Camera* c = o->GetComponent<Camera>();
+        if (!c || !c->enabled()) return;
+        if (!first) first = c;
+        if (o->tag == "MainCamera") tagged = c;
+    });
+    return tagged ? tagged : first;
+}
+
+}  // namespace quorvel

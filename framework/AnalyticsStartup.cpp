@@ -1,0 +1,29 @@
+#include "framework/AnalyticsStartup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+
+namespace quorvel {
+
+void AnalyticsStartup::Start() {
+    auto f = AnalyticsService::CheckAndFixDependenciesAsync();
+    // Headless runs take the answer at once, so they stay reproducible.
+    if (Engine::current()->options().headless) f.wait();
+    StartCoroutine(waitForAnswer(this, f), "analytics");
+}
+
+Routine AnalyticsStartup::waitForAnswer(AnalyticsStartup* self,
+                                        std::shared_future<DependencyStatus> f) {
+    co_await WaitUntil{
+        [f] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    DependencyStatus s = f.get();
+    if (s == DependencyStatus::Available)
+        self->app = AnalyticsService::DefaultInstance();
+    else
+        log::error(std::string("Could not resolve all analytics dependencies: ") + toString(s));
+    self->answered_ = true;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+// The sound service: an effect channel and a music channel playing clips by name, the two
+// volume settings and their mute flags.
+
+#include "engine/audio/AudioSource.h"
+#include "framework/Ref.h"
+#include "framework/Singleton.h"
+#include "framework/SoundContainer.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace quorvel {
+
+class SoundManager : public Singleton<SoundManager> {
+public:
+    SoundContainerPtr soundContainer;
+    Handle<AudioSource> effectSource;
+    Handle<AudioSource> bgmSource;
+    static Ref<bool> effectMuted;
+    static Ref<bool> bgmMuted;
+    RoutineHandle AfterPlayCo;
+
+    void Play(const std::string& clipName, bool oneShot, bool Loop, uint64_t delay,
+              std::function<void()> after, float speed);
+    void StopAfter();
+    void StopPlay();
+    void PausePlay();
+    void RestartPlay();
+    void StopEffectPlay();
+    void SetEffectVolume(float volume);
+    void SetBGMVolume(float volume);
+
+protected:
+    void Awake() override;
+
+private:
+    static Routine afterPlay(SoundManager* self, float wait, std::function<void()> after);
+};
+
+}  // namespace quorvel
