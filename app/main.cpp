@@ -1,1 +1,147 @@
-int main() { return 0; }
+// quorvel: the game. Picks the host (window or headless), registers every component type and
+// starts at the splash scene or the one named on the command line.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
+#include "engine/localization/Localization.h"
+#include "engine/reflect/Registry.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/UtilsScript.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace quorvel;
+
+namespace {
+
+struct Args {
+    bool headless = false;
+    std::string scene = "SplashScene";
+    long frames = 0;
+    std::string dataDir;
+    unsigned seed = 1;
+    bool verbose = false;
+    int width = 640, height = 960;
+};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
+    return 2;
+}
+
+bool parseLong(const char* s, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!*s || *end) return false;
+    out = v;
+    return true;
+}
+
+// Returns -1 when the arguments are fine, else the exit status.
+int parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        if (opt == "--headless") {
+            a.headless = true;
+        } else if (opt == "--verbose") {
+            a.verbose = true;
+        } else if (opt == "--scene") {
+            const char* v = value("scene");
+            if (!v || !*v) return usage("--scene needs a scene name or a scene file");
+            a.scene = v;
+        } else if (opt == "--frames") {
+            const char* v = value("frames");
+            long n = 0;
+            if (!v || !parseLong(v, n) || n <= 0) return usage("--frames needs a positive number");
+            a.frames = n;
+        } else if (opt == "--data-dir") {
+            const char* v = value("data-dir");
+            if (!v || !*v) return usage("--data-dir needs a folder");
+            a.dataDir = v;
+        } else if (opt == "--seed") {
+            const char* v = value("seed");
+            long n = 0;
+            if (!v || !parseLong(v, n) || n < 0) return usage("--seed needs a number 0 or more");
+            a.seed = unsigned(n);
+        } else if (opt == "--size") {
+            const char* v = value("size");
+            int w = 0, h = 0;
+            char x = 0;
+            if (!v || std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
+                w > 8192 || h > 8192)
+                return usage("--size needs WIDTHxHEIGHT, for example 640x960");
+            a.width = w;
+            a.height = h;
+        } else {
+            return usage("unknown option " + opt);
+        }
+    }
+    return -1;
+}
+
+std::string defaultDataDir() {
+    if (char* p = SDL_GetPrefPath("quorvel", "quorvel")) {
+        std::string s = p;
+        SDL_free(p);
+        if (!s.empty() && s.back() == '/') s.pop_back();
+        return s;
+    }
+    return "";
+}
+
+void registerAll(Registry& r) {
+    registerEngineTypes(r);
+    registerFrameworkTypes(r);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (int rc = parse(argc, argv, a); rc >= 0) return rc;
+    log::setVerbose(a.verbose);
+    if (a.dataDir.empty()) a.dataDir = defaultDataDir();
+    UtilsScript::seed(a.seed);
+    std::srand(a.seed);
+
+    Registry registry;
+    registerAll(registry);
+    std::string err;
+    if (a.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        HeadlessHost::Config c;
+        c.screenSize = {float(a.width), float(a.height)};
+        c.dataDir = a.dataDir;
+        c.seed = a.seed;
+        c.stringTables = {"Quorvel"};
+        HeadlessHost host(registry, c);
+        if (!host.loadScene(a.scene, &err)) return usage(err);
+        for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
+            host.step();
+            if (host.engine().quitRequested()) break;
+        }
+        return 0;
+    }
+    WindowHost::Config c;
+    c.screenSize = {float(a.width), float(a.height)};
+    c.dataDir = a.dataDir;
+    c.seed = a.seed;
+    WindowHost host(registry, c);
+    if (!host.ok()) return usage(host.error());
+    startLocalization(host.engine(), {"Quorvel"});
+    if (!host.loadScene(a.scene, &err)) return usage(err);
+    host.run(a.frames);
+    return 0;
+}

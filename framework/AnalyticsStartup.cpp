@@ -16,8 +16,9 @@ void AnalyticsStartup::Start() {
 
 Routine AnalyticsStartup::waitForAnswer(AnalyticsStartup* self,
                                         std::shared_future<DependencyStatus> f) {
-    co_await WaitUntil{
+    WaitUntil ready{
         [f] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    co_await ready;
     DependencyStatus s = f.get();
     if (s == DependencyStatus::Available)
         self->app = AnalyticsService::DefaultInstance();

@@ -22,7 +22,8 @@ void GameManager::Start() {
 }
 
 Routine GameManager::waitForLocalization(GameManager* self) {
-    co_await WaitUntil{[] { return Localization::instance().isInitialized(); }};
+    WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
+    co_await ready;
     self->startRoutineDone_ = true;
 }
 

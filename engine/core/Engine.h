@@ -74,6 +74,9 @@ public:
 
     // Runs one frame of `realDt` seconds (the host measures or fixes it).
     void frame(double realDt);
+    // Ends the program after the current frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // Time.
     float deltaTime() const { return deltaTime_; }
@@ -158,6 +161,7 @@ private:
     std::vector<ObjectId> pendingDestroyObjects_;
     std::vector<ObjectId> pendingDestroyComponents_;
     std::string lastLoadError_;
+    bool quitRequested_ = false;
 
     struct PendingLoad;
     std::unique_ptr<PendingLoad> pendingLoad_;

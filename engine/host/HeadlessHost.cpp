@@ -1,5 +1,6 @@
 #include "engine/host/HeadlessHost.h"
 
+#include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 
 namespace quorvel {
@@ -13,6 +14,7 @@ HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::mov
     engine_ = std::make_unique<Engine>(registry, o);
     engine_->input().screenSize = config_.screenSize;
     installEngineModules(*engine_, true);
+    if (!config_.stringTables.empty()) startLocalization(*engine_, config_.stringTables);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -22,6 +22,7 @@ public:
         std::vector<std::string> resourceRoots;  // empty: the built-in roots
         bool draw = false;                       // rasterise frames (pixel checks, screenshots)
         unsigned seed = 1;
+        std::vector<std::string> stringTables;  // loaded at start when given
     };
     HeadlessHost(Registry& registry, Config config);
     explicit HeadlessHost(Registry& registry) : HeadlessHost(registry, Config{}) {}

@@ -1,5 +1,6 @@
 #include "engine/localization/Localization.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -156,6 +157,20 @@ std::string Localization::systemLanguage() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* v = std::getenv(var); v && *v) return normaliseLanguage(v);
     return "en";
+}
+
+void startLocalization(Engine& engine, std::vector<std::string> tables) {
+    Localization& l = Localization::instance();
+    l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage());
+    bool headless = engine.options().headless;
+    // The loading thread reads through the engine's resources: finish it before they go.
+    engine.hooks().shutdown.push_back([] { Localization::instance().waitUntilInitialized(); });
+    engine.hooks().endOfFrame.push_back([headless] {
+        if (headless)
+            Localization::instance().waitUntilInitialized();
+        else
+            Localization::instance().poll();
+    });
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 namespace quorvel {
 
 class Resources;
+class Engine;
 
 struct Locale {
     std::string code;  // "ko", "en", "zh-Hans", …
@@ -64,5 +65,9 @@ private:
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables_;
     int selected_ = -1;
 };
+
+// Starts loading the string tables for a running engine; headless runs finish loading at the
+// end of the first frame so they stay reproducible.
+void startLocalization(Engine& engine, std::vector<std::string> tables);
 
 }  // namespace quorvel

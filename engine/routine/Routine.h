@@ -66,9 +66,11 @@ public:
             wait = WaitKind::AfterPhysics;
             return {};
         }
-        Awaiter await_transform(WaitUntil w) {
+        // Await a named WaitUntil, not a temporary: GCC 12 destroys non-trivial temporaries
+        // of a co_await expression twice.
+        Awaiter await_transform(const WaitUntil& w) {
             wait = WaitKind::Until;
-            condition = std::move(w.condition);
+            condition = w.condition;
             return {};
         }
         // Shared wait objects (cached waits) are awaited through a pointer-like wrapper.

@@ -1,0 +1,25 @@
+#pragma once
+// A loaded sound. Shared ownership: a source keeps the clips it plays alive, so a caller may
+// drop its pointer while the clip still sounds.
+
+#include <memory>
+#include <string>
+
+namespace quorvel {
+
+// What the loading device keeps for a clip (its samples). Only that device reads it.
+class AudioClipData {
+public:
+    virtual ~AudioClipData() = default;
+};
+
+struct AudioClip {
+    std::string name;
+    std::string file;
+    double duration = 0;  // seconds, at pitch 1
+    std::unique_ptr<AudioClipData> data;
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+}  // namespace quorvel

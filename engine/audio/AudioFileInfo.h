@@ -1,0 +1,22 @@
+#pragma once
+// Reads the length of a sound file from its headers, without decoding it, so that a device
+// with no mixer still knows how long each clip plays.
+//
+// Supported: RIFF/WAVE (PCM, float, extensible; other codecs through their "fact" chunk) and
+// Ogg Vorbis (length from the last page's granule position).
+
+#include <string>
+
+namespace quorvel {
+
+struct AudioFileInfo {
+    int sampleRate = 0;
+    int channels = 0;
+    long long frames = 0;  // samples per channel
+    double duration() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
+};
+
+// On failure returns false and sets `error` to "<file>: <reason>".
+bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, std::string& error);
+
+}  // namespace quorvel

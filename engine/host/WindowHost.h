@@ -1,0 +1,49 @@
+#pragma once
+// The desktop window: SDL events become input, frames are timed by the clock, F11 toggles full
+// screen. The game's screen size is fixed at start; a resized window scales it with borders.
+
+#include "engine/core/Engine.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace quorvel {
+
+class Registry;
+
+class WindowHost {
+public:
+    struct Config {
+        Vec2 screenSize{640, 960};
+        std::string dataDir;
+        unsigned seed = 0;
+        std::string title = "Quorvel";
+    };
+    WindowHost(Registry& registry, Config config);
+    ~WindowHost();
+    bool ok() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    Engine& engine() { return *engine_; }
+    bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
+    // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit).
+    void run(long maxFrames);
+
+private:
+    bool pumpEvents();
+    void present();
+    Vec2 toScreen(int wx, int wy) const;
+
+    Config config_;
+    std::unique_ptr<Engine> engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string error_;
+    std::vector<InputEvent> events_;
+    bool fullscreen_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,136 @@
+// Loading clips: lengths from headers, and bad files reported by name on both devices.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "tests/audio/AudioFixtures.h"
+
+namespace quorvel {
+namespace {
+
+using audiotest::appendText;
+using audiotest::putLe;
+using audiotest::TempDir;
+using audiotest::wavBytes;
+
+struct BadFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<BadFile> badFiles() {
+    std::vector<uint8_t> noFmt;
+    appendText(noFmt, "RIFF");
+    putLe(noFmt, 12, 4);
+    appendText(noFmt, "WAVEdata");
+    putLe(noFmt, 4, 4);
+    putLe(noFmt, 0, 4);
+    std::vector<uint8_t> cut = wavBytes(8000, 1, 100);
+    cut.resize(22);  // inside the format chunk
+    std::vector<uint8_t> text;
+    appendText(text, "this is not a sound at all");
+    return {{"empty", {}},
+            {"text", text},
+            {"no_format", noFmt},
+            {"cut_header", cut},
+            {"zero_channels", wavBytes(8000, 1, 100, 0)}};
+}
+
+void expectBadFilesRejected(AudioDevice& device) {
+    TempDir dir;
+    std::string error;
+    const std::string missing = dir.path("missing.wav");
+    EXPECT_FALSE(device.loadClip(missing, "missing", error));
+    EXPECT_EQ(error, missing + ": cannot open the file");
+    for (const BadFile& bad : badFiles()) {
+        const std::string file = dir.write(std::string(bad.name) + ".wav", bad.bytes);
+        error.clear();
+        EXPECT_FALSE(device.loadClip(file, bad.name, error)) << bad.name;
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << bad.name << ": " << error;
+        EXPECT_GT(error.size(), file.size() + 2) << bad.name;
+    }
+}
+
+TEST(AudioClipLoadTest, BadFilesAreErrorsNamingTheFileOnTheSilentDevice) {
+    SilentAudioDevice device;
+    expectBadFilesRejected(device);
+}
+
+TEST(AudioClipLoadTest, BadFilesAreErrorsNamingTheFileOnTheMixer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = MixerAudioDevice::open(error);
+    ASSERT_TRUE(device) << error;
+    expectBadFilesRejected(*device);
+}
+
+TEST(AudioFileInfoTest, WaveLengthFromItsChunks) {
+    TempDir dir;
+    // An odd-sized chunk before the format one must be skipped with its pad byte.
+    std::vector<uint8_t> bytes = wavBytes(16000, 2, 8000);
+    std::vector<uint8_t> extra;
+    appendText(extra, "LIST");
+    putLe(extra, 3, 4);
+    extra.insert(extra.end(), {1, 2, 3, 0});
+    bytes.insert(bytes.begin() + 12, extra.begin(), extra.end());
+    const uint32_t riffSize = uint32_t(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[size_t(4 + i)] = uint8_t(riffSize >> (8 * i));
+
+    AudioFileInfo info;
+    std::string error;
+    ASSERT_TRUE(readAudioFileInfo(dir.write("a.wav", bytes), info, error)) << error;
+    EXPECT_EQ(info.sampleRate, 16000);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.frames, 8000);
+    EXPECT_DOUBLE_EQ(info.duration(), 0.5);
+}
+
+// An Ogg page: header, segment table and body (only the fields the reader looks at are real).
+std::vector<uint8_t> oggPage(uint64_t granule, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> p;
+    appendText(p, "OggS");
+    p.push_back(0);
+    p.push_back(0);
+    putLe(p, uint32_t(granule), 4);
+    putLe(p, uint32_t(granule >> 32), 4);
+    putLe(p, 1, 4);  // serial
+    putLe(p, 0, 4);  // sequence
+    putLe(p, 0, 4);  // checksum
+    p.push_back(1);  // one segment
+    p.push_back(uint8_t(body.size()));
+    p.insert(p.end(), body.begin(), body.end());
+    return p;
+}
+
+TEST(AudioFileInfoTest, VorbisLengthFromTheLastGranule) {
+    std::vector<uint8_t> id{1};
+    appendText(id, "vorbis");
+    putLe(id, 0, 4);      // version
+    id.push_back(2);      // channels
+    putLe(id, 48000, 4);  // rate
+    id.resize(30, 0);
+    std::vector<uint8_t> file = oggPage(0, id);
+    const auto middle = oggPage(48000, std::vector<uint8_t>(40, 7));
+    const auto last = oggPage(72000, std::vector<uint8_t>(40, 9));
+    file.insert(file.end(), middle.begin(), middle.end());
+    file.insert(file.end(), last.begin(), last.end());
+
+    TempDir dir;
+    AudioFileInfo info;
+    std::string error;
+    ASSERT_TRUE(readAudioFileInfo(dir.write("a.ogg", file), info, error)) << error;
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_DOUBLE_EQ(info.duration(), 1.5);
+
+    id[1] = 'x';  // another codec
+    EXPECT_FALSE(readAudioFileInfo(dir.write("b.ogg", oggPage(0, id)), info, error));
+    EXPECT_NE(error.find("b.ogg: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,126 @@
+#pragma once
+// A small game world for framework tests: the services, a scene manager and a target with an
+// animator, on a temporary resource folder in front of the game's own resources.
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "framework/BaseManagerScript.h"
+#include "framework/FrameworkTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+class TestManager : public BaseManagerScript {
+public:
+    std::vector<std::string> calls;
+    int inits = 0;
+    void init() override { ++inits; }
+    void callFunction(const std::string& f) override { calls.push_back(f); }
+};
+
+inline void writeWav(const std::filesystem::path& p, float seconds) {
+    const int rate = 8000;
+    int n = int(seconds * rate);
+    std::vector<int16_t> s(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[size_t(i)] = int16_t((i % 40 < 20) ? 3000 : -3000);
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream o(p, std::ios::binary);
+    o.write("RIFF", 4);
+    u32(o, 36 + uint32_t(n) * 2);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 1);
+    u32(o, rate);
+    u32(o, rate * 2);
+    u16(o, 2);
+    u16(o, 16);
+    o.write("data", 4);
+    u32(o, uint32_t(n) * 2);
+    o.write(reinterpret_cast<const char*>(s.data()), std::streamsize(n * 2));
+}
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    Registry registry;
+    std::filesystem::path root;
+    std::unique_ptr<HeadlessHost> host;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        root = fs::temp_directory_path() /
+               ("quorvel-fw-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        registerEngineTypes(registry);
+        registerFrameworkTypes(registry);
+        registry.type<TestManager>("TestManager").base<BaseManagerScript>();
+        for (const char* n : {"fx", "loop", "loop2", "ingame", "menu"})
+            writeWav(root / "sounds" / (std::string(n) + ".wav"), 0.3f);
+        write("sounds/test.json", R"({ "clips": { "fx": "sounds/fx.wav", "loop": "sounds/loop.wav",
+            "loop2": "sounds/loop2.wav", "ingame": "sounds/ingame.wav", "menu": "sounds/menu.wav" } })");
+        write("prefabs/TestServices.json", R"({ "name": "Services", "children": [
+            { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
+            { "name": "SoundManager", "components": [ { "type": "SoundManager",
+                "soundContainer": "sounds/test.json", "effectSource": "./Effect", "bgmSource": "./Music" } ],
+              "children": [ { "name": "Effect", "components": [ { "type": "AudioSource" } ] },
+                            { "name": "Music", "components": [ { "type": "AudioSource" } ] } ] },
+            { "template": "Services/Transition" } ] })");
+        write("animations/Target.json", R"({ "layers": [ { "name": "Base", "states": [
+            { "name": "a", "clip": "a" }, { "name": "b", "clip": "b" } ] } ],
+            "clips": { "a": { "length": 1 }, "b": { "length": 1 } } })");
+        const char* scene = R"({ "objects": [
+            { "template": "TestServices" },
+            { "name": "Manager", "components": [ { "type": "TestManager" } ] },
+            { "name": "A", "components": [ { "type": "Animator", "controller": "Target" } ] },
+            { "name": "B", "components": [ { "type": "Animator", "controller": "Target" } ] } ] })";
+        write("scenes/First.json", scene);
+        write("scenes/Second.json", scene);
+        HeadlessHost::Config c;
+        c.resourceRoots = {root.string()};
+        for (const std::string& r : Resources::defaultRoots())
+            c.resourceRoots.push_back(r);
+        c.dataDir = (root / "data").string();
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    void TearDown() override {
+        host.reset();
+        std::filesystem::remove_all(root);
+    }
+    void write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    Engine& engine() { return host->engine(); }
+    TestManager* manager() {
+        GameObject* m = Find("Manager");
+        return m ? m->GetComponent<TestManager>() : nullptr;
+    }
+    const std::vector<AudioLogEntry>& audioLog() { return engine().audio()->log(); }
+    std::vector<std::string> audioLines() {
+        std::vector<std::string> out;
+        // Channel settings are noise here; plays name their clip.
+        for (auto& e : audioLog()) {
+            if (e.action == AudioAction::Play || e.action == AudioAction::PlayOneShot)
+                out.push_back(e.source + " " + toString(e.action) + " " + e.clip);
+            else if (e.action == AudioAction::Stop || e.action == AudioAction::Pause ||
+                     e.action == AudioAction::Resume)
+                out.push_back(e.source + " " + toString(e.action));
+        }
+        return out;
+    }
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,105 @@
+// One-instance services and the game state.
+#include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
+#include "framework/AnalyticsStartup.h"
+#include "framework/GameManager.h"
+#include "framework/SoundManager.h"
+#include "tests/framework/FrameworkFixture.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+using SingletonTest = FrameworkTest;
+
+TEST_F(SingletonTest, ASecondCopyRemovesItselfAndTheFirstKeepsItsState) {
+    {
+        std::string err;
+        ASSERT_TRUE(host->loadScene("First", &err)) << err;
+    }
+    host->step();
+    GameManager* gm = GameManager::Instance();
+    gm->GameStage = 3;
+    engine().loadScene("Second");  // holds another GameManager
+    host->step(2);
+    EXPECT_EQ(GameManager::Instance(), gm);
+    EXPECT_EQ(gm->GameStage, 3);
+    int copies = 0;
+    engine().forEachLiveObject(
+        [&](GameObject* o) { copies += o->GetComponent<GameManager>() ? 1 : 0; });
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(SingletonTest, InstanceMakesABareObjectNamedAfterTheType) {
+    EXPECT_FALSE(SoundManager::HasInstance());
+    SoundManager* sm = SoundManager::Instance();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_EQ(sm->gameObject().name, "SoundManager");
+    EXPECT_EQ(SoundManager::Instance(), sm);
+    sm->Play("anything", true, false, 0, nullptr, 1);  // no container: nothing, no crash
+}
+
+struct EarlyAsker : Behaviour {
+    GameManager* seen = nullptr;
+    void Awake() override { seen = GameManager::Instance(); }
+};
+
+TEST_F(SingletonTest, AnInstanceFoundBeforeItsCreationStepKeepsItsRegistration) {
+    registry.type<EarlyAsker>("EarlyAsker").executionOrder(-500);
+    write("scenes/Asking.json", R"({ "objects": [
+        { "name": "Asker", "components": [ { "type": "EarlyAsker" } ] },
+        { "name": "GM", "components": [ { "type": "GameManager" } ] } ] })");
+    ASSERT_TRUE(host->loadScene("Asking"));
+    auto* asker = Find("Asker")->GetComponent<EarlyAsker>();
+    host->step(2);
+    ASSERT_NE(Find("GM"), nullptr);
+    EXPECT_EQ(asker->seen, Find("GM")->GetComponent<GameManager>());
+    EXPECT_EQ(GameManager::Instance(), asker->seen);
+}
+
+TEST_F(SingletonTest, FirstRunStoresFirstOnceAndSwitchesMultiTouchOff) {
+    {
+        std::string err;
+        ASSERT_TRUE(host->loadScene("First", &err)) << err;
+    }
+    EXPECT_EQ(engine().settings().getInt("First", -1), 1);
+    EXPECT_FALSE(engine().input().multiTouchEnabled);
+    EXPECT_EQ(GameManager::Instance()->GameStage, 0);
+    host->step();
+    EXPECT_TRUE(engine().settings().save());
+}
+
+TEST(GameManagerLanguage, SystemLanguagesMapToThePositionTable) {
+    struct Case {
+        const char* lang;
+        int idx;
+    };
+    for (Case c : {Case{"de", 1}, Case{"zh-Hans", 6}, Case{"zh-Hant", 5}, Case{"zh", 1},
+                   Case{"ko", 0}, Case{"fr", 11}, Case{"xx", 1}, Case{"en", 1}})
+        EXPECT_EQ(GameManager::languageIndexFor(c.lang), c.idx) << c.lang;
+}
+
+TEST_F(SingletonTest, AnalyticsKeepsTheServiceOrLogsTheStatus) {
+    std::vector<std::string> errors;
+    log::setSink([&](const std::string& level, const std::string& line) {
+        if (level == "error") errors.push_back(line);
+    });
+    AnalyticsService::simulateStatus(DependencyStatus::UnavailableMissing);
+    auto* a = engine().createObject("A")->AddComponent<AnalyticsStartup>();
+    host->step(2);
+    EXPECT_TRUE(a->answered());
+    EXPECT_EQ(a->app, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("UnavailableMissing"), std::string::npos);
+    AnalyticsService::resetSimulation();
+    log::setSink(nullptr);
+}
+
+TEST_F(SingletonTest, AnalyticsAvailableKeepsTheDefaultInstance) {
+    auto* a = engine().createObject("A")->AddComponent<AnalyticsStartup>();
+    host->step(2);
+    EXPECT_EQ(a->app, AnalyticsService::DefaultInstance());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Scene transitions: closing, loading, opening, and covering without leaving.
+#include "engine/animation/Animator.h"
+#include "framework/GameManager.h"
+#include "framework/TransitionScript.h"
+#include "tests/framework/FrameworkFixture.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+class TransitionTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        {
+            std::string err;
+            ASSERT_TRUE(host->loadScene("First", &err)) << err;
+        }
+        host->step();
+        ts = TransitionScript::Instance();
+        ASSERT_NE(ts, nullptr);
+        ASSERT_NE(ts->gameObject().GetComponent<Animator>(), nullptr);
+    }
+    std::string state() {
+        return ts->gameObject().GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    }
+    TransitionScript* ts = nullptr;
+};
+
+TEST_F(TransitionTest, AFullSceneChangeClosesLoadsAndOpens) {
+    TestManager* first = manager();
+    EXPECT_FALSE(first->isPause);
+    Handle<TestManager> old(first);
+    first->runTransition(0, "Second", 2);
+    EXPECT_TRUE(first->isPause);
+    EXPECT_EQ(state(), "closing3");
+    EXPECT_TRUE(ts->TransitionObject->activeSelf());
+    ASSERT_TRUE(host->stepUntil([&] { return !ts->bTransition; }, 120));
+    // The 0.1 s before the load: uncovered as far as the mode says, no transition running.
+    EXPECT_EQ(ts->TransitionMode, 0);
+    EXPECT_EQ(engine().activeScene()->name(), "First");
+    ASSERT_TRUE(host->stepUntil([&] { return engine().activeScene()->name() == "Second"; }, 60));
+    EXPECT_FALSE(old);
+    host->step();  // the new manager's start-up step
+    TestManager* second = manager();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isPause);
+    EXPECT_EQ(state(), "opening3");  // the same look as the closing
+    EXPECT_EQ(second->inits, 1);
+    ASSERT_TRUE(host->stepUntil([&] { return !second->isPause; }, 120));
+    EXPECT_EQ(ts->TransitionMode, 0);
+    EXPECT_FALSE(ts->bTransition);
+    EXPECT_EQ(TransitionScript::Instance(), ts);  // survived
+}
+
+TEST_F(TransitionTest, CoveringWithoutLeavingCallsTheFunctionThenOpens) {
+    TestManager* m = manager();
+    m->setAniAction("func/transition/close//1/F");
+    EXPECT_EQ(state(), "closing2");
+    ASSERT_TRUE(host->stepUntil([&] { return !m->calls.empty(); }, 120));
+    EXPECT_EQ(m->calls, (std::vector<std::string>{"func/F"}));
+    EXPECT_EQ(ts->TransitionMode, 1);
+    EXPECT_EQ(state(), "opening2");
+    EXPECT_TRUE(m->isPause);
+    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }, 120));
+    EXPECT_EQ(ts->TransitionMode, 0);
+    EXPECT_EQ(engine().activeScene()->name(), "First");
+}
+
+TEST_F(TransitionTest, ADirectLoadLeavesTheModeAlone) {
+    ts->startTransition(TransitionScript::STATE::NONE, "Second", 0);
+    host->step(2);
+    EXPECT_EQ(engine().activeScene()->name(), "Second");
+    EXPECT_EQ(ts->TransitionMode, 0);
+    host->step();
+    EXPECT_FALSE(manager()->isPause);  // nothing to open
+}
+
+TEST_F(TransitionTest, ACloseOverACoveredScreenIsIgnored) {
+    ts->startTransition(TransitionScript::STATE::CLOSE, "", 0);
+    ASSERT_TRUE(host->stepUntil([&] { return ts->TransitionMode == 1; }, 120));
+    int closes = 0;
+    ts->closecallback = [&] { ++closes; };
+    ts->startTransition(TransitionScript::STATE::CLOSE, "Second", 1);
+    host->step(60);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(ts->TransitionKind, 0);
+    EXPECT_EQ(engine().activeScene()->name(), "First");
+}
+
+TEST_F(TransitionTest, EndClosingWithoutASceneCallsTheCloseCallbackOnce) {
+    int closes = 0;
+    ts->closecallback = [&] { ++closes; };
+    ts->sceneName.clear();
+    ts->endClosing();
+    EXPECT_EQ(ts->TransitionMode, 1);
+    EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
