@@ -107,11 +107,15 @@ void Engine::frame(double realDt) {
 
     // 2. scene change
     completeSceneChange();
+    for (auto& f : hooks_.layout)
+        f();
     // 3. Start
     runStart();
     // 4. fixed steps
     runFixedSteps();
     // 5. UI events
+    for (auto& f : hooks_.layout)
+        f();
     if (hooks_.uiEvents) hooks_.uiEvents();
     // 6. Update
     forEachBehaviour([](Behaviour* b) {
@@ -128,6 +132,8 @@ void Engine::frame(double realDt) {
     });
     flushDestroys();
     // 10. rendering, post-render, end of frame
+    for (auto& f : hooks_.layout)
+        f();
     if (hooks_.render) hooks_.render();
     forEachBehaviour([](Behaviour* b) { b->OnPostRender(); });
     scheduler_.resumeEndOfFrame(frameCount_);

@@ -38,6 +38,7 @@ class SceneLoader;
 
 // A frame step that an engine subsystem adds (UI events, animators, skeletons, rendering).
 struct FrameHooks {
+    std::vector<std::function<void()>> layout;        // after step 2, before steps 5 and 10
     std::function<void(float)> physicsStep;           // step 4: one physics step with its calls
     std::vector<std::function<void()>> afterPhysics;  // step 4: particle trigger reports
     std::function<void()> uiEvents;                   // step 5

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Canvas.h"
 
 namespace quorvel {
 
@@ -9,6 +10,7 @@ void installEngineModules(Engine& engine, bool headless) {
     installPhysics(engine);
     installAnimation(engine);
     installAudio(engine, headless);
+    engine.hooks().layout.push_back(Canvas::layoutAll);
 }
 
 }  // namespace quorvel

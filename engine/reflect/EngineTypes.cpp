@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -39,6 +40,22 @@ void registerEngineTypes(Registry& r) {
         .field("sprite", &Image::sprite)
         .field("preserveAspect", &Image::preserveAspect)
         .method("SetNativeSize", &Image::SetNativeSize);
+    r.enumType<Canvas::RenderMode>("RenderMode",
+                                   {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}});
+    r.type<Canvas>("Canvas")
+        .field("renderMode", &Canvas::renderMode)
+        .field("worldCamera", &Canvas::worldCamera)
+        .field("planeDistance", &Canvas::planeDistance)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .executionOrder(-1000);
+    r.enumType<CanvasScaler::ScaleMode>("ScaleMode",
+                                        {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    r.type<CanvasScaler>("CanvasScaler")
+        .field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
+        .field("scaleFactor", &CanvasScaler::scaleFactor);
     r.type<CanvasGroup>("CanvasGroup")
         .field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)

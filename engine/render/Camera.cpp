@@ -43,6 +43,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
     return {v.x * sz.x, v.y * sz.y, v.z};
 }
 
+Affine2 Camera::worldToSdlScreen() const {
+    Vec2 sz = screenSize();
+    Vec3 c = transform().position();
+    float ppu = sz.y / (orthographicSize * 2);  // screen pixels per world unit
+    return {ppu, 0, 0, -ppu, sz.x / 2 - c.x * ppu, sz.y / 2 + c.y * ppu};
+}
+
 Camera* Camera::main() {
     Engine* e = Engine::current();
     if (!e) return nullptr;

@@ -21,6 +21,8 @@ public:
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    // World → SDL screen pixels (origin at the top left).
+    Affine2 worldToSdlScreen() const;
     int pixelWidth() const { return int(screenSize().x); }
     int pixelHeight() const { return int(screenSize().y); }
 

@@ -1,0 +1,57 @@
+#pragma once
+// What a drawable sees while the frame is drawn: the current camera's world → screen mapping
+// and a few drawing calls on top of SDL_Renderer / SDL_RenderGeometry. Screen coordinates
+// here are SDL's: pixels from the top left of the game's screen.
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Sprite.h"
+
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace quorvel {
+
+class Camera;
+
+struct RenderVertex {
+    Vec2 position;  // SDL screen pixels
+    Color color;
+    Vec2 uv;
+};
+
+class RenderContext {
+public:
+    virtual ~RenderContext() = default;
+
+    virtual SDL_Renderer* sdl() = 0;
+    virtual Vec2 screenSize() const = 0;
+    // The camera being drawn (null while overlays draw).
+    virtual const Camera* camera() const = 0;
+    // World → SDL screen pixels for the current camera (overlays: canvas → screen).
+    virtual Affine2 worldToScreen() const = 0;
+    // Seconds of game time, for animated materials.
+    virtual float time() const = 0;
+
+    // The texture of a sprite, made on first use and kept with the sprite.
+    virtual SDL_Texture* texture(const Sprite& sprite) = 0;
+    // A picture quad given by its four corners in world space (lower left, lower right, upper
+    // right, upper left) with texture coordinates uv0 (lower left) .. uv1 (upper right).
+    virtual void drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
+                          Material::Mode mode) = 0;
+    // Triangles already in SDL screen pixels.
+    virtual void drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
+                              const std::vector<int>& indices, Material::Mode mode) = 0;
+};
+
+// Anything the cameras draw in the world: sprite renderers, skeletons, particles, trails.
+class WorldDrawable {
+public:
+    virtual ~WorldDrawable() = default;
+    virtual int drawSortingOrder() const = 0;
+    virtual void draw(RenderContext& ctx) = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,88 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+float CanvasScaler::computeScale(Vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1;
+    // Blend in log space so that doubling one side and halving the other cancel out.
+    float lw = std::log2(screen.x / referenceResolution.x);
+    float lh = std::log2(screen.y / referenceResolution.y);
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(2.0f, lerp(lw, lh, m));
+}
+
+RectTransform* Canvas::rect() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
+
+float Canvas::scaleFactor() const {
+    Engine* e = Engine::current();
+    Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
+    if (auto* s = gameObject().GetComponent<CanvasScaler>()) return s->computeScale(screen);
+    return 1;
+}
+
+Camera* Canvas::drawingCamera() const {
+    if (worldCamera) return worldCamera.get();
+    return Camera::main();
+}
+
+void Canvas::layout() {
+    RectTransform* rt = rect();
+    if (!rt) return;
+    Engine* e = Engine::current();
+    Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
+    float s = scaleFactor();
+    rt->setRootSize(screen / s);
+    rt->pivot = {0.5f, 0.5f};
+    if (renderMode == RenderMode::ScreenSpaceCamera) {
+        if (Camera* cam = drawingCamera()) {
+            Vec3 cp = cam->transform().position();
+            float worldPerPixel = cam->orthographicSize * 2 / screen.y;
+            rt->setLocalPosition({cp.x, cp.y, cp.z + planeDistance});
+            rt->setLocalRotation(0);
+            rt->setLocalScale({worldPerPixel * s, worldPerPixel * s, 1});
+            return;
+        }
+    }
+    // Overlay space is the screen in pixels, origin at the lower left.
+    rt->setLocalPosition({screen.x / 2, screen.y / 2, 0});
+    rt->setLocalRotation(0);
+    rt->setLocalScale({s, s, 1});
+}
+
+Affine2 Canvas::spaceToScreen() const {
+    Engine* e = Engine::current();
+    Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
+    if (renderMode == RenderMode::ScreenSpaceCamera)
+        if (Camera* cam = drawingCamera()) return cam->worldToSdlScreen();
+    return {1, 0, 0, -1, 0, screen.y};
+}
+
+Canvas* Canvas::of(const GameObject& go) {
+    Canvas* found = nullptr;
+    for (const GameObject* o = &go; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) found = c;  // the root canvas wins
+    return found;
+}
+
+void Canvas::layoutAll() {
+    Engine* e = Engine::current();
+    if (!e) return;
+    e->forEachLiveObject([](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        if (auto* c = o->GetComponent<Canvas>())
+            if (c->enabled() && !o->parent()) c->layout();
+    });
+}
+
+}  // namespace quorvel
