@@ -1,0 +1,42 @@
+#pragma once
+// Where the generators write: the output root, and what has been written so far.
+
+#include "Image.h"
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class Context {
+public:
+    explicit Context(std::string outDir) : out_(std::move(outDir)) {}
+
+    // `path` is a sprite path without extension, relative to the output root.
+    bool sprite(const Image& img, const std::string& path);
+    bool sidecar(const std::string& path, float pivotX, float pivotY);
+    // Mono 16-bit 44.1 kHz; samples in -1..1.
+    bool wav(const std::vector<float>& samples, const std::string& path);
+
+    bool fail(std::string error) {
+        error_ = std::move(error);
+        return false;
+    }
+    const std::string& error() const { return error_; }
+    const std::vector<std::string>& written() const { return written_; }
+
+private:
+    std::string out_;
+    std::string error_;
+    std::vector<std::string> written_;
+};
+
+// The families; each returns false with ctx.error() set.
+bool makeSplash(Context& ctx);
+bool makeTitles(Context& ctx);
+bool makeHair(Context& ctx);
+bool makeEffects(Context& ctx);
+bool makeSounds(Context& ctx);
+bool makeMusic(Context& ctx);
+
+}  // namespace assetgen

@@ -1,0 +1,64 @@
+// The program's command line: options, scene files and exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+// Runs quorvel with `args` (trusted test text) and collects stderr.
+Outcome quorvel(const std::string& args) {
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("quorvel-cli-" + std::to_string(::getpid()));
+    std::string cmd = std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.string() + " " +
+                      args + " 2>&1 >/dev/null";
+    Outcome r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.err += buf.data();
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    fs::remove_all(data);
+    return r;
+}
+
+const std::string kData = QUORVEL_TEST_DATA_DIR;
+
+TEST(CommandLine, ASmallSceneFileRunsItsFramesAndExitsCleanly) {
+    Outcome r = quorvel("--scene " + kData + "/SmallScene.json --frames 60 --seed 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames", "--frames"},
+        {"--frames -3", "--frames"},
+        {"--scene NoSuchScene --frames 1", "NoSuchScene"},
+        {"--scene " + kData + "/BadScene.json --frames 1",
+         "BadScene.json: /objects/0/components/0/orthographicSize: expected a number"},
+        {"--scene /nonexistent/x.json --frames 1", "/nonexistent/x.json"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = quorvel(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+}  // namespace

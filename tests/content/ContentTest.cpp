@@ -1,0 +1,143 @@
+// The game's content: every resource the code loads by path exists, every clip decodes, and
+// every data file loads with all that it references.
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/localization/Localization.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/Skin.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/SoundContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+using namespace quorvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ContentTest : ::testing::Test {
+    Registry registry;
+    std::unique_ptr<HeadlessHost> host;
+    void SetUp() override {
+        registerEngineTypes(registry);
+        registerFrameworkTypes(registry);
+        host = std::make_unique<HeadlessHost>(registry);
+    }
+    Resources& res() { return host->engine().resources(); }
+    // Files with `ext` under `dir` of the source resources, as paths relative to the root.
+    std::vector<std::string> filesUnder(const std::string& dir, const std::string& ext) {
+        std::vector<std::string> out;
+        fs::path root = QUORVEL_RESOURCE_DIR;
+        if (!fs::exists(root / dir)) return out;
+        for (auto& e : fs::recursive_directory_iterator(root / dir))
+            if (e.is_regular_file() && e.path().extension() == ext)
+                out.push_back(fs::relative(e.path(), root).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(ContentTest, EveryPathTheCodeLoadsExists) {
+    std::vector<std::string> paths;
+    for (int i = 0; i <= 41; ++i) {
+        char n[8];
+        std::snprintf(n, sizeof n, "%02d", i);
+        paths.push_back(std::string("Sprites/Splash/") + n);
+    }
+    for (const char* code : {"ko", "en", "in", "vi", "th", "cn", "tw", "ja"})
+        paths.push_back(std::string("Title/") + code + "/T_1");
+    paths.insert(paths.end(), {"Menu/thema_lock", "Menu/thema_open", "MainGame/BG/End_BG"});
+    for (const char* state : {"normal", "straight", "wave1", "wave2"})
+        for (const char* kind : {"front", "middle", "back"})
+            for (int n = 1; n <= 5; ++n)
+                paths.push_back(std::string("MainGame/Hair01/") + state + "/" + kind + "/" +
+                                std::to_string(n));
+    for (const std::string& p : paths) {
+        SpritePtr s = res().sprite(p);
+        ASSERT_TRUE(s) << p;
+        EXPECT_GT(s->width(), 8) << p;
+    }
+}
+
+TEST_F(ContentTest, EverySoundClipIsInTheContainerAndDecodes) {
+    DataError err;
+    auto c = SoundContainer::load("sounds/sounds.json", err);
+    ASSERT_TRUE(c) << err.str();
+    for (const char* name : {"intro", "menu", "ingame", "ending", "button", "camera", "snd01",
+                             "snd02", "snd03", "snd05", "snd06", "snd07", "snd08", "snd10",
+                             "snd11", "snd12", "splash"}) {
+        AudioClipPtr clip = c->find(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->duration, 0.05) << name;
+    }
+    for (const char* music : {"intro", "menu", "ingame", "ending"})
+        EXPECT_GE(c->find(music)->duration, 20.0) << music;
+}
+
+TEST_F(ContentTest, EveryTemplateControllerAndSceneLoads) {
+    for (const std::string& f : filesUnder("prefabs", ".json")) {
+        std::string path = f.substr(std::string("prefabs/").size());
+        path = path.substr(0, path.size() - 5);
+        DataError err;
+        EXPECT_TRUE(host->engine().loader().buildTemplate(path, err)) << err.str();
+    }
+    for (const std::string& f : filesUnder("animations", ".json")) {
+        std::string name = fs::path(f).stem().string();
+        DataError err;
+        EXPECT_TRUE(loadController(name, err)) << err.str();
+    }
+    for (const std::string& f : filesUnder("scenes", ".json")) {
+        std::string err;
+        EXPECT_TRUE(host->loadScene(fs::path(f).stem().string(), &err)) << err;
+    }
+}
+
+TEST_F(ContentTest, SkeletonsLoadAndTheirSpritesExist) {
+    auto files = filesUnder("skeletons", ".json");
+    EXPECT_GE(files.size(), 4u);
+    for (const std::string& f : files) {
+        DataError err;
+        auto data = loadSkeletonDataFile(res().findFile(f), f, err);
+        ASSERT_TRUE(data) << err.str();
+        for (auto& skin : data->skins)
+            for (const Skin::Entry& e : skin->entries())
+                EXPECT_TRUE(res().spriteExists(e.attachment->spritePath))
+                    << f << ": " << e.attachment->spritePath;
+    }
+    DataError err;
+    auto customer = loadSkeletonDataFile(res().findFile("skeletons/Customer.json"), "Customer", err);
+    ASSERT_TRUE(customer);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(customer->findSkin("character0" + std::to_string(i))) << i;
+    for (const char* a : {"idle", "ingame_idle", "ingame_end"}) EXPECT_TRUE(customer->findAnimation(a)) << a;
+}
+
+TEST_F(ContentTest, TheStringTableListsTwelveLocalesInOrder) {
+    Localization& l = Localization::instance();
+    l.initialize(res(), {"Quorvel"}, "en");
+    l.waitUntilInitialized();
+    ASSERT_TRUE(l.error().empty()) << l.error();
+    std::vector<std::string> codes;
+    for (auto& loc : l.availableLocales()) codes.push_back(loc.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"ko", "en", "id", "vi", "th", "zh-Hans", "zh-Hant",
+                                               "ja", "es", "pt", "nl", "fr"}));
+    std::set<std::string> texts;
+    for (int i = 0; i < 12; ++i) {
+        l.selectLocale(i);
+        texts.insert(l.getString("Quorvel", "dye"));
+    }
+    EXPECT_EQ(texts.size(), 12u);  // a text of its own in every locale
+    l.selectLocale(1);
+    EXPECT_EQ(l.getString("Quorvel", "dye"), "Pick a colour first!");
+    l.reset();
+}
+
+}  // namespace
