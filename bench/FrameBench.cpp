@@ -1,0 +1,59 @@
+// How long the frame and the scene loader take with many objects.
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Transform.h"
+#include "framework/FrameworkTypes.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+struct Spinner : Behaviour {
+    void Update() override { transform().setLocalRotation(transform().localRotation() + 1); }
+};
+
+Routine ticking(int* n) {
+    for (;;) {
+        co_await WaitSeconds{0.05f};
+        ++*n;
+    }
+}
+
+void BM_FrameWithObjects(benchmark::State& state) {
+    Registry r;
+    registerEngineTypes(r);
+    HeadlessHost host(r);
+    int ticks = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = host.engine().createObject("o");
+        auto* s = go->AddComponent<Spinner>();
+        go->AddComponent<BoxCollider2D>()->isTrigger = (i % 2) == 0;
+        go->transform().setPosition({float(i % 20), float(i / 20), 0});
+        s->StartCoroutine(ticking(&ticks));
+    }
+    for (auto _ : state)
+        host.step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithObjects)->Arg(100)->Arg(1000);
+
+void BM_LoadSmallScene(benchmark::State& state) {
+    Registry r;
+    registerEngineTypes(r);
+    registerFrameworkTypes(r);
+    HeadlessHost host(r);
+    for (auto _ : state) {
+        std::string err;
+        if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/SmallScene.json", &err))
+            state.SkipWithError(err.c_str());
+    }
+}
+BENCHMARK(BM_LoadSmallScene);
+
+}  // namespace
+
+BENCHMARK_MAIN();
