@@ -1,12 +1,14 @@
 // quorvel: the game. Picks the host (window or headless), registers every component type and
 // starts at the splash scene or the one named on the command line.
 
+#include "character/CharacterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "engine/services/Platform.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/UtilsScript.h"
 
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace quorvel;
@@ -28,6 +31,7 @@ struct Args {
     unsigned seed = 1;
     bool verbose = false;
     int width = 640, height = 960;
+    std::string screenshot;  // write the last frame here
 };
 
 int usage(const std::string& problem) {
@@ -83,6 +87,17 @@ int parse(int argc, char** argv, Args& a) {
                 return usage("--size needs WIDTHxHEIGHT, for example 640x960");
             a.width = w;
             a.height = h;
+        } else if (opt == "--screenshot") {
+            const char* v = value("screenshot");
+            if (!v || !*v) return usage("--screenshot needs a file path for the PNG");
+            namespace fs = std::filesystem;
+            fs::path p(v);
+            std::error_code ec;
+            if (fs::is_directory(p, ec) || p.filename().empty())
+                return usage(std::string("--screenshot ") + v + ": is a folder, not a file");
+            if (!p.parent_path().empty() && !fs::is_directory(p.parent_path(), ec))
+                return usage(std::string("--screenshot ") + v + ": no such folder");
+            a.screenshot = v;
         } else {
             return usage("unknown option " + opt);
         }
@@ -103,6 +118,7 @@ std::string defaultDataDir() {
 void registerAll(Registry& r) {
     registerEngineTypes(r);
     registerFrameworkTypes(r);
+    registerCharacterTypes(r);
 }
 
 }  // namespace
@@ -111,6 +127,7 @@ int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
     log::setVerbose(a.verbose);
+    bool dataDirGiven = !a.dataDir.empty();
     if (a.dataDir.empty()) a.dataDir = defaultDataDir();
     UtilsScript::seed(a.seed);
     std::srand(a.seed);
@@ -126,12 +143,16 @@ int main(int argc, char** argv) {
         c.dataDir = a.dataDir;
         c.seed = a.seed;
         c.stringTables = {"Quorvel"};
+        c.draw = !a.screenshot.empty();  // otherwise frames run without rasterising
         HeadlessHost host(registry, c);
+        // Headless runs record platform requests unless a data folder was given for them.
+        installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);
         if (!host.loadScene(a.scene, &err)) return usage(err);
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
             host.step();
             if (host.engine().quitRequested()) break;
         }
+        if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
         return 0;
     }
     WindowHost::Config c;
@@ -140,8 +161,10 @@ int main(int argc, char** argv) {
     c.seed = a.seed;
     WindowHost host(registry, c);
     if (!host.ok()) return usage(host.error());
+    installPlatform(host.engine(), /*recording=*/false, dataDirGiven);
     startLocalization(host.engine(), {"Quorvel"});
     if (!host.loadScene(a.scene, &err)) return usage(err);
     host.run(a.frames);
+    if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
     return 0;
 }

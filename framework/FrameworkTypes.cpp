@@ -4,6 +4,7 @@
 #include "framework/AnalyticsStartup.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/GameManager.h"
+#include "framework/ScreenFitTypes.h"
 #include "framework/SoundManager.h"
 #include "framework/TransitionScript.h"
 #include "framework/UtilsScript.h"
@@ -43,6 +44,7 @@ void registerFrameworkTypes(Registry& r) {
     r.type<BaseManagerScript>("BaseManagerScript")
         .field("isPause", &BaseManagerScript::isPause)
         .method("setAniAction", &BaseManagerScript::setAniAction);
+    registerScreenFitTypes(r);
 }
 
 }  // namespace quorvel

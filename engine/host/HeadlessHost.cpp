@@ -1,7 +1,13 @@
 #include "engine/host/HeadlessHost.h"
 
+#include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/resources/Resources.h"
+
+#include <SDL.h>
 
 namespace quorvel {
 
@@ -13,12 +19,52 @@ HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::mov
     o.resourceRoots = config_.resourceRoots;
     engine_ = std::make_unique<Engine>(registry, o);
     engine_->input().screenSize = config_.screenSize;
+    engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
     installEngineModules(*engine_, true);
+    if (config_.draw) {
+        // XRGB: an ARGB target would read back with the alpha of whatever was drawn last.
+        frame_ = SDL_CreateRGBSurfaceWithFormat(
+            0, int(config_.screenSize.x), int(config_.screenSize.y), 32, SDL_PIXELFORMAT_RGB888);
+        renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
+        if (renderer_) {
+            engine_->resources().setRasterOnLoad(true);
+            render_ = &installRendering(*engine_, renderer_);
+        } else {
+            log::error(std::string("headless drawing is off: ") + SDL_GetError());
+        }
+    }
     if (!config_.stringTables.empty()) startLocalization(*engine_, config_.stringTables);
 }
 
 HeadlessHost::~HeadlessHost() {
-    engine_.reset();
+    engine_.reset();  // the render system and the textures go with it, before the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (frame_) SDL_FreeSurface(frame_);
+}
+
+bool HeadlessHost::saveScreenshot(const std::string& path, std::string* error) {
+    if (!render_) {
+        if (error) *error = path + ": nothing is drawn (the host runs without drawing)";
+        return false;
+    }
+    SDL_Surface* shot = render_->readPixels({0, 0, frame_->w, frame_->h});
+    if (!shot) {
+        if (error) *error = path + ": cannot read the frame (" + SDL_GetError() + ")";
+        return false;
+    }
+    bool ok = ScreenCapture::writePng(path, shot, error);
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+Color HeadlessHost::pixel(int x, int y) {
+    if (!renderer_ || x < 0 || y < 0 || x >= frame_->w || y >= frame_->h) return Color::clear();
+    SDL_RenderFlush(renderer_);
+    const auto* row = static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch;
+    Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, frame_->format, &r, &g, &b);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
 }
 
 bool HeadlessHost::loadScene(const std::string& nameOrPath, std::string* error) {
@@ -30,6 +76,7 @@ void HeadlessHost::step(int frames) {
         engine_->input().beginFrame(queued_);
         queued_.clear();
         engine_->frame(config_.frameTime);
+        if (renderer_) SDL_RenderFlush(renderer_);  // step 11: the frame is complete
     }
 }
 

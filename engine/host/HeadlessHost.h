@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+struct SDL_Renderer;
+
 namespace quorvel {
 
 class Registry;
+class RenderSystem;
 
 class HeadlessHost {
 public:
@@ -48,10 +52,22 @@ public:
     void drag(const std::vector<Vec2>& path);
     void pressBack();
 
+    // With Config.draw, frames are drawn by a software renderer into an opaque picture of the
+    // screen size. Writes the last frame as PNG (atomically); false, with the reason, when the
+    // host does not draw or the file cannot be written.
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+    // A pixel of the last frame, origin at the top left; transparent black when not drawing
+    // or outside the screen.
+    Color pixel(int x, int y);
+    bool drawing() const { return renderer_ != nullptr; }
+
 private:
     Config config_;
     std::unique_ptr<Engine> engine_;
     std::vector<InputEvent> queued_;
+    SDL_Surface* frame_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    RenderSystem* render_ = nullptr;  // owned by the engine's hooks
 };
 
 // Adds the engine's subsystems (physics, audio, animation…) to an engine.

@@ -1,16 +1,26 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/particles/Particles.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/services/Platform.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Toast.h"
 
 namespace quorvel {
 
 void installEngineModules(Engine& engine, bool headless) {
     installPhysics(engine);
     installAnimation(engine);
+    installSkeletons(engine);  // after the animators
+    installParticles(engine);  // after both: they move the emitters
+    installUiEvents(engine);
     installAudio(engine, headless);
     engine.hooks().layout.push_back(Canvas::layoutAll);
+    installToast(engine);
+    installPlatform(engine, /*recording=*/headless);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/resources/Resources.h"
 
 #include <SDL.h>
@@ -41,18 +42,26 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     engine_ = std::make_unique<Engine>(registry, o);
     engine_->input().screenSize = config_.screenSize;
     engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
+    engine_->resources().setRasterOnLoad(true);
     installEngineModules(*engine_, false);
-    engine_->hooks().render = [this] {
-        Camera* cam = Camera::main();
-        Color c = cam ? cam->backgroundColor : Color::black();
-        SDL_SetRenderDrawColor(renderer_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
-                               255);
-        SDL_RenderClear(renderer_);
-    };
+    // Frames go to a picture of the game's own size, so the photo and the screenshot read the
+    // game's pixels whatever the window's size, even after the frame was shown.
+    if (SDL_RenderTargetSupported(renderer_)) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                   int(config_.screenSize.x), int(config_.screenSize.y));
+        if (!frame_)
+            frame_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  int(config_.screenSize.x), int(config_.screenSize.y));
+        if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    }
+    render_ = &installRendering(*engine_, renderer_);
+    render_->setFrameTarget(frame_);
 }
 
 WindowHost::~WindowHost() {
-    engine_.reset();
+    engine_.reset();  // the render system and its textures go first
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -119,9 +128,36 @@ void WindowHost::run(long maxFrames) {
         engine_->input().beginFrame(events_);
         events_.clear();
         engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);
-        SDL_RenderPresent(renderer_);
+        present();
         if (engine_->quitRequested()) break;
     }
+}
+
+void WindowHost::present() {
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);  // letterboxed by the logical size
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool WindowHost::saveScreenshot(const std::string& path, std::string* error) {
+    if (!render_ || render_->framesDrawn() == 0) {
+        if (error) *error = path + ": no frame has been drawn";
+        return false;
+    }
+    SDL_Surface* shot =
+        render_->readPixels({0, 0, int(config_.screenSize.x), int(config_.screenSize.y)});
+    if (!shot) {
+        if (error) *error = path + ": cannot read the frame (" + SDL_GetError() + ")";
+        return false;
+    }
+    bool ok = ScreenCapture::writePng(path, shot, error);
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 }  // namespace quorvel

@@ -9,10 +9,12 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace quorvel {
 
 class Registry;
+class RenderSystem;
 
 class WindowHost {
 public:
@@ -31,6 +33,8 @@ public:
     bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
     // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit).
     void run(long maxFrames);
+    // Writes the last frame (at the game's screen size) as PNG, atomically.
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
 
 private:
     bool pumpEvents();
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<Engine> engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;    // the game draws here; shown scaled into the window
+    RenderSystem* render_ = nullptr;  // owned by the engine's hooks
     std::string error_;
     std::vector<InputEvent> events_;
     bool fullscreen_ = false;

@@ -1,14 +1,18 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/particles/Particles.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
 
 namespace quorvel {
 
@@ -73,6 +77,10 @@ void registerEngineTypes(Registry& r) {
         .field("controller", &Animator::controller)
         .field("speed", &Animator::speed)
         .executionOrder(100);
+    registerUiTypes(r);
+    registerSkeletonTypes(r);
+    registerParticleTypes(r);
+    registerRenderTypes(r);  // after Graphic: Text builds on it
 }
 
 }  // namespace quorvel

@@ -19,7 +19,7 @@ class Camera;
 struct RenderVertex {
     Vec2 position;  // SDL screen pixels
     Color color;
-    Vec2 uv;
+    Vec2 uv;  // as SDL takes them: (0, 0) is the top left of the texture, (1, 1) the bottom right
 };
 
 class RenderContext {
@@ -35,10 +35,13 @@ public:
     // Seconds of game time, for animated materials.
     virtual float time() const = 0;
 
-    // The texture of a sprite, made on first use and kept with the sprite.
+    // The texture of a sprite, made on first use and kept with the sprite (null when the
+    // sprite has no pixels).
     virtual SDL_Texture* texture(const Sprite& sprite) = 0;
     // A picture quad given by its four corners in world space (lower left, lower right, upper
-    // right, upper left) with texture coordinates uv0 (lower left) .. uv1 (upper right).
+    // right, upper left) with texture coordinates uv0 (lower left) .. uv1 (upper right), where
+    // (0, 0) is the lower left of the picture and (1, 1) its upper right; uv0.x > uv1.x mirrors.
+    // A null texture fills the quad with the tint.
     virtual void drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
                           Material::Mode mode) = 0;
     // Triangles already in SDL screen pixels.
@@ -47,6 +50,7 @@ public:
 };
 
 // Anything the cameras draw in the world: sprite renderers, skeletons, particles, trails.
+// The render system finds every active, enabled Behaviour that is one.
 class WorldDrawable {
 public:
     virtual ~WorldDrawable() = default;

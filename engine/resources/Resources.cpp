@@ -15,9 +15,26 @@ namespace quorvel {
 Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height)
     : path_(std::move(path)), surface_(surface), width_(width), height_(height) {}
 
+Sprite::Sprite(std::string path, Rasteriser rasterise, float width, float height)
+    : path_(std::move(path)), rasterise_(std::move(rasterise)), width_(width), height_(height) {}
+
 Sprite::~Sprite() {
     if (texture.release && texture.texture) texture.release(texture.texture);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* Sprite::surface() const {
+    std::lock_guard<std::mutex> lock(rasterMutex_);
+    if (rasterise_) {
+        surface_ = rasterise_();
+        rasterise_ = nullptr;  // one attempt: a picture that fails stays empty
+    }
+    return surface_;
+}
+
+bool Sprite::rasterised() const {
+    std::lock_guard<std::mutex> lock(rasterMutex_);
+    return !rasterise_;
 }
 
 std::vector<std::string> Resources::defaultRoots() {
@@ -113,15 +130,20 @@ SpritePtr Resources::sprite(const std::string& path) {
         if (!svgSize(text, w, h)) {
             log::error(svg + ": the svg element needs width and height in pixels");
         } else {
-            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
             int pw = std::max(1, int(std::lround(w * rasterScale_)));
             int ph = std::max(1, int(std::lround(h * rasterScale_)));
-            SDL_Surface* s = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
-            SDL_RWclose(rw);
-            if (s)
-                result = std::make_shared<Sprite>(path, s, w, h);
-            else
-                log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() + ")");
+            Sprite::Rasteriser raster = [text = std::move(text), svg, pw, ph]() -> SDL_Surface* {
+                SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+                SDL_Surface* s = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
+                SDL_RWclose(rw);
+                if (!s) log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() + ")");
+                return s;
+            };
+            if (rasterOnLoad_) {
+                if (SDL_Surface* s = raster()) result = std::make_shared<Sprite>(path, s, w, h);
+            } else {
+                result = std::make_shared<Sprite>(path, std::move(raster), w, h);
+            }
         }
     }
     if (result) {

@@ -30,6 +30,10 @@ public:
     // SVGs are rasterised at this multiple of their size (the screen's scale).
     void setRasterScale(float s) { rasterScale_ = s; }
     float rasterScale() const { return rasterScale_; }
+    // On: SVGs are rasterised while they load (hosts that draw, so the frame never waits for
+    // it). Off: only when something first needs their pixels (runs that never draw).
+    void setRasterOnLoad(bool on) { rasterOnLoad_ = on; }
+    bool rasterOnLoad() const { return rasterOnLoad_; }
     void clearCache();
 
     // A parsed JSON file (templates, controllers, skeletons…), cached.
@@ -40,6 +44,7 @@ private:
     std::map<std::string, SpritePtr> sprites_;
     std::map<std::string, std::shared_ptr<const Json>> json_;
     float rasterScale_ = 1;
+    bool rasterOnLoad_ = false;
     mutable std::mutex mutex_;  // json() may be called from the scene loading thread
 };
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct SDL_Surface;
@@ -13,14 +15,20 @@ namespace quorvel {
 
 class Sprite {
 public:
+    // Takes ownership of `surface`.
     Sprite(std::string path, SDL_Surface* surface, float width, float height);
+    // A picture made on first use (an SVG rasterised only once something needs its pixels).
+    using Rasteriser = std::function<SDL_Surface*()>;
+    Sprite(std::string path, Rasteriser rasterise, float width, float height);
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
     const std::string& path() const { return path_; }
-    SDL_Surface* surface() const { return surface_; }  // RGBA, possibly at a raster scale
-    float width() const { return width_; }             // reference pixels
+    // RGBA, possibly at a raster scale; a deferred picture is rasterised by the first call.
+    SDL_Surface* surface() const;
+    bool rasterised() const;
+    float width() const { return width_; }  // reference pixels
     float height() const { return height_; }
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
@@ -36,7 +44,9 @@ public:
 
 private:
     std::string path_;
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable Rasteriser rasterise_;
+    mutable std::mutex rasterMutex_;
     float width_ = 0, height_ = 0;
 };
 

@@ -109,6 +109,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
 // Scene-wide operations in the words of game code.
 void Destroy(GameObject* obj);
 void Destroy(Component* c);

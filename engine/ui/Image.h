@@ -30,6 +30,9 @@ public:
     bool preserveAspect = false;
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();
+    // The sprite stretched to the rectangle (or fitted, keeping its shape), or a plain
+    // rectangle of the colour without a sprite.
+    void drawGraphic(RenderContext& ctx) override;
 };
 
 }  // namespace quorvel

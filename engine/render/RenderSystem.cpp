@@ -1,0 +1,184 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+std::vector<RenderSystem*>& systems() {
+    static std::vector<RenderSystem*> all;
+    return all;
+}
+
+struct CanvasDraw {
+    Canvas* canvas = nullptr;
+    std::vector<Graphic*> graphics;  // hierarchy order
+};
+
+struct DrawableDraw {
+    WorldDrawable* drawable;
+    int order;
+};
+
+struct FrameLists {
+    std::vector<Camera*> cameras;
+    std::vector<DrawableDraw> drawables;
+    std::vector<CanvasDraw> canvases;
+};
+
+// Depth first over the active objects; a UI object belongs to the outermost canvas above it.
+void collect(GameObject* o, int canvas, FrameLists& out) {
+    if (!o->activeSelf()) return;
+    if (canvas < 0)
+        if (auto* c = o->GetComponent<Canvas>()) {
+            canvas = int(out.canvases.size());
+            out.canvases.push_back({c, {}});
+        }
+    for (auto& comp : o->components()) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (!b || !b->enabled()) continue;
+        if (auto* cam = dynamic_cast<Camera*>(b)) {
+            out.cameras.push_back(cam);
+        } else if (auto* g = dynamic_cast<Graphic*>(b)) {
+            if (canvas >= 0) out.canvases[size_t(canvas)].graphics.push_back(g);
+        } else if (auto* d = dynamic_cast<WorldDrawable*>(b)) {
+            out.drawables.push_back({d, d->drawSortingOrder()});
+        }
+    }
+    for (auto& child : o->children())
+        collect(child.get(), canvas, out);
+}
+
+void drawCanvas(const CanvasDraw& cd, RenderContext& ctx) {
+    for (Graphic* g : cd.graphics)
+        g->drawGraphic(ctx);
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, SDL_Renderer* renderer)
+    : engine_(engine), renderer_(renderer), ctx_(renderer) {
+    systems().push_back(this);
+}
+
+RenderSystem::~RenderSystem() {
+    TextRenderer::releaseTextures(renderer_);
+    std::erase(systems(), this);
+}
+
+RenderSystem* RenderSystem::current() {
+    Engine* e = Engine::current();
+    for (RenderSystem* s : systems())
+        if (&s->engine_ == e) return s;
+    return nullptr;
+}
+
+int RenderSystem::addOverlay(OverlayPass pass) {
+    overlays_.emplace_back(nextOverlayId_, std::move(pass));
+    return nextOverlayId_++;
+}
+
+void RenderSystem::removeOverlay(int id) {
+    std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+}
+
+void RenderSystem::renderFrame() {
+    Vec2 screen = engine_.input().screenSize;
+    float time = float(engine_.time());
+    if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
+
+    FrameLists lists;
+    for (Scene* s : {engine_.activeScene(), engine_.survivorScene()})
+        if (s)
+            for (auto& root : s->roots())
+                collect(root.get(), -1, lists);
+    std::stable_sort(lists.cameras.begin(), lists.cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(
+        lists.drawables.begin(), lists.drawables.end(),
+        [](const DrawableDraw& a, const DrawableDraw& b) { return a.order < b.order; });
+    std::erase_if(lists.canvases, [](const CanvasDraw& c) { return !c.canvas->enabled(); });
+    std::stable_sort(lists.canvases.begin(), lists.canvases.end(),
+                     [](const CanvasDraw& a, const CanvasDraw& b) {
+                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                     });
+
+    Color bg = lists.cameras.empty() ? Color::black() : lists.cameras.front()->backgroundColor;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+
+    std::vector<const CanvasDraw*> overlayCanvases;
+    std::vector<Camera*> canvasCameras;
+    for (const CanvasDraw& cd : lists.canvases) {
+        Camera* cam = cd.canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera
+                          ? cd.canvas->drawingCamera()
+                          : nullptr;
+        canvasCameras.push_back(cam);
+        if (!cam) overlayCanvases.push_back(&cd);
+    }
+
+    for (Camera* cam : lists.cameras) {
+        ctx_.begin(cam, cam->worldToSdlScreen(), screen, time);
+        for (const DrawableDraw& d : lists.drawables)
+            d.drawable->draw(ctx_);
+        for (size_t i = 0; i < lists.canvases.size(); ++i) {
+            if (canvasCameras[i] != cam) continue;
+            ctx_.begin(cam, lists.canvases[i].canvas->spaceToScreen(), screen, time);
+            drawCanvas(lists.canvases[i], ctx_);
+        }
+    }
+
+    Affine2 overlaySpace{1, 0, 0, -1, 0, screen.y};
+    for (const CanvasDraw* cd : overlayCanvases) {
+        ctx_.begin(nullptr, overlaySpace, screen, time);
+        drawCanvas(*cd, ctx_);
+    }
+    auto passes = overlays_;  // a pass may add or remove passes
+    for (auto& [id, pass] : passes) {
+        ctx_.begin(nullptr, overlaySpace, screen, time);
+        pass(ctx_);
+    }
+    ++frames_;
+}
+
+SDL_Surface* RenderSystem::readPixels(SDL_Rect rect) {
+    Vec2 screen = engine_.input().screenSize;
+    SDL_Rect bounds{0, 0, int(screen.x), int(screen.y)};
+    if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.w > bounds.w ||
+        rect.y + rect.h > bounds.h)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (previous != target_) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    if (previous != target_) SDL_SetRenderTarget(renderer_, previous);
+    if (rc != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // The frame is opaque; some targets read back with a meaningless alpha.
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            row[x * 4 + 3] = 255;
+    }
+    return s;
+}
+
+RenderSystem& installRendering(Engine& engine, SDL_Renderer* renderer) {
+    auto system = std::make_shared<RenderSystem>(engine, renderer);
+    RenderSystem& ref = *system;
+    engine.hooks().render = [system] { system->renderFrame(); };
+    return ref;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,70 @@
+#pragma once
+// Draws each frame (step 10 of the frame, before OnPostRender):
+//  1. every active, enabled camera by depth; the first clears the screen to its background;
+//  2. for each camera: every active WorldDrawable (sprite renderers, skeletons, particles,
+//     trails) by drawSortingOrder, then hierarchy order (depth first, parents before children,
+//     the active scene's roots before the survivors'); then the camera canvases it draws, by
+//     sortingOrder, each drawing its Graphics in hierarchy order;
+//  3. the overlay canvases (and camera canvases without a camera) by sortingOrder;
+//  4. the overlay passes added with addOverlay, in the order they were added.
+// Overlay canvases and overlay passes draw in screen pixels from the lower left (drawQuad's
+// corners); ctx.camera() is null there.
+
+#include "engine/render/SdlRenderContext.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quorvel {
+
+class Engine;
+
+class RenderSystem {
+public:
+    RenderSystem(Engine& engine, SDL_Renderer* renderer);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The render system of the running engine, or null when that engine does not draw.
+    static RenderSystem* current();
+
+    void renderFrame();
+
+    using OverlayPass = std::function<void(RenderContext&)>;
+    // A pass drawn after everything else each frame (the toast overlay uses one). Returns an id
+    // for removeOverlay.
+    int addOverlay(OverlayPass pass);
+    void removeOverlay(int id);
+
+    // Where frames are drawn: null draws into the renderer's own output (the headless
+    // surface); the window host gives an offscreen texture of the game's screen size so the
+    // last frame can still be read after it has been shown.
+    void setFrameTarget(SDL_Texture* target) { target_ = target; }
+    SDL_Texture* frameTarget() const { return target_; }
+
+    // Part of the last frame, in SDL pixels (top-left origin), as a new RGBA32 surface with
+    // alpha 255; null when the rectangle is empty or the read fails. The caller owns it.
+    SDL_Surface* readPixels(SDL_Rect rect);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlRenderContext& context() { return ctx_; }
+    uint64_t framesDrawn() const { return frames_; }
+    Engine& engine() const { return engine_; }
+
+private:
+    Engine& engine_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* target_ = nullptr;
+    SdlRenderContext ctx_;
+    std::vector<std::pair<int, OverlayPass>> overlays_;
+    int nextOverlayId_ = 1;
+    uint64_t frames_ = 0;
+};
+
+// Makes a render system for `renderer` and sets engine.hooks().render to it; the engine owns
+// it from then on (it goes with the engine's hooks, before the renderer may be destroyed).
+RenderSystem& installRendering(Engine& engine, SDL_Renderer* renderer);
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+// Reading the rendered screen back: into a sprite (the photo), into PNG bytes and files.
+
+#include "engine/resources/Sprite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace quorvel::ScreenCapture {
+
+// Screen pixels with the origin at the lower left, like the game's screen points.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The last rendered frame, or a part of it, as a new sprite whose surface owns the pixels
+// (opaque RGBA, pivot at the centre, 100 pixels per world unit). From OnPostRender it holds the
+// frame just drawn. A run that does not draw (headless without drawing) gives a black picture of
+// the same size. Null when the rectangle is empty or not inside the screen.
+SpritePtr capture();
+SpritePtr capture(PixelRect rect);
+
+// PNG bytes of a picture: RGB when it is fully opaque, RGBA otherwise. Empty on failure.
+std::vector<uint8_t> encodePng(SDL_Surface* surface);
+std::vector<uint8_t> encodePng(const Sprite& sprite);
+
+// Writes through a temporary file in the same folder, then renames it over `path`.
+bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                     std::string* error = nullptr);
+bool writePng(const std::string& path, SDL_Surface* surface, std::string* error = nullptr);
+
+}  // namespace quorvel::ScreenCapture

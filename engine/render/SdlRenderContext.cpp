@@ -1,0 +1,208 @@
+#include "engine/render/SdlRenderContext.h"
+
+#include <mutex>
+
+namespace quorvel {
+
+namespace {
+// Which context made each sprite texture, so a sprite that dies first tells its context, and a
+// context that dies first empties the sprites' slots.
+std::mutex gTextureMutex;
+std::unordered_map<SDL_Texture*, SdlRenderContext*>& textureOwners() {
+    static std::unordered_map<SDL_Texture*, SdlRenderContext*> owners;
+    return owners;
+}
+
+constexpr float kEps = 0.01f;
+constexpr int kWindRows = 8;
+constexpr float kWindAmplitude = 0.03f;  // of the picture's width, at its free end
+constexpr float kWindHz = 1.5f;
+
+SDL_BlendMode blendFor(Material::Mode mode) {
+    return mode == Material::Mode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+}  // namespace
+
+SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderContext::~SdlRenderContext() {
+    std::lock_guard<std::mutex> lock(gTextureMutex);
+    for (auto& [tex, sprite] : spriteTextures_) {
+        sprite->texture = {};
+        textureOwners().erase(tex);
+        SDL_DestroyTexture(tex);
+    }
+}
+
+void SdlRenderContext::releaseSpriteTexture(void* texture) {
+    auto* tex = static_cast<SDL_Texture*>(texture);
+    std::lock_guard<std::mutex> lock(gTextureMutex);
+    auto it = textureOwners().find(tex);
+    if (it == textureOwners().end()) return;  // its context already released it
+    it->second->spriteTextures_.erase(tex);
+    textureOwners().erase(it);
+    SDL_DestroyTexture(tex);
+}
+
+void SdlRenderContext::begin(const Camera* camera, Affine2 worldToScreen, Vec2 screen, float time) {
+    camera_ = camera;
+    toScreen_ = worldToScreen;
+    screen_ = screen;
+    time_ = time;
+}
+
+SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
+    Sprite::TextureSlot& slot = sprite.texture;
+    if (slot.texture && slot.renderer == renderer_) return static_cast<SDL_Texture*>(slot.texture);
+    if (slot.texture && slot.release) slot.release(slot.texture);
+    slot = {};
+    SDL_Surface* surface = sprite.surface();
+    if (!surface) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    {
+        std::lock_guard<std::mutex> lock(gTextureMutex);
+        textureOwners()[tex] = this;
+        spriteTextures_[tex] = &sprite;
+    }
+    slot.texture = tex;
+    slot.renderer = renderer_;
+    slot.release = &SdlRenderContext::releaseSpriteTexture;
+    return tex;
+}
+
+void SdlRenderContext::prepare(SDL_Texture* tex, Color tint, Material::Mode mode) {
+    // Set every time: SDL_RenderGeometry leaves a texture's modulation changed behind it.
+    SDL_BlendMode blend = blendFor(mode);
+    SDL_Color c = sdlColor(tint);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+}
+
+bool SdlRenderContext::offScreen(const Vec2 s[4]) const {
+    float x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, s[i].x);
+        x1 = std::max(x1, s[i].x);
+        y0 = std::min(y0, s[i].y);
+        y1 = std::max(y1, s[i].y);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= screen_.x || y0 >= screen_.y || x1 - x0 < 1e-4f ||
+           y1 - y0 < 1e-4f;
+}
+
+bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1,
+                                       Color tint, Material::Mode mode) {
+    Vec2 e1 = s[1] - s[0], e3 = s[3] - s[0];
+    Vec2 far = s[0] + e1 + e3 - s[2];
+    if (std::fabs(e1.y) > kEps || std::fabs(e3.x) > kEps || std::fabs(far.x) > kEps ||
+        std::fabs(far.y) > kEps)
+        return false;
+    SDL_FRect dst{std::min(s[0].x, s[1].x), std::min(s[0].y, s[3].y), std::fabs(e1.x),
+                  std::fabs(e3.y)};
+    prepare(tex, tint, mode);
+    ++drawCalls_;
+    if (!tex) {
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    // Screen y grows downwards, so an upright picture has its upper edge above (e3.y < 0).
+    bool flipH = (e1.x < 0) != (uv0.x > uv1.x);
+    bool flipV = (e3.y > 0) != (uv0.y > uv1.y);
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
+    float v0 = std::min(uv0.y, uv1.y), v1 = std::max(uv0.y, uv1.y);
+    SDL_Rect src;
+    const SDL_Rect* srcp = nullptr;
+    if (u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        src.x = int(std::lround(u0 * float(tw)));
+        src.y = int(std::lround((1 - v1) * float(th)));
+        src.w = std::max(1, int(std::lround((u1 - u0) * float(tw))));
+        src.h = std::max(1, int(std::lround((v1 - v0) * float(th))));
+        srcp = &src;
+    }
+    SDL_RenderCopyExF(renderer_, tex, srcp, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    return true;
+}
+
+void SdlRenderContext::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                                Color tint, Material::Mode mode) {
+    if (tint.a <= 0) return;  // nothing shows, in either blend mode
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i)
+        s[i] = toScreen_.apply(corners[i]);
+    if (offScreen(s)) return;
+    if (mode == Material::Mode::Wind && tex) return drawWind(tex, s, uv0, uv1, tint);
+    if (copyAxisAligned(tex, s, uv0, uv1, tint, mode)) return;
+    SDL_Color c = sdlColor(tint);
+    // SDL's texture coordinates start at the top row.
+    SDL_Vertex v[4] = {
+        {{s[0].x, s[0].y}, c, {uv0.x, 1 - uv0.y}},
+        {{s[1].x, s[1].y}, c, {uv1.x, 1 - uv0.y}},
+        {{s[2].x, s[2].y}, c, {uv1.x, 1 - uv1.y}},
+        {{s[3].x, s[3].y}, c, {uv0.x, 1 - uv1.y}},
+    };
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    prepare(tex, Color::white(), mode);
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, tex, v, 4, kIdx, 6);
+}
+
+void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint) {
+    // A strip of rows from the fixed top (s[3]..s[2]) to the free bottom (s[0]..s[1]); each
+    // row sways sideways, the lower the further, with a slight lag down the strip.
+    SDL_Color c = sdlColor(tint);
+    Vec2 across = s[1] - s[0];
+    vertexScratch_.clear();
+    indexScratch_.clear();
+    for (int i = 0; i <= kWindRows; ++i) {
+        float t = float(i) / kWindRows;
+        float reach = t * std::sqrt(t);
+        float sway = kWindAmplitude * reach * std::sin(2 * kPi * kWindHz * time_ - 1.2f * t);
+        Vec2 l = lerp(s[3], s[0], t) + across * sway;
+        Vec2 r = lerp(s[2], s[1], t) + across * sway;
+        float v = lerp(1 - uv1.y, 1 - uv0.y, t);
+        vertexScratch_.push_back({{l.x, l.y}, c, {uv0.x, v}});
+        vertexScratch_.push_back({{r.x, r.y}, c, {uv1.x, v}});
+        if (i > 0) {
+            int a = 2 * (i - 1);
+            for (int k : {a, a + 1, a + 3, a, a + 3, a + 2})
+                indexScratch_.push_back(k);
+        }
+    }
+    prepare(tex, Color::white(), Material::Mode::Normal);
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
+                       indexScratch_.data(), int(indexScratch_.size()));
+}
+
+void SdlRenderContext::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
+                                    const std::vector<int>& indices, Material::Mode mode) {
+    if (vertices.empty()) return;
+    vertexScratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const RenderVertex& rv = vertices[i];
+        vertexScratch_[i] = {
+            {rv.position.x, rv.position.y}, sdlColor(rv.color), {rv.uv.x, rv.uv.y}};
+    }
+    if (mode == Material::Mode::Wind) mode = Material::Mode::Normal;
+    prepare(tex, Color::white(), mode);
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,218 @@
+#include "engine/services/Platform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/services/DesktopPlatform.h"
+#include "engine/services/RecordingPlatform.h"
+#include "engine/settings/Settings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+struct Installed {
+    Engine* engine;
+    Platform* platform;
+};
+
+std::vector<Installed>& installed() {
+    static std::vector<Installed> all;
+    return all;
+}
+
+RecordingPlatform& standIn() {
+    static RecordingPlatform p(nullptr, "");
+    return p;
+}
+
+}  // namespace
+
+const char* toString(GalleryPermission p) {
+    switch (p) {
+        case GalleryPermission::Denied:
+            return "Denied";
+        case GalleryPermission::Granted:
+            return "Granted";
+        case GalleryPermission::ShouldAsk:
+            return "ShouldAsk";
+    }
+    return "Denied";
+}
+
+Platform::Platform(Engine* engine, std::string dataDir)
+    : engine_(engine), dataDir_(std::move(dataDir)) {}
+
+Platform::~Platform() = default;
+
+Platform& Platform::current() {
+    Engine* e = Engine::current();
+    for (const Installed& i : installed())
+        if (i.engine == e) return *i.platform;
+    return standIn();
+}
+
+std::string Platform::temporaryCachePath() {
+    namespace fs = std::filesystem;
+    if (cacheDir_.empty()) {
+        std::error_code ec;
+        fs::path base = dataDir_.empty() ? fs::temp_directory_path(ec) /
+                                               ("quorvel-" + std::to_string(::getpid()))
+                                         : fs::path(dataDir_);
+        cacheDir_ = (base / "cache").string();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(cacheDir_, ec);
+    if (ec) log::error(cacheDir_ + ": cannot make the cache folder: " + ec.message());
+    return cacheDir_;
+}
+
+bool Platform::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string data(bytes.begin(), bytes.end());
+    if (writeFileAtomic(path, data)) return true;
+    log::error(path + ": cannot write the file");
+    return false;
+}
+
+bool Platform::openURL(const std::string& url) {
+    if (!isWebLink(url)) {
+        log::warn("not opened (only http and https links are): " + url);
+        return false;
+    }
+    return launchURL(url);
+}
+
+void Platform::quit() {
+    endProgram();
+}
+
+void Platform::endProgram() {
+    if (Engine* e = engine_ ? engine_ : Engine::current()) e->quit();
+}
+
+std::string Platform::systemLanguage() {
+    return readSystemLanguage();
+}
+
+std::string Platform::readSystemLanguage() {
+    return Localization::systemLanguage();
+}
+
+GalleryPermission Platform::saveImageToGallery(const std::vector<uint8_t>& png,
+                                               const std::string& album,
+                                               const std::string& fileName,
+                                               PermissionCallback done) {
+    auto answer = std::make_shared<GalleryPermission>(GalleryPermission::Denied);
+    std::function<void()> finished;
+    if (done)
+        finished = [this, answer, done = std::move(done)] {
+            post([answer, done] { done(*answer); });
+        };
+    else
+        finished = [] {};
+    *answer = saveToGallery(png, safeName(album), safeName(fileName), std::move(finished));
+    return *answer;
+}
+
+bool Platform::canOpenSettings() {
+    return settingsPageAvailable();
+}
+
+void Platform::openSettings() {
+    if (settingsPageAvailable()) showSettingsPage();
+}
+
+bool Platform::shareFile(const std::string& path, const std::string& subject,
+                         const std::string& text) {
+    return startShare(path, subject, text);
+}
+
+void Platform::post(std::function<void()> fn) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Platform::deliver() {
+    onDeliver();
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(queueMutex_);
+        calls.swap(queue_);
+    }
+    // A call may post again: that one waits for the next frame.
+    for (auto& f : calls)
+        if (f) f();
+}
+
+size_t Platform::pendingCount() const {
+    std::lock_guard lock(queueMutex_);
+    return queue_.size();
+}
+
+bool Platform::isWebLink(const std::string& url) {
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+        return false;
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    size_t rest;
+    if (lower.rfind("https://", 0) == 0)
+        rest = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        rest = 7;
+    else
+        return false;
+    size_t hostEnd = url.find_first_of("/?#", rest);
+    std::string host =
+        url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
+    return !host.empty() && host[0] != ':' && host[0] != '@';
+}
+
+std::string Platform::safeName(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name)
+        out += (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) ? '_' : char(c);
+    // No "." or "..", and no hidden files.
+    size_t first = out.find_first_not_of('.');
+    out = first == std::string::npos ? std::string() : out.substr(first);
+    // File systems take 255 bytes; stay well below, on a whole UTF-8 character.
+    constexpr size_t kMax = 200;
+    if (out.size() > kMax) {
+        size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
+    }
+    return out.empty() ? "_" : out;
+}
+
+Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir) {
+    std::shared_ptr<Platform> p;
+    std::string dataDir = engine.options().dataDir;
+    if (recording) {
+        p = std::make_shared<RecordingPlatform>(&engine, dataDir);
+    } else {
+        DesktopPlatform::Config c;
+        c.galleryInDataDir = galleryInDataDir;
+        p = std::make_shared<DesktopPlatform>(&engine, dataDir, c);
+    }
+    auto& all = installed();
+    std::erase_if(all, [&](const Installed& i) { return i.engine == &engine; });
+    all.push_back({&engine, p.get()});
+    engine.hooks().endOfFrame.push_back([p] { p->deliver(); });
+    engine.hooks().shutdown.push_back([p] {
+        Platform* raw = p.get();
+        std::erase_if(installed(), [raw](const Installed& i) { return i.platform == raw; });
+    });
+    return *p;
+}
+
+}  // namespace quorvel

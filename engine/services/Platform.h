@@ -1,0 +1,107 @@
+#pragma once
+// What the game asks of the device: a cache folder, file writing, opening a link, ending the
+// program, the system language, saving a picture into a gallery album and sharing a file.
+//
+// Two implementations: DesktopPlatform (the real one on Linux) and RecordingPlatform (tests:
+// it records every request and answers as the test chooses). The public calls check their
+// input here, once for both: only http and https links are opened, and album and file names
+// are cut down to a single plain name so a save can never leave its album folder.
+//
+// Answers that arrive later (the gallery saver's callback) are queued and delivered on the
+// main thread at the end of a frame.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Engine;
+
+enum class GalleryPermission { Denied = 0, Granted = 1, ShouldAsk = 2 };
+const char* toString(GalleryPermission p);
+
+class Platform {
+public:
+    using PermissionCallback = std::function<void(GalleryPermission)>;
+
+    // `engine` may be null (the stand-in used when none is installed).
+    Platform(Engine* engine, std::string dataDir);
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The platform installed for the running engine; without one, a recording stand-in, so
+    // nothing ever reaches the desktop by accident.
+    static Platform& current();
+
+    // A folder for throw-away files under the data folder (a private temporary folder when the
+    // run has none); made when first asked for.
+    std::string temporaryCachePath();
+    // Writes the whole file through a temporary file and a rename; false when it failed.
+    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Hands an http or https link to the system; false (and nothing started) otherwise.
+    bool openURL(const std::string& url);
+    // Ends the program after the current frame.
+    void quit();
+    // "ko", "en", "zh-Hans", "zh-Hant", …
+    std::string systemLanguage();
+
+    // Saves PNG bytes as album/fileName in the gallery. Returns the permission state at once;
+    // `done`, when given, receives the same answer on the main thread once the save is over.
+    GalleryPermission saveImageToGallery(const std::vector<uint8_t>& png, const std::string& album,
+                                         const std::string& fileName, PermissionCallback done = {});
+    // Whether the app's own settings page can be shown (where a refused permission is granted).
+    bool canOpenSettings();
+    void openSettings();
+    // Offers one file to the system's share sheet; true when the sheet was started.
+    bool shareFile(const std::string& path, const std::string& subject, const std::string& text);
+
+    // Queues `fn` for the main thread (safe from any thread).
+    void post(std::function<void()> fn);
+    // Runs the queued calls in order; the engine calls it at the end of every frame.
+    void deliver();
+    size_t pendingCount() const;
+
+    // An absolute http(s) link with a host and no spaces or control characters.
+    static bool isWebLink(const std::string& url);
+    // One plain file name: separators and control characters become '_', leading dots go,
+    // and an empty result is "_".
+    static std::string safeName(const std::string& name);
+
+    Engine* engine() const { return engine_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+protected:
+    virtual bool launchURL(const std::string& url) = 0;
+    virtual void endProgram();
+    virtual std::string readSystemLanguage();
+    // Names are safe here. Returns the permission; the write itself may finish later, then
+    // `finished` is called (from any thread) exactly once.
+    virtual GalleryPermission saveToGallery(const std::vector<uint8_t>& png,
+                                            const std::string& album, const std::string& fileName,
+                                            std::function<void()> finished) = 0;
+    virtual bool settingsPageAvailable() = 0;
+    virtual void showSettingsPage() = 0;
+    virtual bool startShare(const std::string& path, const std::string& subject,
+                            const std::string& text) = 0;
+    // Called by deliver() before the queue runs (the desktop reaps finished helper programs).
+    virtual void onDeliver() {}
+
+private:
+    Engine* engine_;
+    std::string dataDir_;
+    std::string cacheDir_;
+    mutable std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+};
+
+// Makes the platform of `engine` (the recording one when `recording` is set), delivers its
+// answers at the end of each frame and removes it with the engine. `galleryInDataDir`: the
+// desktop gallery lies in <data folder>/Gallery instead of the user's pictures folder (runs
+// given an explicit data folder keep everything there).
+Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir = false);
+
+}  // namespace quorvel

@@ -1,0 +1,83 @@
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+float Slider::clampValue(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+float Slider::normalizedValue() const {
+    if (minValue == maxValue) return 0;
+    return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+    updateVisuals();
+}
+
+void Slider::setValue(float v) {
+    float old = value_;
+    setValueWithoutNotify(v);
+    if (value_ == old) return;
+    float now = value_;
+    onValueChanged.invoke(MethodArg::of(now));
+    std::vector<std::function<void(float)>> calls = listeners;
+    for (auto& f : calls)
+        if (f) f(now);
+}
+
+void Slider::updateVisuals() {
+    float n = normalizedValue();
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMin.x = 0;
+        fill->anchorMax.x = n;
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        handle->anchorMin.x = n;
+        handle->anchorMax.x = n;
+    }
+}
+
+void Slider::setValueFromScreen(Vec2 screen) {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    Canvas* canvas = Canvas::of(gameObject());
+    Engine* e = Engine::current();
+    if (!rt || !canvas || !e) return;
+    Vec2 sdl{screen.x, e->input().screenSize.y - screen.y};
+    Vec2 onCanvas = canvas->spaceToScreen().inverse().apply(sdl);
+    Vec2 local = rt->worldToLocal().apply(onCanvas);
+    Vec2 size = rt->rectSize();
+    if (size.x <= 0) return;
+    float t = std::clamp((local.x - rt->rectMin().x) / size.x, 0.0f, 1.0f);
+    setValue(lerp(minValue, maxValue, t));
+}
+
+void Slider::Awake() {
+    // The fields may have been read in any order: settle the value inside the range now.
+    setValueWithoutNotify(value_);
+}
+
+void Slider::OnPointerDown(PointerEventData& eventData) {
+    if (!IsInteractable()) return;
+    // The knob follows the finger from its first move.
+    eventData.useDragThreshold = false;
+    setValueFromScreen(eventData.position);
+}
+
+void Slider::OnDrag(PointerEventData& eventData) {
+    if (!IsInteractable()) return;
+    setValueFromScreen(eventData.position);
+}
+
+}  // namespace quorvel

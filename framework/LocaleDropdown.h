@@ -1,0 +1,25 @@
+#pragma once
+// Fills a drop-down list with the names of the available languages, shows the selected one,
+// and switches the game's language when the child picks another. The choice is not stored.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Controls.h"
+
+namespace quorvel {
+
+class LocaleDropdown : public Behaviour {
+public:
+    Handle<Dropdown> dropdown;
+    Handle<Text> textLabel;  // not read
+
+    // Selects the locale at `index` of the available list.
+    void LocaleSelected(int index);
+    // Nothing: a control may be bound to it.
+    void ClickDropdown() {}
+
+protected:
+    void Start() override;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,21 @@
+#include "framework/ScaleLimiter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace quorvel {
+
+void ScaleLimiter::Awake() {
+    scaler = Handle<CanvasScaler>(gameObject().GetComponent<CanvasScaler>());
+    CanvasScaler* s = scaler.get();
+    Engine* e = Engine::current();
+    if (!s || !e) return;
+    Vec2 screen = e->input().screenSize;
+    Vec2 ref = s->referenceResolution;
+    if (screen.y <= 0 || ref.y <= 0) return;
+    float referenceAspect = ref.x / ref.y;
+    float screenAspect = screen.x / screen.y;
+    s->matchWidthOrHeight = referenceAspect < screenAspect ? 1.0f : 0.0f;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,71 @@
+#include "framework/ShakeObject.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+#include "framework/PelaAPI/WaitAPI.h"
+#include "framework/UtilsScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace quorvel {
+
+float ShakeObject::randomRange(float a, float b) {
+    float lo = std::min(a, b), hi = std::max(a, b);
+    if (lo == hi) return lo;
+    std::uniform_real_distribution<float> pick(
+        lo, std::nextafter(hi, std::numeric_limits<float>::infinity()));
+    return std::min(pick(UtilsScript::rng()), hi);
+}
+
+float ShakeObject::tiltDegrees(float z, float w) {
+    if (std::abs(z) < 1e-12f && std::abs(w) < 1e-12f) return 0;
+    return 2 * std::atan2(z, w) * kRad2Deg;
+}
+
+void ShakeObject::Awake() {
+    rotationW_ = std::cos(rotation.degrees * kDeg2Rad * 0.5f);
+}
+
+void ShakeObject::OnEnable() {
+    currentCycleTime = randomRange(minCycleTime, maxCycleTime);
+    isEnable = true;
+}
+
+void ShakeObject::FixedUpdate() {
+    if (!isEnable || isBurstRunning) return;
+    if (currentCycleTime > 0) {
+        currentCycleTime -= Time::fixedDeltaTime();
+        return;
+    }
+    playingBurst = StartCoroutine(burst(this), "burst");
+    currentCycleTime = randomRange(minCycleTime, maxCycleTime);
+}
+
+void ShakeObject::OnDisable() {
+    if (playingBurst) StopCoroutine(playingBurst);
+    isBurstRunning = false;
+    isEnable = false;
+}
+
+void ShakeObject::shake() {
+    float r = randomRange(minRotation, maxRotation);
+    rotation.degrees = tiltDegrees(r, rotationW_);
+    transform().setRotation(rotation.degrees);
+}
+
+Routine ShakeObject::burst(ShakeObject* self) {
+    self->isBurstRunning = true;
+    for (int i = 0; i < self->frequencyLoopCount; ++i) {
+        self->shake();
+        PelaAPI::WaitAPI::TimedWait pause =
+            PelaAPI::WaitAPI::Seconds(randomRange(self->minFrequency, self->maxFrequency));
+        co_await pause;
+    }
+    self->isBurstRunning = false;
+    co_await NextFrame{};
+}
+
+}  // namespace quorvel

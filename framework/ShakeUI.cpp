@@ -1,0 +1,33 @@
+#include "framework/ShakeUI.h"
+
+#include "framework/ShakeObject.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+void ShakeUI::Awake() {
+    rotationW_ = std::cos(rotation.degrees * kDeg2Rad * 0.5f);
+}
+
+void ShakeUI::OnEnable() {
+    currentCycleTime = ShakeObject::randomRange(minCycleTime, maxCycleTime);
+    thisRect = Handle<RectTransform>(dynamic_cast<RectTransform*>(&transform()));
+    isEnable = true;
+}
+
+void ShakeUI::OnDisable() {
+    if (playingBurst) StopCoroutine(playingBurst);
+    isBurstRunning = false;
+    isEnable = false;
+}
+
+void ShakeUI::shake() {
+    RectTransform* rt = thisRect.get();
+    if (!rt) return;
+    float r = ShakeObject::randomRange(minRotation, maxRotation);
+    rotation.degrees = ShakeObject::tiltDegrees(r, rotationW_);
+    rt->setRotation(rotation.degrees);
+}
+
+}  // namespace quorvel

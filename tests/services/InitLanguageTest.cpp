@@ -1,0 +1,66 @@
+// The first-start language choice: the device's language picks a position of the game's own
+// twelve-locale list, which becomes the selected locale and the stored "LanguageIdx".
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/localization/Localization.h"
+#include "engine/reflect/Registry.h"
+#include "engine/settings/Settings.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+using namespace quorvel;
+
+namespace {
+
+// Sets LC_ALL for one test and puts the old value back.
+class SystemLanguage {
+public:
+    explicit SystemLanguage(const char* posixLocale) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old;
+        ::setenv("LC_ALL", posixLocale, 1);
+    }
+    ~SystemLanguage() {
+        if (saved_)
+            ::setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(InitLanguage, TheDeviceLanguageSelectsItsTablePositionAndIsStored) {
+    struct Case {
+        const char* posixLocale;
+        int position;
+    };
+    for (Case c : {Case{"de_DE.UTF-8", 1}, Case{"zh_CN.UTF-8", 6}, Case{"zh_TW.UTF-8", 5},
+                   Case{"ko_KR.UTF-8", 0}}) {
+        SystemLanguage lang(c.posixLocale);
+        Registry registry;
+        registerEngineTypes(registry);
+        registerFrameworkTypes(registry);
+        HeadlessHost::Config config;
+        config.stringTables = {"Quorvel"};
+        HeadlessHost host(registry, config);
+        host.step();  // the string tables are in
+        Localization& loc = Localization::instance();
+        ASSERT_TRUE(loc.isInitialized());
+        ASSERT_EQ(loc.availableLocales().size(), 12u);
+
+        GameManager* gm = GameManager::Instance();
+        gm->initLangauge();
+        EXPECT_EQ(gm->LanguageIdx, c.position) << c.posixLocale;
+        EXPECT_EQ(loc.selectedIndex(), c.position) << c.posixLocale;
+        EXPECT_EQ(host.engine().settings().getInt("LanguageIdx", -1), c.position) << c.posixLocale;
+    }
+    Localization::instance().reset();
+}
+
+}  // namespace

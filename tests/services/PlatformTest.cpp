@@ -1,0 +1,250 @@
+// The platform services: the recording platform's answers and records, the desktop gallery on
+// disk, and the checks every platform makes on links and names.
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/services/DesktopPlatform.h"
+#include "engine/services/RecordingPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace quorvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    Registry registry;
+    fs::path root;
+    std::unique_ptr<HeadlessHost> host;
+
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("quorvel-platform-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        registerEngineTypes(registry);
+        HeadlessHost::Config c;
+        c.dataDir = (root / "data").string();
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    void TearDown() override {
+        host.reset();
+        fs::remove_all(root);
+    }
+    Engine& engine() { return host->engine(); }
+    RecordingPlatform& recording() {
+        installPlatform(engine(), true);
+        return *RecordingPlatform::current();
+    }
+    static std::vector<uint8_t> smallPng() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 80, 40, 255));
+        std::vector<uint8_t> png = ScreenCapture::encodePng(s);
+        SDL_FreeSurface(s);
+        return png;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(PlatformTest, GallerySaveAnswersTheChosenPermissionNowAndAgainAtTheEndOfTheFrame) {
+    RecordingPlatform& p = recording();
+    for (GalleryPermission chosen :
+         {GalleryPermission::Granted, GalleryPermission::Denied, GalleryPermission::ShouldAsk}) {
+        p.permission = chosen;
+        std::vector<GalleryPermission> answers;
+        GalleryPermission now = Platform::current().saveImageToGallery(
+            {1, 2, 3}, "Album", "Shot.png", [&](GalleryPermission a) { answers.push_back(a); });
+        EXPECT_EQ(now, chosen);
+        EXPECT_TRUE(answers.empty()) << "answers wait for the main thread's frame end";
+        host->step();
+        EXPECT_EQ(answers, std::vector<GalleryPermission>{chosen}) << toString(chosen);
+    }
+    ASSERT_EQ(p.gallerySaves.size(), 3u);
+    EXPECT_EQ(p.gallerySaves[0].png, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(p.gallerySaves[0].album, "Album");
+    EXPECT_EQ(p.gallerySaves[0].fileName, "Shot.png");
+    EXPECT_EQ(p.gallerySaves[2].answer, GalleryPermission::ShouldAsk);
+}
+
+TEST_F(PlatformTest, RecordingKeepsSharesQuitsAndSettingsPages) {
+    RecordingPlatform& p = recording();
+    EXPECT_TRUE(Platform::current().shareFile("/tmp/a.png", "", ""));
+    p.shareStarts = false;
+    EXPECT_FALSE(Platform::current().shareFile("/tmp/b.png", "subject", "text"));
+    ASSERT_EQ(p.shares.size(), 2u);
+    EXPECT_EQ(p.shares[1].path, "/tmp/b.png");
+    EXPECT_EQ(p.shares[1].subject, "subject");
+    EXPECT_EQ(p.shares[1].text, "text");
+
+    EXPECT_TRUE(Platform::current().canOpenSettings());
+    Platform::current().openSettings();
+    p.settingsAvailable = false;
+    EXPECT_FALSE(Platform::current().canOpenSettings());
+    Platform::current().openSettings();
+    EXPECT_EQ(p.settingsOpened, 1);
+
+    p.languageAnswer = "th";
+    EXPECT_EQ(Platform::current().systemLanguage(), "th");
+
+    EXPECT_FALSE(engine().quitRequested());
+    Platform::current().quit();
+    EXPECT_EQ(p.quitRequests, 1);
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(PlatformTest, OnlyHttpAndHttpsLinksAreOpened) {
+    RecordingPlatform& p = recording();
+    const std::vector<std::string> refused = {"",
+                                              "ftp://example.org/file",
+                                              "file:///etc/passwd",
+                                              "javascript:alert(1)",
+                                              "mailto:someone@example.org",
+                                              "-https://example.org",
+                                              "https://",
+                                              "https:///path",
+                                              "http:example.org",
+                                              "https://exa mple.org",
+                                              "https://example.org/\n--new-window"};
+    for (const std::string& url : refused)
+        EXPECT_FALSE(Platform::current().openURL(url)) << url;
+    EXPECT_TRUE(p.openedURLs.empty());
+
+    EXPECT_TRUE(Platform::current().openURL("https://example.org/app?id=3&ref=title"));
+    EXPECT_TRUE(Platform::current().openURL("HTTP://Example.org"));
+    EXPECT_EQ(p.openedURLs, (std::vector<std::string>{"https://example.org/app?id=3&ref=title",
+                                                      "HTTP://Example.org"}));
+}
+
+TEST_F(PlatformTest, NamesAreCutDownToOnePlainName) {
+    struct Case {
+        const char* given;
+        const char* safe;
+    };
+    for (Case c :
+         {Case{"Screenshot_20240131-142501_Quorvel.png", "Screenshot_20240131-142501_Quorvel.png"},
+          Case{"../escape.png", "_escape.png"}, Case{"..", "_"}, Case{"", "_"},
+          Case{"a/b\\c", "a_b_c"}, Case{".hidden", "hidden"}, Case{"line\nbreak", "line_break"}})
+        EXPECT_EQ(Platform::safeName(c.given), c.safe) << c.given;
+}
+
+TEST_F(PlatformTest, DesktopGalleryWritesThePngIntoTheAlbumUnderTheDataFolder) {
+    Platform& p = installPlatform(engine(), false, true);
+    ASSERT_EQ(&Platform::current(), &p);
+    std::vector<uint8_t> png = smallPng();
+    ASSERT_FALSE(png.empty());
+
+    EXPECT_EQ(p.saveImageToGallery(png, "GlimmoraScreenshots", "Shot_1.png"),
+              GalleryPermission::Granted);
+    fs::path file = root / "data" / "Gallery" / "GlimmoraScreenshots" / "Shot_1.png";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    std::string bytes = read(file);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 6);
+    EXPECT_EQ(back->h, 4);
+    SDL_FreeSurface(back);
+    // Written whole: no temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator{}),
+              1);
+}
+
+TEST_F(PlatformTest, DesktopGallerySaveCannotLeaveTheAlbumFolder) {
+    auto& p = static_cast<DesktopPlatform&>(installPlatform(engine(), false, true));
+    fs::path gallery = root / "data" / "Gallery";
+    p.saveImageToGallery(smallPng(), "../../Outside", "../../../escape.png");
+
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files.push_back(fs::weakly_canonical(e.path()));
+    ASSERT_EQ(files.size(), 1u);
+    fs::path expected = fs::weakly_canonical(gallery / "_.._Outside" / "_.._.._escape.png");
+    EXPECT_EQ(files[0], expected);
+    EXPECT_EQ(p.galleryPath("../../Outside", "../../../escape.png"),
+              (gallery / "_.._Outside" / "_.._.._escape.png").string());
+}
+
+TEST_F(PlatformTest, CacheFolderLiesInTheDataFolderAndFilesAreReplacedWhole) {
+    Platform& p = installPlatform(engine(), true);
+    fs::path cache = p.temporaryCachePath();
+    EXPECT_EQ(cache, root / "data" / "cache");
+    EXPECT_TRUE(fs::is_directory(cache));
+    fs::path file = cache / "GlimmoraTempImage.png";
+    ASSERT_TRUE(p.writeFile(file.string(), {'o', 'l', 'd', '!', '!'}));
+    ASSERT_TRUE(p.writeFile(file.string(), {'n', 'e', 'w'}));
+    EXPECT_EQ(read(file), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator{}), 1);
+    EXPECT_FALSE(
+        p.writeFile((root / "data" / "cache" / "GlimmoraTempImage.png" / "x").string(), {'x'}));
+}
+
+// The desktop hands links and files to its opener as one argument each: nothing a shell would
+// read in them takes effect.
+TEST_F(PlatformTest, DesktopOpenerGetsTheLinkOrFileAsASingleArgument) {
+    fs::create_directories(root);
+    fs::path out = root / "opener-args.txt";
+    fs::path opener = root / "fake-opener";
+    {
+        std::ofstream s(opener);
+        s << "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > '" << out.string()
+          << ".tmp' && mv '" << out.string() << ".tmp' '" << out.string() << "'\n";
+    }
+    fs::permissions(opener, fs::perms::owner_all);
+    DesktopPlatform::Config config;
+    config.opener = opener.string();
+    config.galleryInDataDir = true;
+    DesktopPlatform p(&engine(), (root / "data").string(), config);
+
+    auto waitForOutput = [&] {
+        for (int i = 0; i < 200 && !fs::exists(out); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string s = read(out);
+        fs::remove(out);
+        return s;
+    };
+    const std::string url = "https://example.org/a;b&c=$(id)`id`'q'|y>z";
+    ASSERT_TRUE(p.openURL(url));
+    EXPECT_EQ(waitForOutput(), "1\n" + url + "\n");
+
+    fs::path shot = root / "data" / "cache" / "Shot $(id).png";
+    ASSERT_TRUE(p.writeFile(shot.string(), {'p'}));
+    ASSERT_TRUE(p.shareFile(shot.string(), "", ""));
+    EXPECT_EQ(waitForOutput(), "1\n" + shot.string() + "\n");
+
+    EXPECT_FALSE(p.shareFile((root / "missing.png").string(), "", ""));
+    EXPECT_FALSE(p.openURL("file:///etc/passwd"));
+    for (int i = 0; i < 200 && p.runningPrograms() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        p.deliver();
+    }
+    EXPECT_EQ(p.runningPrograms(), 0u) << "finished openers are collected";
+}
+
+TEST_F(PlatformTest, WithoutAnInstalledPlatformRequestsGoNowhere) {
+    RecordingPlatform* standIn = RecordingPlatform::current();
+    ASSERT_NE(standIn, nullptr);
+    standIn->clear();
+    EXPECT_TRUE(Platform::current().openURL("https://example.org"));
+    EXPECT_EQ(standIn->openedURLs.size(), 1u);
+    standIn->clear();
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Skeleton data assets: sprites resolved once per resource set, sizes from the pictures, and
+// bad files rejected with the file and the JSON path.
+
+#include "engine/skeleton/SkeletonAsset.h"
+#include "tests/skeleton/FigureFixture.h"
+
+namespace quorvel::testing {
+namespace {
+
+using SkeletonAssetLoad = FigureTest;
+
+TEST_F(SkeletonAssetLoad, CustomerWearsResolvedSpritesAndIsShared) {
+    DataError err;
+    auto asset = loadSkeletonAsset(engine().resources(), "Customer", err);
+    ASSERT_TRUE(asset) << err.str();
+    for (const char* skin :
+         {"character01", "character02", "character03", "character04", "character05"})
+        EXPECT_TRUE(asset->data->findSkin(skin)) << skin;
+    for (const auto& skin : asset->data->skins)
+        for (const Skin::Entry& e : skin->entries()) {
+            ASSERT_TRUE(e.attachment->sprite) << skin->name() << "/" << e.name;
+            EXPECT_EQ(e.attachment->sprite->path(), e.attachment->spritePath);
+        }
+    EXPECT_EQ(loadSkeletonAsset(engine().resources(), "Customer", err), asset);
+}
+
+TEST_F(SkeletonAssetLoad, AttachmentWithoutSizeTakesItsSprites) {
+    write("Fig/dense.svg", svg(80, 60));
+    write("Fig/dense.sprite.json", R"({ "pixelsPerUnit": 200 })");
+    write("skeletons/Dense.json", R"({ "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "a", "bone": "root", "attachment": "a" } ],
+        "skins": { "default": { "a": { "a": { "sprite": "Fig/dense" } } } } })");
+    DataError err;
+    auto fig = loadSkeletonAsset(engine().resources(), "Fig", err);
+    ASSERT_TRUE(fig) << err.str();
+    auto hat = fig->data->defaultSkin()->getAttachment(fig->data->findSlot("hat"), "hat");
+    EXPECT_EQ(hat->width, 60);
+    EXPECT_EQ(hat->height, 40);
+    auto body = fig->data->defaultSkin()->getAttachment(fig->data->findSlot("body"), "body");
+    EXPECT_EQ(body->width, 100);  // the file's own size stays
+    EXPECT_EQ(body->height, 200);
+
+    // Skeleton pixels are 100 to the world unit: a denser picture is smaller on the figure.
+    auto dense = loadSkeletonAsset(engine().resources(), "Dense", err);
+    ASSERT_TRUE(dense) << err.str();
+    auto a = dense->data->defaultSkin()->getAttachment(0, "a");
+    EXPECT_EQ(a->width, 40);
+    EXPECT_EQ(a->height, 30);
+}
+
+TEST_F(SkeletonAssetLoad, BadFilesNameTheFileAndPath) {
+    write("skeletons/NoSprite.json", R"({ "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "body", "bone": "root", "attachment": "body" } ],
+        "skins": { "default": { "body": { "body": { "sprite": "Fig/nope" } } } } })");
+    write("skeletons/BadKey.json", R"({ "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "body", "bone": "root", "colour": [1, 1, 1] } ] })");
+    write("skeletons/Broken.json", R"({ "bones": [ )");
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"NoSprite",
+                  "skeletons/NoSprite.json: /skins/default/body/body/sprite: no sprite "
+                  "\"Fig/nope\" (.png or .svg)"},
+             Case{"BadKey", "skeletons/BadKey.json: /slots/0/colour: unknown field"},
+             Case{"Broken", "skeletons/Broken.json"},
+             Case{"Absent", "skeletons/Absent.json"},
+         }) {
+        DataError err;
+        EXPECT_FALSE(loadSkeletonAsset(engine().resources(), c.name, err)) << c.name;
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
+    }
+
+    // A scene naming such a skeleton is rejected at its field.
+    std::string error = loadError(R"({ "name": "F", "components": [
+        { "type": "SkeletonAnimation", "skeletonData": "NoSprite" } ] })");
+    EXPECT_NE(error.find("/objects/0/components/0/skeletonData"), std::string::npos) << error;
+    EXPECT_NE(error.find("no sprite \"Fig/nope\""), std::string::npos) << error;
+    error = loadError(R"({ "name": "F", "components": [
+        { "type": "SkeletonAnimation", "skeletonData": "Absent" } ] })");
+    EXPECT_NE(error.find("no skeleton \"Absent\""), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace quorvel::testing
