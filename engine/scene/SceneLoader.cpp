@@ -481,23 +481,32 @@ bool FieldCodec<Prefab>::read(Prefab& out, const Json& j, LoadContext& ctx,
     return true;
 }
 
-GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
-    Engine* e = Engine::current();
-    if (!e || !prefab) return nullptr;
+namespace {
+// Builds a fresh copy of the template and hangs it under `parent` (or the active scene); no
+// hooks have run yet.
+GameObject* placeCopy(Engine& e, const Prefab& prefab, Transform* parent) {
     DataError err;
-    auto root = e->loader().buildTemplate(prefab.path, err);
+    auto root = e.loader().buildTemplate(prefab.path, err);
     if (!root) {
         log::error(err.str());
         return nullptr;
     }
     GameObject* raw = root.get();
-    if (parent) {
+    if (parent)
         parent->gameObject().addChild(std::move(root));
-    } else if (Scene* s = e->activeScene()) {
+    else if (Scene* s = e.activeScene())
         s->addRoot(std::move(root));
-    } else {
+    else
         return nullptr;
-    }
+    return raw;
+}
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
+    Engine* e = Engine::current();
+    if (!e || !prefab) return nullptr;
+    GameObject* raw = placeCopy(*e, prefab, parent);
+    if (!raw) return nullptr;
     raw->transform().setPosition(position);
     raw->transform().setRotation(rotation);
     e->bringToLife({raw});
@@ -507,20 +516,8 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Tra
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     Engine* e = Engine::current();
     if (!e || !prefab) return nullptr;
-    DataError err;
-    auto root = e->loader().buildTemplate(prefab.path, err);
-    if (!root) {
-        log::error(err.str());
-        return nullptr;
-    }
-    GameObject* raw = root.get();
-    if (parent)
-        parent->gameObject().addChild(std::move(root));
-    else if (Scene* s = e->activeScene())
-        s->addRoot(std::move(root));
-    else
-        return nullptr;
-    e->bringToLife({raw});
+    GameObject* raw = placeCopy(*e, prefab, parent);
+    if (raw) e->bringToLife({raw});
     return raw;
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,11 +61,7 @@ protected:
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("quorvel-fw-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = freshTestFolder("quorvel-fw");
         registerEngineTypes(registry);
         registerFrameworkTypes(registry);
         registry.type<TestManager>("TestManager").base<BaseManagerScript>();
@@ -99,10 +97,7 @@ protected:
         host.reset();
         std::filesystem::remove_all(root);
     }
-    void write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
     Engine& engine() { return host->engine(); }
     TestManager* manager() {
         GameObject* m = Find("Manager");

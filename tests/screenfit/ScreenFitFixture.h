@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,11 +35,7 @@ protected:
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("quorvel-fit-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = freshTestFolder("quorvel-fit");
         registerEngineTypes(registry);
         registerUiTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);

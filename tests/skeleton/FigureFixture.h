@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -95,11 +97,7 @@ protected:
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("quorvel-fig-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = freshTestFolder("quorvel-fig");
         registerEngineTypes(registry);
         registerSkeletonTypes(registry);
         write("skeletons/Fig.json", kFigSkeleton);
@@ -128,10 +126,7 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    void write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
     Engine& engine() { return host->engine(); }
 
     // Loads a scene of the given objects (JSON texts); false with the error when it fails.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,11 +80,7 @@ protected:
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("quorvel-ui-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = freshTestFolder("quorvel-ui");
         uiLog().clear();
         registerEngineTypes(registry);
         registerUiTypes(registry);
