@@ -125,14 +125,38 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     float v0 = std::min(uv0.y, uv1.y), v1 = std::max(uv0.y, uv1.y);
     SDL_Rect src;
     const SDL_Rect* srcp = nullptr;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1) {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         src.x = int(std::lround(u0 * float(tw)));
         src.y = int(std::lround((1 - v1) * float(th)));
         src.w = std::max(1, int(std::lround((u1 - u0) * float(tw))));
         src.h = std::max(1, int(std::lround((v1 - v0) * float(th))));
         srcp = &src;
+    }
+    // A picture blown up far past the screen (the iris cover) would make the software
+    // renderer scale all of it; copy only the texels that land on screen.
+    Vec2 screen = screenSize();
+    float cx0 = std::max(dst.x, 0.0f), cy0 = std::max(dst.y, 0.0f);
+    float cx1 = std::min(dst.x + dst.w, screen.x), cy1 = std::min(dst.y + dst.h, screen.y);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    bool clipped = cx0 > dst.x || cy0 > dst.y || cx1 < dst.x + dst.w || cy1 < dst.y + dst.h;
+    if (clipped && flip == 0 && dst.w > 0 && dst.h > 0) {
+        SDL_Rect base = srcp ? src : SDL_Rect{0, 0, tw, th};
+        float kx = float(base.w) / dst.w, ky = float(base.h) / dst.h;  // texels per pixel
+        int x0 = base.x + int(std::floor((cx0 - dst.x) * kx));
+        int y0 = base.y + int(std::floor((cy0 - dst.y) * ky));
+        int x1 = base.x + int(std::ceil((cx1 - dst.x) * kx));
+        int y1 = base.y + int(std::ceil((cy1 - dst.y) * ky));
+        x1 = std::min(x1, base.x + base.w);
+        y1 = std::min(y1, base.y + base.h);
+        if (x1 > x0 && y1 > y0) {
+            src = {x0, y0, x1 - x0, y1 - y0};
+            srcp = &src;
+            // The destination of exactly those texels, so nothing shifts.
+            dst = {dst.x + float(x0 - base.x) / kx, dst.y + float(y0 - base.y) / ky,
+                   float(x1 - x0) / kx, float(y1 - y0) / ky};
+        }
     }
     SDL_RenderCopyExF(renderer_, tex, srcp, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return true;
