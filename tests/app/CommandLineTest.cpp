@@ -1,12 +1,14 @@
 // The program's command line: options, scene files and exit codes.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -19,13 +21,14 @@ struct Outcome {
 Outcome quorvel(const std::string& args) {
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("quorvel-cli-" + std::to_string(::getpid()));
-    std::string cmd = std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.string() + " " +
-                      args + " 2>&1 >/dev/null";
+    std::string cmd = std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.string() +
+                      " " + args + " 2>&1 >/dev/null";
     Outcome r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.err += buf.data();
+    while (std::fgets(buf.data(), buf.size(), p))
+        r.err += buf.data();
     int st = ::pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     fs::remove_all(data);
@@ -37,6 +40,29 @@ const std::string kData = QUORVEL_TEST_DATA_DIR;
 TEST(CommandLine, ASmallSceneFileRunsItsFramesAndExitsCleanly) {
     Outcome r = quorvel("--scene " + kData + "/SmallScene.json --frames 60 --seed 3");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(CommandLine, AScreenshotShowsTheDrawnScene) {
+    // A sprite background, a chair, a skeleton figure, a UI button and a Korean caption.
+    std::string out = (std::filesystem::temp_directory_path() /
+                       ("quorvel-shot-" + std::to_string(::getpid()) + ".png"))
+                          .string();
+    Outcome r = quorvel("--scene " + kData + "/RenderLook.json --frames 30 --screenshot " + out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* img = IMG_Load(out.c_str());
+    ASSERT_NE(img, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(img);
+    EXPECT_EQ(rgba->w, 640);
+    EXPECT_EQ(rgba->h, 960);
+    std::set<uint32_t> colours;
+    auto* px = static_cast<uint32_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; y += 3)
+        for (int x = 0; x < rgba->w; x += 3)
+            colours.insert(px[y * (rgba->pitch / 4) + x]);
+    SDL_FreeSurface(rgba);
+    std::filesystem::remove(out);
+    EXPECT_GT(colours.size(), 500u);  // a picture, not a cleared screen
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {

@@ -1,5 +1,6 @@
 // The game's content: every resource the code loads by path exists, every clip decodes, and
 // every data file loads with all that it references.
+#include "character/CharacterTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
@@ -29,6 +30,7 @@ struct ContentTest : ::testing::Test {
     void SetUp() override {
         registerEngineTypes(registry);
         registerFrameworkTypes(registry);
+        registerCharacterTypes(registry);
         host = std::make_unique<HeadlessHost>(registry);
     }
     Resources& res() { return host->engine().resources(); }
@@ -71,9 +73,9 @@ TEST_F(ContentTest, EverySoundClipIsInTheContainerAndDecodes) {
     DataError err;
     auto c = SoundContainer::load("sounds/sounds.json", err);
     ASSERT_TRUE(c) << err.str();
-    for (const char* name : {"intro", "menu", "ingame", "ending", "button", "camera", "snd01",
-                             "snd02", "snd03", "snd05", "snd06", "snd07", "snd08", "snd10",
-                             "snd11", "snd12", "splash"}) {
+    for (const char* name :
+         {"intro", "menu", "ingame", "ending", "button", "camera", "snd01", "snd02", "snd03",
+          "snd05", "snd06", "snd07", "snd08", "snd10", "snd11", "snd12", "splash"}) {
         AudioClipPtr clip = c->find(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->duration, 0.05) << name;
@@ -113,11 +115,13 @@ TEST_F(ContentTest, SkeletonsLoadAndTheirSpritesExist) {
                     << f << ": " << e.attachment->spritePath;
     }
     DataError err;
-    auto customer = loadSkeletonDataFile(res().findFile("skeletons/Customer.json"), "Customer", err);
+    auto customer =
+        loadSkeletonDataFile(res().findFile("skeletons/Customer.json"), "Customer", err);
     ASSERT_TRUE(customer);
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(customer->findSkin("character0" + std::to_string(i))) << i;
-    for (const char* a : {"idle", "ingame_idle", "ingame_end"}) EXPECT_TRUE(customer->findAnimation(a)) << a;
+    for (const char* a : {"idle", "ingame_idle", "ingame_end"})
+        EXPECT_TRUE(customer->findAnimation(a)) << a;
 }
 
 TEST_F(ContentTest, TheStringTableListsTwelveLocalesInOrder) {
@@ -126,7 +130,8 @@ TEST_F(ContentTest, TheStringTableListsTwelveLocalesInOrder) {
     l.waitUntilInitialized();
     ASSERT_TRUE(l.error().empty()) << l.error();
     std::vector<std::string> codes;
-    for (auto& loc : l.availableLocales()) codes.push_back(loc.code);
+    for (auto& loc : l.availableLocales())
+        codes.push_back(loc.code);
     EXPECT_EQ(codes, (std::vector<std::string>{"ko", "en", "id", "vi", "th", "zh-Hans", "zh-Hant",
                                                "ja", "es", "pt", "nl", "fr"}));
     std::set<std::string> texts;
