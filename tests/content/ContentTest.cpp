@@ -102,6 +102,41 @@ TEST_F(ContentTest, EveryTemplateControllerAndSceneLoads) {
     }
 }
 
+TEST_F(ContentTest, ControllersHaveTheStatesTheGamePlays) {
+    struct Need {
+        const char* controller;
+        std::vector<std::string> states;
+    };
+    const Need needs[] = {
+        {"Transition", {"closing", "opening", "closing2", "opening2", "closing3", "opening3"}},
+        {"Tool", {"init", "run", "shake", "stop", "none"}},
+        {"HairGrade", {"bounce", "show", "hide"}},
+        {"AdScroll", {"ScrollOpen", "ScrollClose"}},
+    };
+    for (const Need& n : needs) {
+        DataError err;
+        auto c = loadController(n.controller, err);
+        ASSERT_TRUE(c) << err.str();
+        for (const std::string& state : n.states) {
+            bool found = false;
+            for (auto& layer : c->data->layers)
+                found = found || layer.findState(state) >= 0;
+            EXPECT_TRUE(found) << n.controller << " lacks " << state;
+        }
+    }
+    // Each closing reports its end, and so does each opening.
+    DataError err;
+    auto t = loadController("Transition", err);
+    for (const char* clip :
+         {"closing", "closing2", "closing3", "opening", "opening2", "opening3"}) {
+        const AnimationClipDef& def = t->data->clips[size_t(t->data->findClip(clip))];
+        ASSERT_FALSE(def.events.empty()) << clip;
+        EXPECT_EQ(def.events.back().method,
+                  std::string(clip).rfind("closing", 0) == 0 ? "endClosing" : "endOpening");
+        EXPECT_FLOAT_EQ(def.events.back().time, def.length) << clip;
+    }
+}
+
 TEST_F(ContentTest, SkeletonsLoadAndTheirSpritesExist) {
     auto files = filesUnder("skeletons", ".json");
     EXPECT_GE(files.size(), 4u);
