@@ -73,17 +73,18 @@ Engine::Engine(Registry& registry, Options options)
 
 Engine::~Engine() {
     if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
-    // Scenes go first, while the services they use still exist.
-    if (active_) {
-        for (auto& r : active_->roots())
-            callDestroyHooks(r.get());
-        active_.reset();
+    // Scenes go first, while the services they use still exist. Hooks may add objects, so
+    // walk a snapshot.
+    for (std::unique_ptr<Scene>* scene : {&active_, &survivors_}) {
+        if (!*scene) continue;
+        std::vector<ObjectId> roots;
+        for (auto& r : (*scene)->roots())
+            roots.push_back(r->id());
+        for (ObjectId id : roots)
+            if (auto* o = static_cast<GameObject*>(Object::resolve(id))) callDestroyHooks(o);
     }
-    if (survivors_) {
-        for (auto& r : survivors_->roots())
-            callDestroyHooks(r.get());
-        survivors_.reset();
-    }
+    active_.reset();
+    survivors_.reset();
     if (settings_ && settings_->dirty()) settings_->save();
     for (auto& f : hooks_.shutdown)
         f();
@@ -308,8 +309,11 @@ void Engine::destroy(Component* c) {
 }
 
 void Engine::callDestroyHooks(GameObject* obj) {
+    std::vector<ObjectId> kids;
     for (auto& c : obj->children())
-        callDestroyHooks(c.get());
+        kids.push_back(c->id());
+    for (ObjectId id : kids)
+        if (auto* c = static_cast<GameObject*>(Object::resolve(id))) callDestroyHooks(c);
     std::vector<ObjectId> ids;
     for (auto& c : obj->components())
         ids.push_back(c->id());

@@ -264,3 +264,28 @@ TEST_F(Fixture, FindSeesOnlyActiveObjectsOfLoadedScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that makes new objects while its scene is torn down must not upset the teardown.
+struct MakesOnDestroy : Behaviour {
+    void OnDestroy() override {
+        GameObject* go = Engine::current()->createObject("late");
+        go->AddComponent<Recorder>()->label = "late";
+        for (int i = 0; i < 40; ++i)
+            Engine::current()->createObject("filler");
+    }
+};
+
+TEST_F(Fixture, HooksThatMakeObjectsDuringTeardownAreSafe) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = engine().createObject("maker");
+        go->AddComponent<MakesOnDestroy>();
+        engine().createObject("child")->transform().SetParent(&go->transform());
+    }
+    host->step();
+    host.reset();  // tears the scene down with the makers in it
+    EXPECT_EQ(Object::liveCount(), 0u);  // and everything made on the way is gone too
+}
+
+}  // namespace
