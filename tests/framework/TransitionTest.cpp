@@ -99,3 +99,21 @@ TEST_F(TransitionTest, EndClosingWithoutASceneCallsTheCloseCallbackOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransitionTest, ManySceneChangesLeaveNothingBehind) {
+    auto sceneChange = [&](const char* name) {
+        ts->startTransition(TransitionScript::STATE::NONE, name, 0);
+        host->step(3);
+    };
+    sceneChange("Second");
+    size_t settled = Object::liveCount();
+    size_t routines = engine().scheduler().count();  // the survivors' own
+    for (int i = 0; i < 20; ++i)
+        sceneChange(i % 2 ? "Second" : "First");
+    EXPECT_EQ(Object::liveCount(), settled);
+    EXPECT_EQ(engine().scheduler().count(), routines);
+}
+
+}  // namespace
