@@ -185,6 +185,7 @@ void Engine::runFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_ && steps < 8) {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
+        inFixedStep_ = true;
         forEachBehaviour([](Behaviour* b) {
             if (b->started_) b->FixedUpdate();
         });
@@ -193,6 +194,7 @@ void Engine::runFixedSteps() {
             f();
         ++physicsSteps_;
         scheduler_.resumeAfterPhysics(physicsSteps_);
+        inFixedStep_ = false;
     }
     if (steps == 8) fixedAccumulator_ = 0;
 }

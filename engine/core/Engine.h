@@ -80,7 +80,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Time.
-    float deltaTime() const { return deltaTime_; }
+    // Inside the fixed steps (FixedUpdate, trigger calls) this is the fixed step, as there.
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     double time() const { return gameTime_; }
@@ -163,6 +164,7 @@ private:
     std::vector<ObjectId> pendingDestroyComponents_;
     std::string lastLoadError_;
     bool quitRequested_ = false;
+    bool inFixedStep_ = false;
 
     struct PendingLoad;
     std::unique_ptr<PendingLoad> pendingLoad_;

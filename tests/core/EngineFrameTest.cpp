@@ -135,6 +135,21 @@ TEST_F(Fixture, ExecutionOrderDecidesWhoRunsFirst) {
     EXPECT_EQ(log[1], "plain.Start");
 }
 
+TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
+    struct Probe : Behaviour {
+        float inFixed = -1, inUpdate = -1;
+        void FixedUpdate() override { inFixed = Time::deltaTime(); }
+        void Update() override { inUpdate = Time::deltaTime(); }
+    };
+    HeadlessHost::Config c;
+    c.frameTime = 0.05f;
+    host = std::make_unique<HeadlessHost>(registry, c);
+    auto* p = engine().createObject("p")->AddComponent<Probe>();
+    host->step(2);
+    EXPECT_FLOAT_EQ(p->inFixed, 0.02f);
+    EXPECT_FLOAT_EQ(p->inUpdate, 0.05f);
+}
+
 TEST_F(Fixture, TimeScaleZeroFreezesGameTimeWaits) {
     Recorder* r = spawn("a");
     int ticks = 0;
@@ -284,7 +299,7 @@ TEST_F(Fixture, HooksThatMakeObjectsDuringTeardownAreSafe) {
         engine().createObject("child")->transform().SetParent(&go->transform());
     }
     host->step();
-    host.reset();  // tears the scene down with the makers in it
+    host.reset();                        // tears the scene down with the makers in it
     EXPECT_EQ(Object::liveCount(), 0u);  // and everything made on the way is gone too
 }
 
