@@ -134,8 +134,11 @@ TEST(AnimatorControllerLoad, RejectsBadDataWithItsPath) {
         auto data = loadAnimatorController(doc, kFile, err);
         EXPECT_FALSE(data) << c.pointer;
         EXPECT_EQ(err.path, c.path) << c.pointer << ": " << err.str();
-        EXPECT_NE(err.str().find(std::string(kFile) + ": " + c.path + ": "), std::string::npos)
-            << err.str();
+        std::string where = kFile;  // appended: GCC 12 warns falsely on a chain of additions
+        where += ": ";
+        where += c.path;
+        where += ": ";
+        EXPECT_NE(err.str().find(where), std::string::npos) << err.str();
         EXPECT_NE(err.message.find(c.says), std::string::npos) << c.pointer << ": " << err.str();
     }
 }

@@ -21,8 +21,13 @@ struct Outcome {
 Outcome quorvel(const std::string& args) {
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("quorvel-cli-" + std::to_string(::getpid()));
-    std::string cmd = std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.string() +
-                      " " + args + " 2>&1 >/dev/null";
+    // Appended piece by piece: GCC 12 warns falsely on a chain of string additions here.
+    std::string cmd = QUORVEL_BINARY;
+    cmd += " --headless --data-dir ";
+    cmd += data.string();
+    cmd += " ";
+    cmd += args;
+    cmd += " 2>&1 >/dev/null";
     Outcome r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -50,9 +50,8 @@ struct ContentTest : ::testing::Test {
 TEST_F(ContentTest, EveryPathTheCodeLoadsExists) {
     std::vector<std::string> paths;
     for (int i = 0; i <= 41; ++i) {
-        char n[8];
-        std::snprintf(n, sizeof n, "%02d", i);
-        paths.push_back(std::string("Sprites/Splash/") + n);
+        std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        paths.push_back("Sprites/Splash/" + n);
     }
     for (const char* code : {"ko", "en", "in", "vi", "th", "cn", "tw", "ja"})
         paths.push_back(std::string("Title/") + code + "/T_1");

@@ -165,7 +165,11 @@ struct CliRun {
 };
 
 CliRun quorvel(const std::string& args) {
-    std::string cmd = std::string(QUORVEL_BINARY) + " --headless " + args + " 2>&1 >/dev/null";
+    // Appended piece by piece: GCC 12 warns falsely on a chain of string additions here.
+    std::string cmd = QUORVEL_BINARY;
+    cmd += " --headless ";
+    cmd += args;
+    cmd += " 2>&1 >/dev/null";
     CliRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
