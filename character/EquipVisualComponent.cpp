@@ -246,6 +246,8 @@ Routine EquipVisualComponent::UnloadResourceAsset() {
     // of its own to clear; what it caches is the skeleton data, released below.
     co_await EndOfFrame{};
     releaseUnusedSkeletonAssets();
+    // Then every picture nothing refers to any more, the released figures' among them.
+    Engine::current()->resources().releaseUnused();
 }
 
 void EquipVisualComponent::startUnloadResourceAsset() {

@@ -172,6 +172,21 @@ SpritePtr Resources::sprite(const std::string& path) {
     return result;
 }
 
+size_t Resources::releaseUnused() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        // A cached miss (null) costs nothing to keep; a sprite only the cache holds goes.
+        if (it->second && it->second.use_count() == 1) {
+            it = sprites_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
 void Resources::clearCache() {
     std::lock_guard<std::mutex> lock(mutex_);
     sprites_.clear();

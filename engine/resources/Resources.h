@@ -35,6 +35,8 @@ public:
     void setRasterOnLoad(bool on) { rasterOnLoad_ = on; }
     bool rasterOnLoad() const { return rasterOnLoad_; }
     void clearCache();
+    // Drops cached sprites that nothing else holds; returns how many went.
+    size_t releaseUnused();
 
     // A parsed JSON file (templates, controllers, skeletons…), cached.
     std::shared_ptr<const Json> json(const std::string& relPath, DataError& err);

@@ -268,11 +268,14 @@ TEST_F(EquipVisual, UnloadReleasesSkeletonsNothingHolds) {
         spare = loadSkeletonAsset(engine().resources(), "Spare", err);
     }
     ASSERT_FALSE(spare.expired());  // the cache holds it
+    std::weak_ptr<Sprite> loose = engine().resources().sprite("Fig/cap");
+    ASSERT_FALSE(loose.expired());
     Find("Figure")->SendMessage("UnloadResourceAsset");
     host->step();
     EXPECT_FALSE(spare.expired());  // one frame end is not enough
     host->step();
     EXPECT_TRUE(spare.expired());
+    EXPECT_TRUE(loose.expired());      // a picture nothing wears goes too
     EXPECT_TRUE(fig()->skeletonData);  // the figure's own stays
     DataError err;
     EXPECT_EQ(loadSkeletonAsset(engine().resources(), "Fig", err), fig()->skeletonData);
