@@ -54,6 +54,23 @@ void BM_LoadSmallScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSmallScene);
 
+// One drawn frame of the salon look (background, chair, figure, button, text) in software.
+void BM_DrawSalonFrame(benchmark::State& state) {
+    Registry r;
+    registerEngineTypes(r);
+    registerFrameworkTypes(r);
+    HeadlessHost::Config c;
+    c.draw = true;
+    HeadlessHost host(r, c);
+    std::string err;
+    if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
+        state.SkipWithError(err.c_str());
+    host.step(5);
+    for (auto _ : state)
+        host.step();
+}
+BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
