@@ -42,9 +42,11 @@ Outcome quorvel(const std::string& args) {
 
 const std::string kData = QUORVEL_TEST_DATA_DIR;
 
-TEST(CommandLine, ASmallSceneFileRunsItsFramesAndExitsCleanly) {
-    Outcome r = quorvel("--scene " + kData + "/SmallScene.json --frames 60 --seed 3");
-    EXPECT_EQ(r.status, 0) << r.err;
+TEST(CommandLine, TheSceneFilesOfTheTestDataRunAndExitCleanly) {
+    for (const char* f : {"SmallScene.json", "RenderLook.json", "HairLook.json"}) {
+        Outcome r = quorvel("--scene " + kData + "/" + f + " --frames 60 --seed 3");
+        EXPECT_EQ(r.status, 0) << f << ": " << r.err;
+    }
 }
 
 TEST(CommandLine, AScreenshotShowsTheDrawnScene) {
