@@ -213,37 +213,33 @@ void Engine::unregisterBehaviour(Behaviour* b) {
     behavioursDirty_ = true;
 }
 
-void Engine::activateTree(GameObject* root) {
+namespace {
+// Ids of every behaviour below the roots, in hierarchy order: hooks may add or remove
+// components while they run, so callers walk ids and resolve each one.
+std::vector<ObjectId> behaviourIdsUnder(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> objs;
-    collectTree(root, objs);
+    for (GameObject* r : roots) collectTree(r, objs);
     std::vector<ObjectId> ids;
     for (GameObject* o : objs)
         for (auto& c : o->components())
             if (dynamic_cast<Behaviour*>(c.get())) ids.push_back(c->id());
-    for (ObjectId id : ids) {
-        auto* b = static_cast<Behaviour*>(Object::resolve(id));
-        if (b && b->gameObject().activeInHierarchy()) wake(b);
-    }
+    return ids;
 }
+Behaviour* behaviourOf(ObjectId id) {
+    return static_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)));
+}
+}  // namespace
+
+void Engine::activateTree(GameObject* root) { bringToLife({root}); }
 
 void Engine::bringToLife(const std::vector<GameObject*>& roots) {
-    std::vector<Behaviour*> list;
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> objs;
-        collectTree(r, objs);
-        for (GameObject* o : objs)
-            for (auto& c : o->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-    }
-    // Creation hooks by execution order; file order within one order.
-    std::stable_sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) {
-        return a->executionOrder() < b->executionOrder();
+    std::vector<ObjectId> ids = behaviourIdsUnder(roots);
+    // Creation hooks by execution order; hierarchy (file) order within one order.
+    std::stable_sort(ids.begin(), ids.end(), [](ObjectId a, ObjectId b) {
+        return behaviourOf(a)->executionOrder() < behaviourOf(b)->executionOrder();
     });
-    std::vector<ObjectId> ids;
-    for (Behaviour* b : list)
-        ids.push_back(b->id());
     for (ObjectId id : ids) {
-        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+        Behaviour* b = behaviourOf(id);
         if (b && b->gameObject().activeInHierarchy()) wake(b);
     }
 }
@@ -262,33 +258,39 @@ void Engine::wake(Behaviour* b) {
     }
 }
 
+void Engine::disableNow(Behaviour* b) {
+    if (!b->enabledHookCalled_) return;
+    b->enabledHookCalled_ = false;
+    b->OnDisable();
+}
+
+void Engine::retire(Behaviour* b) {
+    ObjectId id = b->id();
+    scheduler_.stopAll(id);
+    disableNow(b);
+    if (Object::resolve(id) && b->awoken_ && !b->destroyHookCalled_) {
+        b->destroyHookCalled_ = true;
+        b->OnDestroy();
+    }
+    scheduler_.stopAll(id);  // OnDestroy may have started one
+}
+
 void Engine::deactivateTree(GameObject* root) {
-    std::vector<GameObject*> objs;
-    collectTree(root, objs);
-    std::vector<ObjectId> ids;
-    for (GameObject* o : objs)
-        for (auto& c : o->components())
-            if (dynamic_cast<Behaviour*>(c.get())) ids.push_back(c->id());
-    for (ObjectId id : ids) {
-        auto* b = static_cast<Behaviour*>(Object::resolve(id));
+    for (ObjectId id : behaviourIdsUnder({root})) {
+        Behaviour* b = behaviourOf(id);
         if (!b || b->gameObject().activeInHierarchy()) continue;
+        // Deactivation ends the object's routines, whatever its components do next.
         scheduler_.stopAll(id);
-        if (b->enabledHookCalled_) {
-            b->enabledHookCalled_ = false;
-            b->OnDisable();
-        }
+        disableNow(b);
     }
 }
 
 void Engine::behaviourEnabledChanged(Behaviour* b) {
     if (!b->awoken_) return;
-    if (b->isActiveAndEnabled() && !b->enabledHookCalled_) {
-        b->enabledHookCalled_ = true;
-        b->OnEnable();
-    } else if (!b->isActiveAndEnabled() && b->enabledHookCalled_) {
-        b->enabledHookCalled_ = false;
-        b->OnDisable();
-    }
+    if (b->isActiveAndEnabled())
+        wake(b);
+    else
+        disableNow(b);
 }
 
 // --- objects --------------------------------------------------------------------------------
@@ -311,28 +313,15 @@ void Engine::destroy(Component* c) {
 }
 
 void Engine::callDestroyHooks(GameObject* obj) {
+    // Children first, then the object's own components in order.
     std::vector<ObjectId> kids;
-    for (auto& c : obj->children())
-        kids.push_back(c->id());
+    for (auto& c : obj->children()) kids.push_back(c->id());
     for (ObjectId id : kids)
         if (auto* c = static_cast<GameObject*>(Object::resolve(id))) callDestroyHooks(c);
     std::vector<ObjectId> ids;
-    for (auto& c : obj->components())
-        ids.push_back(c->id());
-    for (ObjectId id : ids) {
-        auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)));
-        if (!b) continue;
-        scheduler_.stopAll(id);
-        if (b->enabledHookCalled_) {
-            b->enabledHookCalled_ = false;
-            b->OnDisable();
-        }
-        if (b->awoken_ && !b->destroyHookCalled_) {
-            b->destroyHookCalled_ = true;
-            b->OnDestroy();
-        }
-        scheduler_.stopAll(id);
-    }
+    for (auto& c : obj->components()) ids.push_back(c->id());
+    for (ObjectId id : ids)
+        if (auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)))) retire(b);
 }
 
 void Engine::destroyNow(GameObject* obj) {
@@ -357,17 +346,7 @@ void Engine::flushDestroys() {
             auto* c = static_cast<Component*>(Object::resolve(id));
             if (!c) continue;
             GameObject& go = c->gameObject();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                scheduler_.stopAll(id);
-                if (b->enabledHookCalled_) {
-                    b->enabledHookCalled_ = false;
-                    b->OnDisable();
-                }
-                if (b->awoken_ && !b->destroyHookCalled_) {
-                    b->destroyHookCalled_ = true;
-                    b->OnDestroy();
-                }
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) retire(b);
             if (!Object::resolve(id)) continue;
             go.removeComponent(c);
         }

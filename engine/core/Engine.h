@@ -128,12 +128,16 @@ public:
     // Runs OnDisable and stops routines for those that just became inactive.
     void deactivateTree(GameObject* root);
     void behaviourEnabledChanged(Behaviour* b);
+    // Awake (first time) and OnEnable for one behaviour whose object is active.
+    static void wake(Behaviour* b);
     // Puts a freshly built tree into the game: Awake/OnEnable by execution order.
     void bringToLife(const std::vector<GameObject*>& roots);
     uint64_t nextSeq() { return ++seq_; }
 
 private:
-    static void wake(Behaviour* b);
+    static void disableNow(Behaviour* b);
+    // The destroy hooks of one behaviour: its routines stop, OnDisable, OnDestroy.
+    void retire(Behaviour* b);
     void completeSceneChange();
     void replaceScene(std::unique_ptr<Scene> scene);
     void runStart();

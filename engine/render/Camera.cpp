@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -50,19 +52,34 @@ Affine2 Camera::worldToSdlScreen() const {
     return {ppu, 0, 0, -ppu, sz.x / 2 - c.x * ppu, sz.y / 2 + c.y * ppu};
 }
 
+namespace {
+std::vector<ObjectId>& cameras() {
+    static std::vector<ObjectId> list;
+    return list;
+}
+void forget(ObjectId id) {
+    auto& l = cameras();
+    l.erase(std::remove(l.begin(), l.end(), id), l.end());
+}
+}  // namespace
+
+const std::vector<ObjectId>& Camera::live() { return cameras(); }
+void Camera::OnEnable() {
+    forget(id());
+    cameras().push_back(id());
+}
+void Camera::OnDisable() { forget(id()); }
+Camera::~Camera() { forget(id()); }
+
 Camera* Camera::main() {
-    Engine* e = Engine::current();
-    if (!e) return nullptr;
     Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    e->forEachLiveObject([&](GameObject* o) {
-        if (tagged || !o->activeInHierarchy()) return;
-        Camera* c = o->GetComponent<Camera>();
-        if (!c || !c->enabled()) return;
+    for (ObjectId id : cameras()) {
+        auto* c = static_cast<Camera*>(static_cast<Component*>(Object::resolve(id)));
+        if (!c) continue;
+        if (c->gameObject().tag == "MainCamera") return c;
         if (!first) first = c;
-        if (o->tag == "MainCamera") tagged = c;
-    });
-    return tagged ? tagged : first;
+    }
+    return first;
 }
 
 }  // namespace quorvel

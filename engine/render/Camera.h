@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 
+#include <vector>
+
 namespace quorvel {
 
 class Camera : public Behaviour {
@@ -28,6 +30,12 @@ public:
 
     // The first enabled camera on an object tagged "MainCamera", else the first camera.
     static Camera* main();
+    // The enabled cameras of active objects, in the order they were enabled.
+    static const std::vector<ObjectId>& live();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
 };
 
 }  // namespace quorvel

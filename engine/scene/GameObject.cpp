@@ -83,8 +83,8 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type
         Engine* e = Engine::current();
         if (e) {
             e->registerBehaviour(b);
-            // On a live, active object a new component wakes at once.
-            if (activeInHierarchy()) e->activateTree(this);
+            // On a live, active object a new component wakes at once (and only it).
+            if (activeInHierarchy()) Engine::wake(b);
         }
     }
     return raw;

@@ -222,6 +222,42 @@ const TypeInfo* componentType(const Json& j, LoadCtx& ctx, const std::string& pa
     return type;
 }
 
+// The fields an object and a template instance share: name, tag, layer, active, placement.
+bool readObjectFields(GameObject& go, const Json& j, LoadCtx& ctx, const std::string& path) {
+    if (j.contains("transform") && j.contains("rect"))
+        return ctx.fail(path + "/rect", "an object has either transform or rect, not both");
+    if (j.contains("name") &&
+        !FieldCodec<std::string>::read(go.name, j["name"], ctx, path + "/name"))
+        return false;
+    if (j.contains("tag") && !FieldCodec<std::string>::read(go.tag, j["tag"], ctx, path + "/tag"))
+        return false;
+    if (j.contains("layer")) {
+        const Json& l = j["layer"];
+        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+            go.layer = l.get<int>();
+        } else if (l.is_string()) {
+            bool found = false;
+            for (auto& [n, v] : kLayers)
+                if (n == l.get<std::string>()) go.layer = v, found = true;
+            if (!found)
+                return ctx.fail(path + "/layer", "unknown layer \"" + l.get<std::string>() +
+                                                     "\" (expected Default, UI, Hair, Tool, Effect "
+                                                     "or a number 0-31)");
+        } else {
+            return ctx.fail(path + "/layer", "expected a layer name or a number 0-31");
+        }
+    }
+    if (j.contains("active")) {
+        bool a = true;
+        if (!FieldCodec<bool>::read(a, j["active"], ctx, path + "/active")) return false;
+        go.setActiveSelfNoHooks(a);
+    }
+    if (j.contains("transform") && !readTransform(go, j["transform"], ctx, path + "/transform"))
+        return false;
+    if (j.contains("rect") && !readRect(go, j["rect"], ctx, path + "/rect")) return false;
+    return true;
+}
+
 std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::string& path);
 
 std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std::string& path) {
@@ -248,19 +284,7 @@ std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std
         return nullptr;
     }
     GameObject& go = *root;
-    if (j.contains("name")) {
-        if (!FieldCodec<std::string>::read(go.name, j["name"], ctx, path + "/name")) return nullptr;
-    }
-    if (j.contains("tag") && !FieldCodec<std::string>::read(go.tag, j["tag"], ctx, path + "/tag"))
-        return nullptr;
-    if (j.contains("active")) {
-        bool a = true;
-        if (!FieldCodec<bool>::read(a, j["active"], ctx, path + "/active")) return nullptr;
-        go.setActiveSelfNoHooks(a);
-    }
-    if (j.contains("transform") && !readTransform(go, j["transform"], ctx, path + "/transform"))
-        return nullptr;
-    if (j.contains("rect") && !readRect(go, j["rect"], ctx, path + "/rect")) return nullptr;
+    if (!readObjectFields(go, j, ctx, path)) return nullptr;
     if (j.contains("components")) {
         const Json& comps = j["components"];
         if (!comps.is_array()) return ctx.fail(path + "/components", "expected an array"), nullptr;
@@ -312,40 +336,8 @@ std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::
                             "rect, components, children, or template)"),
                    nullptr;
     }
-    if (j.contains("transform") && j.contains("rect"))
-        return ctx.fail(path + "/rect", "an object has either transform or rect, not both"),
-               nullptr;
-    std::string name = "GameObject";
-    if (j.contains("name") && !FieldCodec<std::string>::read(name, j["name"], ctx, path + "/name"))
-        return nullptr;
-    auto go = std::make_unique<GameObject>(name, j.contains("rect"));
-    if (j.contains("tag") && !FieldCodec<std::string>::read(go->tag, j["tag"], ctx, path + "/tag"))
-        return nullptr;
-    if (j.contains("layer")) {
-        const Json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            go->layer = l.get<int>();
-        } else if (l.is_string()) {
-            bool found = false;
-            for (auto& [n, v] : kLayers)
-                if (n == l.get<std::string>()) go->layer = v, found = true;
-            if (!found)
-                return ctx.fail(path + "/layer", "unknown layer \"" + l.get<std::string>() +
-                                                     "\" (expected Default, UI, Hair, Tool, Effect "
-                                                     "or a number 0-31)"),
-                       nullptr;
-        } else {
-            return ctx.fail(path + "/layer", "expected a layer name or a number 0-31"), nullptr;
-        }
-    }
-    if (j.contains("active")) {
-        bool a = true;
-        if (!FieldCodec<bool>::read(a, j["active"], ctx, path + "/active")) return nullptr;
-        go->setActiveSelfNoHooks(a);
-    }
-    if (j.contains("transform") && !readTransform(*go, j["transform"], ctx, path + "/transform"))
-        return nullptr;
-    if (j.contains("rect") && !readRect(*go, j["rect"], ctx, path + "/rect")) return nullptr;
+    auto go = std::make_unique<GameObject>("GameObject", j.contains("rect"));
+    if (!readObjectFields(*go, j, ctx, path)) return nullptr;
     if (j.contains("components")) {
         const Json& comps = j["components"];
         if (!comps.is_array()) return ctx.fail(path + "/components", "expected an array"), nullptr;

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -75,14 +76,31 @@ Canvas* Canvas::of(const GameObject& go) {
     return found;
 }
 
+namespace {
+// Enabled canvases of active objects; layout walks these instead of the whole scene.
+std::vector<ObjectId>& canvases() {
+    static std::vector<ObjectId> list;
+    return list;
+}
+void forget(ObjectId id) {
+    auto& l = canvases();
+    l.erase(std::remove(l.begin(), l.end(), id), l.end());
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    forget(id());
+    canvases().push_back(id());
+    layout();
+}
+void Canvas::OnDisable() { forget(id()); }
+Canvas::~Canvas() { forget(id()); }
+
 void Canvas::layoutAll() {
-    Engine* e = Engine::current();
-    if (!e) return;
-    e->forEachLiveObject([](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        if (auto* c = o->GetComponent<Canvas>())
-            if (c->enabled() && !o->parent()) c->layout();
-    });
+    for (ObjectId id : canvases()) {
+        auto* c = static_cast<Canvas*>(static_cast<Component*>(Object::resolve(id)));
+        if (c && !c->gameObject().parent()) c->layout();  // nested canvases follow their root
+    }
 }
 
 }  // namespace quorvel

@@ -29,7 +29,9 @@ public:
     Camera* drawingCamera() const;
     RectTransform* rect() const;
 
-    void OnEnable() override { layout(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Canvas() override;
     static Canvas* of(const GameObject& go);  // the canvas a UI object belongs to
     static void layoutAll();
 };

@@ -2,40 +2,22 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/support/RunQuorvel.h"
+
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
+using Outcome = quorvel::testing::ProgramRun;
 
-// Runs quorvel with `args` (trusted test text) and collects stderr.
+// Runs quorvel with `args` and a data folder of its own.
 Outcome quorvel(const std::string& args) {
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("quorvel-cli-" + std::to_string(::getpid()));
-    // Appended piece by piece: GCC 12 warns falsely on a chain of string additions here.
-    std::string cmd = QUORVEL_BINARY;
-    cmd += " --headless --data-dir ";
-    cmd += data.string();
-    cmd += " ";
-    cmd += args;
-    cmd += " 2>&1 >/dev/null";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p))
-        r.err += buf.data();
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    Outcome r = quorvel::testing::runQuorvel("--data-dir " + data.string() + " " + args);
     fs::remove_all(data);
     return r;
 }

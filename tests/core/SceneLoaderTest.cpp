@@ -124,7 +124,7 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverrides) {
         "components": [ { "type": "Probe", "count": 1, "target": "Sensor" } ],
         "children": [ { "name": "Sensor", "components": [ { "type": "Probe", "count": 7 } ] } ] })");
     write("scenes/S.json", R"({ "objects": [
-        { "template": "Tools/Tool", "name": "Scissors", "transform": { "position": [3, 0] },
+        { "template": "Tools/Tool", "name": "Scissors", "layer": "Tool", "transform": { "position": [3, 0] },
           "components": [ { "type": "Probe", "count": 5 },
                           { "type": "Probe", "path": "Sensor", "title": "s", "prefab": "Tools/Tool" } ] } ] })");
     std::string err;
@@ -132,6 +132,7 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverrides) {
     GameObject* s = Find("Scissors");
     ASSERT_NE(s, nullptr);
     auto* p = s->GetComponent<Probe>();
+    EXPECT_EQ(s->layer, 9);  // instance fields replace the template's
     EXPECT_EQ(p->count, 5);
     ASSERT_TRUE(p->target);
     EXPECT_EQ(p->target->name, "Sensor");
@@ -175,10 +176,14 @@ TEST_F(LoaderTest, RejectsBadDataNamingFileAndPath) {
         {"unknown object field", R"([ { "name": "A", "colour": 1 } ])", "/objects/0/colour",
          "unknown object field"},
         {"missing template", R"([ { "template": "Nope" } ])", "/objects/0/template", "no template"},
+        {"instance with two placements",
+         R"([ { "template": "Tools/Tool", "transform": {}, "rect": {} } ])", "/objects/0/rect",
+         "either transform or rect"},
         {"wrong array element",
          R"([ { "name": "A", "components": [ { "type": "Probe", "list": [1, "x"] } ] } ])",
          "/objects/0/components/0/list/1", "expected an integer"},
     };
+    write("prefabs/Tools/Tool.json", R"({ "name": "Tool" })");
     for (const BadCase& c : cases) {
         write("scenes/Bad.json", std::string(R"({ "objects": )") + c.objects + " }");
         std::string err;

@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/ScreenCapture.h"
+#include "tests/support/RunQuorvel.h"
 
 #include <SDL_image.h>
 
@@ -159,35 +160,16 @@ TEST(ScreenCapturePng, WritingReplacesTheFileAndRefusesFolders) {
     fs::remove_all(dir);
 }
 
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
-
-CliRun quorvel(const std::string& args) {
-    // Appended piece by piece: GCC 12 warns falsely on a chain of string additions here.
-    std::string cmd = QUORVEL_BINARY;
-    cmd += " --headless ";
-    cmd += args;
-    cmd += " 2>&1 >/dev/null";
-    CliRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p))
-        r.err += buf.data();
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return r;
-}
+using CliRun = quorvel::testing::ProgramRun;
+using quorvel::testing::runQuorvel;
 
 TEST(ScreenshotOption, WritesTheLastFrameOrRefusesABadPath) {
     fs::path dir = fs::temp_directory_path() / ("quorvel-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string scene = std::string(QUORVEL_TEST_DATA_DIR) + "/SmallScene.json";
     std::string shot = (dir / "x.png").string();
-    CliRun ok = quorvel("--data-dir " + dir.string() + " --size 90x160 --scene " + scene +
-                        " --frames 3 --screenshot " + shot);
+    CliRun ok = runQuorvel("--data-dir " + dir.string() + " --size 90x160 --scene " + scene +
+                           " --frames 3 --screenshot " + shot);
     ASSERT_EQ(ok.status, 0) << ok.err;
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr);
@@ -197,8 +179,8 @@ TEST(ScreenshotOption, WritesTheLastFrameOrRefusesABadPath) {
     EXPECT_TRUE(near(surfacePixel(png, 45, 80), {1, 0xF4 / 255.0f, 0xE6 / 255.0f}));
     SDL_FreeSurface(png);
     for (const std::string& bad : {(dir / "no" / "x.png").string(), dir.string()}) {
-        CliRun r = quorvel("--data-dir " + dir.string() + " --scene " + scene +
-                           " --frames 1 --screenshot " + bad);
+        CliRun r = runQuorvel("--data-dir " + dir.string() + " --scene " + scene +
+                              " --frames 1 --screenshot " + bad);
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;

@@ -1,6 +1,9 @@
 #pragma once
 // Temporary folders and files for tests that build a small resource tree of their own.
 
+#include "engine/host/HeadlessHost.h"
+#include "engine/scene/GameObject.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,6 +28,23 @@ inline void writeTextFile(const std::filesystem::path& root, const std::string& 
                           const std::string& text) {
     std::filesystem::create_directories((root / rel).parent_path());
     std::ofstream(root / rel, std::ios::binary) << text;
+}
+
+// Writes a scene of the given objects (the body of a JSON array) under `root`, loads it and,
+// when it loaded, runs one frame.
+inline bool loadObjects(HeadlessHost& host, const std::filesystem::path& root,
+                        const std::string& objects, std::string* error = nullptr) {
+    writeTextFile(root, "scenes/Test.json", "{ \"objects\": [" + objects + "] }");
+    bool ok = host.loadScene("Test", error);
+    if (ok) host.step();
+    return ok;
+}
+
+// The first T on the active object of that name, or null.
+template <class T>
+T* findComponent(const std::string& name) {
+    GameObject* o = Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
 }
 
 }  // namespace quorvel::testing

@@ -101,18 +101,12 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    // Loads a scene made of the given objects (a JSON array body).
     bool load(const std::string& objects, std::string* error = nullptr) {
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes" / "Test.json") << "{ \"objects\": [" << objects << "] }";
-        bool ok = host->loadScene("Test", error);
-        if (ok) host->step();
-        return ok;
+        return loadObjects(*host, root, objects, error);
     }
     template <class T>
     T* find(const std::string& name) {
-        GameObject* o = Find(name);
-        return o ? o->GetComponent<T>() : nullptr;
+        return findComponent<T>(name);
     }
 };
 
