@@ -2,6 +2,11 @@
 // starts at the splash scene or the one named on the command line.
 
 #include "character/CharacterTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "hair/HairTypes.h"
+#include "photo/PhotoTypes.h"
+#include "salon/SalonTypes.h"
+#include "tools/ToolTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
@@ -119,6 +124,11 @@ void registerAll(Registry& r) {
     registerEngineTypes(r);
     registerFrameworkTypes(r);
     registerCharacterTypes(r);
+    registerHairTypes(r);
+    registerToolTypes(r);
+    registerSalonTypes(r);
+    registerFrontendTypes(r);
+    registerPhotoTypes(r);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/skeleton/Skin.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/SoundContainer.h"
+#include "tests/support/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <set>
 
 using namespace quorvel;
+using quorvel::testing::registerGameTypes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,9 +30,7 @@ struct ContentTest : ::testing::Test {
     Registry registry;
     std::unique_ptr<HeadlessHost> host;
     void SetUp() override {
-        registerEngineTypes(registry);
-        registerFrameworkTypes(registry);
-        registerCharacterTypes(registry);
+        registerGameTypes(registry);
         host = std::make_unique<HeadlessHost>(registry);
     }
     Resources& res() { return host->engine().resources(); }

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quorvel {
+
+class Registry;
+
+// Registers the components of this folder with their fields and methods.
+void registerSalonTypes(Registry& r);
+
+}  // namespace quorvel
