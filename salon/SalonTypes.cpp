@@ -1,11 +1,10 @@
 #include "salon/SalonTypes.h"
 
 #include "engine/reflect/Registry.h"
+#include "salon/PropTypes.h"
 
 namespace quorvel {
 
-void registerSalonTypes(Registry& r) {
-    (void)r;
-}
+void registerSalonTypes(Registry& r) { registerPropTypes(r); }
 
 }  // namespace quorvel
