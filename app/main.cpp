@@ -1,12 +1,8 @@
 // quorvel: the game. Picks the host (window or headless), registers every component type and
 // starts at the splash scene or the one named on the command line.
 
+#include "app/AutoPlayer.h"
 #include "character/CharacterTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "hair/HairTypes.h"
-#include "photo/PhotoTypes.h"
-#include "salon/SalonTypes.h"
-#include "tools/ToolTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
@@ -16,13 +12,20 @@
 #include "engine/services/Platform.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/UtilsScript.h"
+#include "frontend/FrontendTypes.h"
+#include "hair/HairTypes.h"
+#include "photo/PhotoTypes.h"
+#include "salon/SalonTypes.h"
+#include "tools/ToolTypes.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace quorvel;
 
@@ -35,6 +38,7 @@ struct Args {
     std::string dataDir;
     unsigned seed = 1;
     bool verbose = false;
+    bool autoplay = false;
     int width = 640, height = 960;
     std::string screenshot;  // write the last frame here
 };
@@ -65,6 +69,8 @@ int parse(int argc, char** argv, Args& a) {
             a.headless = true;
         } else if (opt == "--verbose") {
             a.verbose = true;
+        } else if (opt == "--autoplay") {
+            a.autoplay = true;
         } else if (opt == "--scene") {
             const char* v = value("scene");
             if (!v || !*v) return usage("--scene needs a scene name or a scene file");
@@ -158,7 +164,29 @@ int main(int argc, char** argv) {
         // Headless runs record platform requests unless a data folder was given for them.
         installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);
         if (!host.loadScene(a.scene, &err)) return usage(err);
+        std::unique_ptr<AutoPlayer> player;
+        if (a.autoplay) player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
+            if (player) {
+                std::vector<InputEvent> ev;
+                player->feed(ev);
+                for (const InputEvent& e : ev) {
+                    switch (e.kind) {
+                        case InputEvent::PointerDown:
+                            host.pointerDown(e.position);
+                            break;
+                        case InputEvent::PointerMove:
+                            host.pointerMove(e.position);
+                            break;
+                        case InputEvent::PointerUp:
+                            host.pointerUp(e.position);
+                            break;
+                        case InputEvent::KeyDown:
+                            host.pressBack();
+                            break;
+                    }
+                }
+            }
             host.step();
             if (host.engine().quitRequested()) break;
         }
@@ -174,6 +202,11 @@ int main(int argc, char** argv) {
     installPlatform(host.engine(), /*recording=*/false, dataDirGiven);
     startLocalization(host.engine(), {"Quorvel"});
     if (!host.loadScene(a.scene, &err)) return usage(err);
+    std::unique_ptr<AutoPlayer> player;
+    if (a.autoplay) {
+        player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
+    }
     host.run(a.frames);
     if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
     return 0;

@@ -125,6 +125,7 @@ void WindowHost::run(long maxFrames) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(freq);
         last = now;
+        if (inputFeed) inputFeed(events_);
         engine_->input().beginFrame(events_);
         events_.clear();
         engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     void run(long maxFrames);
     // Writes the last frame (at the game's screen size) as PNG, atomically.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+    // Called before every frame with the platform's events; may add its own (the built-in player).
+    std::function<void(std::vector<InputEvent>&)> inputFeed;
 
 private:
     bool pumpEvents();

@@ -1,0 +1,100 @@
+#include "frontend/MenuScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "framework/GameManager.h"
+#include "framework/SoundManager.h"
+#include "frontend/MenuButtonScript.h"
+#include "frontend/PopupExitScript.h"
+#include "frontend/PopupSetScript.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int kStageCount = 5;
+
+// Hands the popup the manager's callback and shows it.
+template <class Popup>
+void openPopup(GameObject* popup, Handle<MenuScript> self) {
+    if (!popup) return;
+    if (auto* p = popup->GetComponent<Popup>())
+        p->SetCallback([self](int reval) {
+            if (self) self->callbackPopup(reval);
+        });
+    popup->SetActive(true);
+}
+}  // namespace
+
+void MenuScript::Start() {
+    BaseManagerScript::Start();
+}
+
+void MenuScript::init() {
+    preGameStage = -1;
+    changeMenu();
+    SoundManager::Instance()->Play("menu", false, true, 0, nullptr, 1);
+}
+
+void MenuScript::Update() {
+    if (!isPause && Engine::current()->input().backKeyDown()) OnBtnExit();
+}
+
+void MenuScript::selectStage(int StageNum) {
+    if (isPause) return;
+    SoundManager::Instance()->Play("snd03", true, false, 0, nullptr, 1);
+    GameManager::Instance()->GameStage = StageNum;
+    changeMenu();
+}
+
+void MenuScript::changeMenu() {
+    preGameStage = GameManager::Instance()->GameStage;
+    for (int i = 0; i < kStageCount && i < int(StageButtons.size()); ++i) {
+        GameObject* b = StageButtons[size_t(i)].get();
+        MenuButtonScript* button = b ? b->GetComponent<MenuButtonScript>() : nullptr;
+        if (!button) continue;
+        if (i == preGameStage)
+            button->open();
+        else
+            button->close();
+    }
+    if (EquipVisualComponent* figure = pela.get())
+        figure->setSkin("character0" + std::to_string(preGameStage + 1));
+}
+
+void MenuScript::StartGame() {
+    runTransition(0, "MainGameScene", 0);
+}
+
+void MenuScript::OnBtnExit() {
+    if (isPause) return;
+    SoundManager::Instance()->Play("snd03", true, false, 0, nullptr, 1);
+    isPause = true;
+    Time::setTimeScale(0);
+    GameManager::Instance()->PopupKind = GameManager::POPUPSTATE::POPUPEXIT;
+    openPopup<PopupExitScript>(PopupExit.get(), Handle<MenuScript>(this));
+}
+
+void MenuScript::onBtnSet() {
+    if (isPause) return;
+    SoundManager::Instance()->Play("snd03", true, false, 0, nullptr, 1);
+    isPause = true;
+    Time::setTimeScale(0);
+    GameManager::Instance()->PopupKind = GameManager::POPUPSTATE::POPUPSETTING;
+    openPopup<PopupSetScript>(PopupSet.get(), Handle<MenuScript>(this));
+}
+
+void MenuScript::callbackPopup(int reval) {
+    (void)reval;
+    isPause = false;
+}
+
+void MenuScript::TransitionCloseCallback() {
+    BaseManagerScript::TransitionCloseCallback();
+}
+
+void MenuScript::TransitionOpenCallback() {
+    isPause = false;
+}
+
+}  // namespace quorvel

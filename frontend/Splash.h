@@ -1,0 +1,28 @@
+#pragma once
+// The first scene: a frame-by-frame logo with its sound, a fade of the logo and the camera
+// background towards black, then the title scene.
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/Image.h"
+
+namespace quorvel {
+
+class Splash : public Behaviour {
+public:
+    Handle<Image> SplashImage;
+    Handle<AudioSource> SplashAudio;
+    Handle<Camera> cam;
+
+    static constexpr int kFrameCount = 42;
+
+    Routine RunSplash();
+    void OnSplashDone();
+    void ExitGame();
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,49 @@
+#include "hair/HairMainScript.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+#include "framework/SoundManager.h"
+#include "framework/UtilsScript.h"
+#include "hair/HairManagerScript.h"
+
+namespace quorvel {
+
+void HairMainScript::Awake() {
+    changeHairState(HAIRSTATE::READY);
+}
+
+void HairMainScript::changeHairState(HAIRSTATE state) {
+    hairState = state;
+    if (state == HAIRSTATE::NORMAL) {
+        if (ReadyObject) ReadyObject->SetActive(false);
+        for (auto& zone : HairObjects) {
+            if (!zone) continue;
+            zone->SetActive(true);
+            auto* hm = zone->GetComponent<HairManagerScript>();
+            if (!hm) continue;
+            hm->hairInit();
+            if (GameObject* g = hm->getCurHairObject()) UtilsScript::runAnimation(g, "bounce");
+        }
+        if (auto* sm = SoundManager::Instance()) sm->Play("snd10", true, false, 0, nullptr, 1);
+    } else if (state == HAIRSTATE::READY) {
+        if (ReadyObject) ReadyObject->SetActive(false);
+        for (auto& zone : HairObjects)
+            if (zone) zone->SetActive(false);
+    }
+}
+
+void HairMainScript::posOnOff(bool isOnOff) {
+    for (auto& p : HairPostions) {
+        if (!p) continue;
+        if (auto* box = p->GetComponent<BoxCollider2D>()) box->setEnabled(isOnOff);
+        p->SetActive(isOnOff);
+    }
+}
+
+void HairMainScript::changeMat(int kind) {
+    for (auto& zone : HairObjects)
+        if (zone)
+            if (auto* hm = zone->GetComponent<HairManagerScript>()) hm->changeMat(kind);
+}
+
+}  // namespace quorvel

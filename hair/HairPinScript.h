@@ -1,0 +1,21 @@
+#pragma once
+// The hairpin popup: puts the chosen hairpin on the hairstyle (and opens the side popup),
+// swaps it, or takes it off when the worn one is chosen again.
+
+#include "hair/BaseKitPopupScript.h"
+
+namespace quorvel {
+
+class HairPinScript : public BaseKitPopupScript {
+public:
+    Handle<GameObject> curHairPinObject;
+    Handle<GameObject> SelHairPinObject;  // the side popup (SelHairPinScript)
+
+    // Marks the worn hairpin each time the popup opens.
+    void OnEnable() override;
+    void selectItem(int idx) override;
+    void wearHairpin(int idx);
+    GameObject* getCurHairpin() const;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,262 @@
+#include "hair/HairScript.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/GameManager.h"
+#include "framework/UtilsScript.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace quorvel {
+
+namespace {
+
+struct Hsv {
+    float h = 0, s = 0, v = 0;
+};
+
+Hsv toHsv(Color c) {
+    const float mx = std::max({c.r, c.g, c.b});
+    const float mn = std::min({c.r, c.g, c.b});
+    const float d = mx - mn;
+    Hsv out;
+    out.v = mx;
+    out.s = mx > 0 ? d / mx : 0;
+    if (d <= 0) return out;
+    float h;
+    if (mx == c.r)
+        h = (c.g - c.b) / d;
+    else if (mx == c.g)
+        h = 2 + (c.b - c.r) / d;
+    else
+        h = 4 + (c.r - c.g) / d;
+    h /= 6;
+    if (h < 0) h += 1;
+    out.h = h;
+    return out;
+}
+
+Color fromHsv(Hsv in) {
+    const float h6 = std::fmod(in.h, 1.0f) * 6;
+    const int sector = int(std::floor(h6)) % 6;
+    const float f = h6 - std::floor(h6);
+    const float p = in.v * (1 - in.s);
+    const float q = in.v * (1 - in.s * f);
+    const float t = in.v * (1 - in.s * (1 - f));
+    switch (sector) {
+        case 0:
+            return {in.v, t, p, 1};
+        case 1:
+            return {q, in.v, p, 1};
+        case 2:
+            return {p, in.v, t, 1};
+        case 3:
+            return {p, q, in.v, 1};
+        case 4:
+            return {t, p, in.v, 1};
+        default:
+            return {in.v, p, q, 1};
+    }
+}
+
+// Our hair pictures share one canvas per zone whatever the length, so the drawn hair, not the
+// canvas, is what the tools measure: the part of the picture with visible pixels, as fractions
+// of the canvas from its lower left (x0, y0, x1, y1).
+struct Coverage {
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+
+Coverage coverageOf(const SpritePtr& sprite) {
+    // Keyed by the picture itself: pictures made in code may share a path.
+    struct Entry {
+        std::weak_ptr<Sprite> sprite;
+        Coverage coverage;
+    };
+    static std::mutex m;
+    static std::map<const Sprite*, Entry> cache;
+    std::lock_guard<std::mutex> lock(m);
+    auto it = cache.find(sprite.get());
+    if (it != cache.end() && it->second.sprite.lock() == sprite) return it->second.coverage;
+    Coverage cov;
+    SDL_Surface* s = sprite->surface();
+    if (s && s->w > 0 && s->h > 0 && s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
+        const Uint32 amask = s->format->Amask;
+        const Uint32 threshold = amask ? (Uint32(16) << s->format->Ashift) & amask : 0;
+        int minX = s->w, maxX = -1, minY = s->h, maxY = -1;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const Uint32*>(s->pixels) + size_t(y) * (s->pitch / 4);
+            for (int x = 0; x < s->w; ++x) {
+                if (amask && (row[x] & amask) < threshold) continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        SDL_UnlockSurface(s);
+        if (maxX >= 0) {
+            cov.x0 = float(minX) / float(s->w);
+            cov.x1 = float(maxX + 1) / float(s->w);
+            cov.y0 = 1.0f - float(maxY + 1) / float(s->h);  // rows run downwards
+            cov.y1 = 1.0f - float(minY) / float(s->h);
+        }
+    }
+    cache[sprite.get()] = Entry{sprite, cov};
+    return cov;
+}
+
+// The drawn part of the piece's picture in the piece's own units, pivot at the origin.
+bool localHairRect(const SpriteRenderer& r, Vec2& lo, Vec2& hi) {
+    if (!r.sprite) return false;
+    const Coverage c = coverageOf(r.sprite);
+    const Vec2 size = r.sprite->worldSize();
+    const Vec2 pivot = r.sprite->pivot;
+    lo = {(c.x0 - pivot.x) * size.x, (c.y0 - pivot.y) * size.y};
+    hi = {(c.x1 - pivot.x) * size.x, (c.y1 - pivot.y) * size.y};
+    if (r.flipX) {
+        const float x0 = -hi.x, x1 = -lo.x;
+        lo.x = x0;
+        hi.x = x1;
+    }
+    if (r.flipY) {
+        const float y0 = -hi.y, y1 = -lo.y;
+        lo.y = y0;
+        hi.y = y1;
+    }
+    return true;
+}
+
+}  // namespace
+
+SpriteRenderer* HairScript::renderer() const {
+    return sr ? sr.get() : GetComponent<SpriteRenderer>();
+}
+
+void HairScript::setRendererColor(Color c) {
+    if (SpriteRenderer* r = renderer()) r->color = c;
+}
+
+void HairScript::Init() {
+    if (GameObject* grade = gameObject().parent()) HairManagerObject = grade->parent();
+    sr = GetComponent<SpriteRenderer>();
+    if (sr) {
+        firstColor = sr->color;
+        baseMat = sr->material;
+    }
+    getEndPos();
+}
+
+GameObject* HairScript::getEndPos() {
+    if (endPos) return endPos.get();
+    GameObject* marker = nullptr;
+    for (auto& c : gameObject().children()) {
+        marker = UtilsScript::findChildObject(c.get(), "endPos");
+        if (marker) break;
+    }
+    endPos = marker;
+    if (!marker) return nullptr;
+    // Our pivots sit at the head centre, not at the top of the picture: the lower end of the
+    // hair is the lower edge of its drawn part, not one height below the pivot.
+    float y = -getSize().y;
+    if (SpriteRenderer* r = renderer()) {
+        Vec2 lo, hi;
+        if (localHairRect(*r, lo, hi)) y = lo.y;
+    }
+    // The marker may sit deeper than a direct child: bring the point into its parent's space.
+    Transform* mp = marker->transform().parent();
+    if (mp && mp != &transform()) {
+        const Vec2 w = transform().localToWorld().apply({0, y});
+        const Vec2 l = mp->worldToLocal().apply(w);
+        marker->transform().setLocalPosition({l.x, l.y, 0});
+    } else {
+        marker->transform().setLocalPosition({0, y, 0});
+    }
+    return marker;
+}
+
+Vec2 HairScript::getSize() const {
+    SpriteRenderer* r = renderer();
+    Vec2 lo, hi;
+    if (!r || !localHairRect(*r, lo, hi)) return {};
+    const Affine2 m = transform().localToWorld();
+    const Vec2 c[4] = {m.apply(lo), m.apply({hi.x, lo.y}), m.apply(hi), m.apply({lo.x, hi.y})};
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vec2& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {maxX - minX, maxY - minY};
+}
+
+void HairScript::selectHair() {
+    start = toHsv(firstColor).v;
+    end = 0;
+    bSelect = true;
+    bDelay = false;
+    // One fade at a time: a second selection restarts it instead of running two.
+    StopCoroutine(kFadeRoutine);
+    StartCoroutine(blackHair(Handle<HairScript>(this)), kFadeRoutine);
+}
+
+Routine HairScript::blackHair(Handle<HairScript> self) {
+    if (!self) co_return;
+    self->time = 0;
+    Hsv hsv = toHsv(self->firstColor);
+    hsv.v = self->start + (self->end - self->start) * std::clamp(self->time, 0.0f, 1.0f);
+    while (hsv.v > 0) {
+        const float fade = self->fadeTime > 0 ? self->fadeTime : 1e-6f;
+        self->time += Time::deltaTime() / fade;
+        hsv.v = self->start + (self->end - self->start) * std::clamp(self->time, 0.0f, 1.0f);
+        self->setRendererColor(fromHsv({hsv.h, hsv.s, std::max(hsv.v, 0.0f)}));
+        co_await NextFrame{};
+        if (!self) co_return;
+    }
+    self->bDelay = true;
+    self->delayTime = 0;
+    self->setRendererColor(self->firstColor);
+}
+
+void HairScript::Update() {
+    if (!bSelect || !bDelay) return;
+    delayTime += Time::deltaTime();
+    if (delayTime > maxDelayTime) selectHair();
+}
+
+void HairScript::unSelectHair() {
+    bSelect = false;
+    setRendererColor(firstColor);
+    StopCoroutine(kFadeRoutine);
+}
+
+void HairScript::runAnimation(const std::string& aniName) {
+    UtilsScript::runAnimation(&gameObject(), aniName);
+}
+
+void HairScript::changeColor(Color c) {
+    firstColor = c;
+    UtilsScript::ChangeColor(&gameObject(), c);
+}
+
+void HairScript::changeMat(int kind) {
+    SpriteRenderer* r = renderer();
+    if (!r) return;
+    if (kind == 1) {
+        GameManager* gm = GameManager::Instance();
+        MaterialPtr wind = gm && gm->windMat ? gm->windMat : Material::named("wind");
+        if (wind) r->material = wind;
+    } else if (kind == 0) {
+        if (baseMat) r->material = baseMat;
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,178 @@
+#include "photo/ScreenShare.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/SoundManager.h"
+#include "salon/MainGameScript.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace quorvel {
+
+namespace {
+
+void playEffect(const std::string& clip) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play(clip, true, false, 0, nullptr, 1);
+}
+
+void setActive(const Handle<GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+GameObject* childNamed(GameObject* parent, const char* name) {
+    if (!parent) return nullptr;
+    Transform* t = parent->transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+// The frame sizes follow the screen: pixels of the capture become canvas units of the popup.
+void setRectSize(GameObject* g, Vec2 pixels) {
+    if (!g) return;
+    auto* rect = dynamic_cast<RectTransform*>(&g->transform());
+    if (!rect) return;
+    float scale = 1;
+    if (Canvas* canvas = Canvas::of(*g)) scale = canvas->scaleFactor();
+    if (scale <= 0) scale = 1;
+    rect->sizeDelta = pixels / scale;
+}
+
+}  // namespace
+
+std::string ScreenShare::galleryFileName(const std::tm& local) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return std::string("Screenshot_") + stamp + "_Quorvel.png";
+}
+
+void ScreenShare::Start() {
+    if (popupCameraObject && popupCameraObject->transform().childCount() > 0)
+        PanelObject = &popupCameraObject->transform().GetChild(0)->gameObject();
+    photoObject = childNamed(PanelObject.get(), "Photo");
+    photoImageObject = childNamed(photoObject.get(), "Image");
+    popupGalleryObject = childNamed(PanelObject.get(), "PopupGallery");
+    flashObject = childNamed(popupCameraObject.get(), "Flash");
+    flashImage = flashObject ? flashObject->GetComponent<Image>() : nullptr;
+    GameObject* manager = FindWithTag("MainGameManager");
+    mainGameScript = manager ? manager->GetComponent<MainGameScript>() : nullptr;
+}
+
+void ScreenShare::Update() {
+    Engine* e = Engine::current();
+    if (!e || !e->input().backKeyDown()) return;
+    if (mainGameScript && mainGameScript->gameGroup == MainGameScript::GAMEGROUP::STEP4)
+        CameraButton(3);
+}
+
+void ScreenShare::CameraButton(int param) {
+    switch (param) {
+        case 0:
+            openPopup();
+            break;
+        case 1:
+            StartCoroutine(saveRoutine(this), "save");
+            break;
+        case 2:
+            StartCoroutine(shareRoutine(this), "share");
+            break;
+        case 3:
+            if (popupGalleryObject && popupGalleryObject->activeSelf()) {
+                popupGalleryObject->SetActive(false);
+                return;
+            }
+            closePopup();
+            break;
+        default:
+            break;
+    }
+}
+
+void ScreenShare::openPopup() {
+    playEffect("button");
+    setActive(popupCameraObject, true);
+    if (mainGameScript) mainGameScript->cameraButtons(false);
+    setActive(PanelObject, false);
+    setActive(photoObject, false);
+    setActive(EndingEffectObject, false);
+    _willTakeScreenShot = true;
+}
+
+void ScreenShare::closePopup() {
+    // The picture is let go with the popup; the file in the cache stays.
+    texture2D.reset();
+    if (photoImageObject)
+        if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite.reset();
+    playEffect("button");
+    setActive(popupCameraObject, false);
+    if (mainGameScript) mainGameScript->cameraButtons(true);
+    setActive(EndingEffectObject, true);
+}
+
+void ScreenShare::OnPostRender() {
+    if (!_willTakeScreenShot) return;
+    _willTakeScreenShot = false;
+    capture();
+    StartCoroutine(flashRoutine(this), "flash");
+    setActive(PanelObject, true);
+    setActive(photoObject, true);
+}
+
+void ScreenShare::capture() {
+    texture2D = ScreenCapture::capture();
+    if (!texture2D) return;
+    Platform& platform = Platform::current();
+    filePath = (std::filesystem::path(platform.temporaryCachePath()) / kTempFileName).string();
+    platform.writeFile(filePath, ScreenCapture::encodePng(*texture2D));
+
+    texture2D->pivot = {0.5f, 0.5f};
+    Vec2 size{texture2D->width(), texture2D->height()};
+    setRectSize(photoObject.get(), {size.x * 0.6f, size.y * 0.61f});
+    setRectSize(photoImageObject.get(), size * 0.58f);
+    if (photoImageObject)
+        if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite = texture2D;
+}
+
+Routine ScreenShare::flashRoutine(Handle<ScreenShare> self) {
+    if (!self || !self->flashObject) co_return;
+    Color c = self->flashImage ? self->flashImage->color : Color::white();
+    playEffect("camera");
+    self->flashObject->SetActive(true);
+    for (float alpha : {0.5f, 1.0f, 0.75f, 0.5f}) {
+        if (!self) co_return;
+        c.a = alpha;
+        if (self->flashImage) self->flashImage->color = c;
+        co_await EndOfFrame{};
+    }
+    if (self && self->flashObject) self->flashObject->SetActive(false);
+}
+
+Routine ScreenShare::saveRoutine(Handle<ScreenShare> self) {
+    co_await EndOfFrame{};
+    if (!self || !self->texture2D) co_return;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    Platform& platform = Platform::current();
+    GalleryPermission answer = platform.saveImageToGallery(
+        ScreenCapture::encodePng(*self->texture2D), kAlbumName, galleryFileName(local));
+    if (answer == GalleryPermission::Granted) {
+        setActive(self->popupGalleryObject, true);
+    } else if (platform.canOpenSettings()) {
+        platform.openSettings();
+    }
+}
+
+Routine ScreenShare::shareRoutine(Handle<ScreenShare> self) {
+    co_await EndOfFrame{};
+    // Nothing to hand over before the first capture.
+    if (!self || self->filePath.empty()) co_return;
+    Platform::current().shareFile(self->filePath, "", "");
+}
+
+}  // namespace quorvel

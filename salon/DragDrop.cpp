@@ -1,0 +1,180 @@
+#include "salon/DragDrop.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEventData.h"
+#include "salon/KitScript.h"
+#include "salon/MainGameScript.h"
+#include "salon/TempScript.h"
+#include "tools/BaseObjectScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+using GS = MainGameScript::GAMESTATE;
+using MGS = MainGameScript::MAINGAMESTATE;
+
+bool isWashingState(GS s) {
+    return s == GS::SHAMPOO || s == GS::SHOWER || s == GS::DRYER;
+}
+
+// The washing tools show their own particles at the contact point instead of the marker.
+bool showsMarker(const std::string& name) {
+    return name != "Shampoo" && name != "Shower" && name != "Dryer";
+}
+
+constexpr float kHomeSpeed = 5;
+constexpr float kHomeReach = 0.1f;
+constexpr float kShakeAgainAfter = 1;
+}  // namespace
+
+void DragDrop::Awake() {
+    mgs = TempScript::getMainGameScript();
+}
+
+void DragDrop::Start() {
+    canvasGroup = GetComponent<CanvasGroup>();
+    boScript = GetComponent<BaseObjectScript>();
+    org_pos = transform().position();
+    // The sensor only counts while the tool is in use.
+    setSensorCollider(false);
+}
+
+bool DragDrop::isBusy() const {
+    MainGameScript* m = mgs.get();
+    if (!m) return true;
+    return m->isPopup || m->isPause || m->mainGameState == MGS::RUNNING;
+}
+
+void DragDrop::OnPointerDown(PointerEventData&) {
+    mgs = TempScript::getMainGameScript();
+    if (isBusy() || !TouchEnable) return;
+    if (!DragEnable) {
+        if (boScript) boScript->touchEvent();
+        return;
+    }
+    bTouchDown = true;
+}
+
+void DragDrop::OnPointerUp(PointerEventData&) {
+    bool tap = bTouchDown;
+    bTouchDown = false;
+    if (tap && boScript) boScript->touchEvent();
+}
+
+void DragDrop::OnBeginDrag(PointerEventData&) {
+    if (isBusy() || !DragEnable) return;
+    MainGameScript* m = mgs.get();
+
+    Transform& t = transform();
+    zorder = t.GetSiblingIndex();
+    t.SetAsLastSibling();
+    if (Transform* table = t.parent()) table->SetSiblingIndex(1);
+
+    bDragIng = true;
+    bTouchDown = false;
+    m->kitPopupOpen(-1);
+    setSensorCollider(true);
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
+
+    m->mainGameState = MGS::RUNNING;
+    if (isWashingState(m->gameState)) m->stopShake(0);
+
+    BaseObjectScript* bo = boScript.get();
+    if (!bo) return;
+    bo->startParticle();
+    bo->setPlayAni("run", -1, 1);
+    if (showsMarker(bo->ObjectName) && bo->CrashObject && m->crashPointEffect)
+        crashEffectObject =
+            Instantiate(m->crashPointEffect, bo->CrashObject->transform().position(), 0);
+}
+
+void DragDrop::OnDrag(PointerEventData& eventData) {
+    if (!bDragIng || !DragEnable) return;
+    if (Camera* cam = Camera::main()) {
+        Vec3 w = cam->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0});
+        transform().setPosition({w.x, w.y, 0});
+    }
+    if (crashEffectObject && boScript && boScript->CrashObject)
+        crashEffectObject->transform().setPosition(boScript->CrashObject->transform().position());
+}
+
+void DragDrop::OnEndDrag(PointerEventData&) {
+    if (!bDragIng || !DragEnable) return;
+    bDragIng = false;
+    BaseObjectScript* bo = boScript.get();
+    if (bo && bo->CrashObject && crashEffectObject) Destroy(crashEffectObject.get());
+    crashEffectObject.reset();
+
+    if (bo) bo->stopParticle();
+    KitScript* sensor = crashObject ? crashObject->GetComponent<KitScript>() : nullptr;
+    GameObject* target = sensor ? sensor->curTriggerObject.get() : nullptr;
+    // A tool without a sensor or without a target simply goes home and releases the lock.
+    if (!target || !bo) {
+        gotoPlace();
+        return;
+    }
+    bo->runAction(target);
+}
+
+void DragDrop::initorg_pos() {
+    org_pos = transform().position();
+}
+
+void DragDrop::setSensorCollider(bool on) {
+    if (!crashObject) return;
+    if (auto* box = crashObject->GetComponent<BoxCollider2D>()) box->setEnabled(on);
+}
+
+void DragDrop::gotoPlace() {
+    setSensorCollider(false);
+    StopCoroutine("returnFlight");
+    StartCoroutine(returnFlight(this, kHomeSpeed), "returnFlight");
+}
+
+Routine DragDrop::returnFlight(DragDrop* self, float speed) {
+    co_await NextFrame{};
+    Transform& t = self->transform();
+    for (;;) {
+        Vec3 p = t.position();
+        float dx = self->org_pos.x - p.x, dy = self->org_pos.y - p.y;
+        if (std::sqrt(dx * dx + dy * dy) <= kHomeReach) break;
+        float dt = Engine::current() ? Engine::current()->deltaTime() : 0;
+        float f = std::clamp(speed * dt, 0.0f, 1.0f);
+        t.setPosition({p.x + dx * f, p.y + dy * f, 0});
+        co_await EndOfFrame{};
+    }
+    t.SetSiblingIndex(self->zorder);
+    if (Transform* table = t.parent()) table->SetSiblingIndex(0);
+    self->finishTurn();
+
+    co_await WaitSeconds{kShakeAgainAfter};
+    MainGameScript* m = self->mgs.get();
+    if (!self->bDragIng && m && isWashingState(m->gameState)) m->startShake(0);
+}
+
+void DragDrop::directEnd() {
+    StopCoroutine("returnFlight");
+    finishTurn();
+}
+
+void DragDrop::finishTurn() {
+    bDragIng = false;
+    transform().setPosition(org_pos);
+    if (canvasGroup) canvasGroup->blocksRaycasts = true;
+    if (BaseObjectScript* bo = boScript.get()) {
+        bo->setPlayAni("init", -1, 1);
+        bo->nextStep();
+    }
+    if (MainGameScript* m = mgs.get()) m->mainGameState = MGS::STAY;
+}
+
+}  // namespace quorvel

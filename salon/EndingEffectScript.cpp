@@ -1,0 +1,7 @@
+#include "salon/EndingEffectScript.h"
+
+namespace quorvel {
+
+void EndingEffectScript::OnEnable() {}
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+#include "salon/KitTableScript.h"
+
+#include "engine/scene/GameObject.h"
+#include "salon/DragDrop.h"
+#include "salon/MainGameScript.h"
+#include "salon/TempScript.h"
+
+namespace quorvel {
+
+void KitTableScript::Start() {
+    mgScrpit = TempScript::getMainGameScript();
+}
+
+void KitTableScript::TableMoveEnd(int kind) {
+    if (kind == 1) {
+        gameObject().SetActive(false);
+    } else if (kind == 0) {
+        if (!mgScrpit) mgScrpit = TempScript::getMainGameScript();
+        if (mgScrpit) mgScrpit->curKitInitorg_pos();
+    }
+}
+
+void KitTableScript::initKit() {
+    for (const Handle<GameObject>& kit : kitObjects) {
+        if (!kit) continue;
+        if (auto* dd = kit->GetComponent<DragDrop>(); dd && dd->DragEnable) dd->directEnd();
+    }
+}
+
+}  // namespace quorvel

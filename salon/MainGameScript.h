@@ -1,0 +1,118 @@
+#pragma once
+// The salon's scene manager: builds the customer's hairstyle, runs the four kit groups, holds the
+// lock the tools test before reacting, shakes the washing tool that is due, opens and closes the
+// item popups, and shows the ending.
+
+#include "engine/scene/SceneLoader.h"
+#include "framework/BaseManagerScript.h"
+#include "hair/HairManagerScript.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class GameObject;
+class Image;
+class ColorScript;
+class EquipVisualComponent;
+
+class MainGameScript : public BaseManagerScript {
+public:
+    enum class GAMEGROUP { STEP1 = 0, STEP2 = 1, STEP3 = 2, STEP4 = 3 };
+    enum class GAMESTATE {
+        NONE = 0,
+        SHAMPOO = 1,
+        SHOWER = 2,
+        DRYER = 3,
+        SCISSORS = 4,
+        HAIRGROWTHSOLUTION = 5,
+        STRAIGHTERNER = 6,
+        STYLING = 7,
+        DYEING = 8,
+        DECO = 9
+    };
+    enum class MAINGAMESTATE { NONE = 0, STAY = 1, RUNNING = 2 };
+
+    GAMEGROUP gameGroup = GAMEGROUP::STEP1;
+    GAMESTATE gameState = GAMESTATE::NONE;
+    Handle<GameObject> ScissorsObject;
+    Handle<GameObject> curHairObject;
+    std::vector<Prefab> styleObjects;
+    bool isPopup = false;
+    int pointerID = 0;
+    std::vector<Handle<GameObject>> chairObjects;
+    Handle<GameObject> BtnKitNext;
+    Handle<GameObject> BtnKitPrev;
+    Handle<GameObject> ResultBtnObject;
+    Handle<GameObject> popupStoreExit;
+    std::vector<Handle<GameObject>> kitPopups;
+    Handle<GameObject> readyKitObject;
+    std::vector<Handle<GameObject>> KitObjects;
+    Handle<GameObject> ShampooPos;
+    std::vector<Handle<GameObject>> checkObject;
+    Handle<ColorScript> ColorObject;
+    Handle<Image> DyeSample;
+    Handle<EquipVisualComponent> pela;
+    Handle<GameObject> TouchEffect;
+    Handle<GameObject> EndingEffect;
+    Prefab crashPointEffect;
+    std::vector<Handle<GameObject>> resultButtons;
+    Handle<GameObject> BGObject;
+    Handle<GameObject> EndingBGObject;
+    std::array<bool, 3> Kit1Success{false, false, false};
+    MAINGAMESTATE mainGameState = MAINGAMESTATE::NONE;
+    bool bShaking = false;
+    float ShakeTime = 0;
+    float ShakeEndTime = 2.0f;
+    bool bDelay = false;
+
+    void Awake() override;
+    void Update() override;
+
+    void OnOpeningEnd();
+    void OnKitNextButton();
+    void OnKitPrevButton() {}
+    void btnEnding();
+    void onBackButton();
+    void OnHomeBtn();
+    void OnCameraBtn() {}
+    void callbackPopup(int reval);
+    void kitPopupOpen(int idx);
+    bool isKitPopupOpen(int idx);
+    void openKitPopup(int idx);
+    void closeKitPopup(int idx);
+    void startShake(int val);
+    void stopShake(int val);
+    void checkKit1success(int idx);
+    void initShampooPos();
+    void switchDragDrop(int kitGroupNum, int idx, bool onoff);
+    void showBtnNext(bool val);
+    void curKitInitorg_pos();
+    void kitInitorg_pos(int idx);
+    void changeMat(int kind);
+    void initHairSetting(HairManagerScript::HAIRKIND Kind, int Grade,
+                         HairManagerScript::HAIRSTATE Style);
+    void cameraButtons(bool bShow);
+    void setState(MAINGAMESTATE mgs) { mainGameState = mgs; }
+    bool isObjectInteractive();
+    bool isCanvasInteractive();
+
+    void TransitionOpenCallback() override;
+    void TransitionCloseCallback() override;
+    void callFunction(const std::string& funcName) override { (void)funcName; }
+
+    // The starting grade of each zone (front, middle, back) for a stage; false outside 0 to 4.
+    static bool stageGrades(int stage, std::array<int, 3>& grades);
+
+protected:
+    void init() override;
+
+private:
+    // The washing table's tool whose turn it is (gameState - 1), or null.
+    GameObject* dueWashingTool() const;
+    void tableInitorg_pos(int idx);
+};
+
+}  // namespace quorvel

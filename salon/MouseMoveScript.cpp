@@ -1,0 +1,43 @@
+#include "salon/MouseMoveScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace quorvel {
+
+namespace {
+void showTrail(const Handle<TrailRenderer>& tr, bool on) {
+    if (tr) tr->gameObject().SetActive(on);
+}
+}  // namespace
+
+Vec2 MouseMoveScript::GetMousePosition() const {
+    Engine* e = Engine::current();
+    Camera* cam = Camera::main();
+    if (!e || !cam) return {};
+    Vec2 p = e->input().pointerPosition();
+    return cam->ScreenToWorldPoint({p.x, p.y, 0}).xy();
+}
+
+void MouseMoveScript::Update() {
+    Engine* e = Engine::current();
+    if (!e) return;
+    const Input& in = e->input();
+    if (in.pointerDown()) {
+        // The trail shows from the next frame, so no line joins the last touch to this one.
+        bMove = true;
+        if (tr) tr->Clear();
+        transform().setPosition(Vec3(GetMousePosition()));
+    } else if (in.pointerHeld() && bMove) {
+        transform().setPosition(Vec3(GetMousePosition()));
+        showTrail(tr, true);
+    } else if (in.pointerUp()) {
+        bMove = false;
+        showTrail(tr, false);
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+#include "salon/TestScript.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "salon/MainGameScript.h"
+#include "salon/ShampooPosScript.h"
+
+namespace quorvel {
+
+void TestScript::Start() {
+    ps = GetComponent<ParticleSystem>();
+    GameObject* manager = Find("MainGameManager");
+    MainGameScript* mgs = manager ? manager->GetComponent<MainGameScript>() : nullptr;
+    triggerTarget = mgs ? mgs->ShampooPos : Handle<GameObject>{};
+    if (!triggerTarget || !ps) return;
+    Transform& spots = triggerTarget->transform();
+    for (int i = 0; i < spots.childCount(); ++i)
+        ps->trigger.SetCollider(i, spots.GetChild(i)->gameObject().GetComponent<Collider2D>());
+}
+
+void TestScript::OnParticleTrigger() {
+    if (!ps) return;
+    std::vector<Collider2D*> firstHit;
+    int count = ps->GetTriggerParticles(enter, &firstHit);
+    for (int i = 0; i < count && i < int(firstHit.size()); ++i) {
+        Collider2D* c = firstHit[size_t(i)];
+        if (!c || !c->CompareTag("Pos")) continue;
+        if (auto* spot = c->GetComponent<ShampooPosScript>()) spot->addHP(kPointsPerParticle);
+    }
+    ps->SetTriggerParticles(enter);
+}
+
+}  // namespace quorvel

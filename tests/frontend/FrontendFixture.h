@@ -1,0 +1,131 @@
+#pragma once
+// The game's front-end scenes run headless as a child plays them: taps on the controls the
+// scene files place, the back key, and what is heard and asked of the device.
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/localization/Localization.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/RecordingPlatform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/GameManager.h"
+#include "framework/SoundManager.h"
+#include "framework/TransitionScript.h"
+#include "tests/support/GameTypes.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+class FrontendTest : public ::testing::Test {
+protected:
+    Registry registry;
+    std::filesystem::path root;  // resources of the test itself, before the game's
+    std::unique_ptr<HeadlessHost> host;
+
+    void SetUp() override {
+        root = freshTestFolder("quorvel-fe");
+        registerGameTypes(registry);
+        makeHost(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        host.reset();
+        Localization::instance().reset();
+        std::filesystem::remove_all(root);
+    }
+    void makeHost(float frameTime) {
+        host.reset();
+        logSeen_ = 0;
+        HeadlessHost::Config c;
+        c.frameTime = frameTime;
+        c.resourceRoots = {root.string()};
+        for (const std::string& r : Resources::defaultRoots())
+            c.resourceRoots.push_back(r);
+        c.dataDir = (root / "data").string();
+        c.stringTables = {"Quorvel"};
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    Engine& engine() { return host->engine(); }
+
+    // Loads a scene and runs its first frame.
+    void open(const std::string& scene) {
+        std::string err;
+        ASSERT_TRUE(host->loadScene(scene, &err)) << err;
+        host->step();
+    }
+    std::string sceneName() { return engine().activeScene()->name(); }
+    bool waitForScene(const std::string& name, int maxFrames = 600) {
+        return host->stepUntil([&] { return sceneName() == name; }, maxFrames);
+    }
+
+    // An object by its path from a root object of the loaded scenes, inactive ones included.
+    static GameObject* at(const std::string& path) {
+        size_t slash = path.find('/');
+        GameObject* top = nullptr;
+        std::string first = path.substr(0, slash);
+        Engine::current()->forEachLiveObject([&](GameObject* o) {
+            if (!top && !o->parent() && o->name == first) top = o;
+        });
+        if (!top || slash == std::string::npos) return top;
+        Transform* t = top->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    template <class T>
+    static T* comp(const std::string& path) {
+        GameObject* o = at(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    // Taps the middle of a UI object, as a finger would.
+    void tapOn(const std::string& path) {
+        auto* g = comp<Graphic>(path);
+        ASSERT_TRUE(g) << path;
+        ASSERT_TRUE(g->gameObject().activeInHierarchy()) << path;
+        host->tap(screenPoint(*g, {0.5f, 0.5f}));
+    }
+    // A point of a UI object's rectangle (0..1 across and up) in screen pixels from the lower left.
+    Vec2 screenPoint(const Graphic& g, Vec2 at) {
+        Vec2 c[4];
+        g.worldCorners(c);
+        Vec2 p = c[0] + (c[1] - c[0]) * at.x + (c[3] - c[0]) * at.y;
+        Vec2 sdl = Canvas::of(g.gameObject())->spaceToScreen().apply(p);
+        return {sdl.x, engine().input().screenSize.y - sdl.y};
+    }
+
+    // Clips started on either channel since the last call, in order.
+    std::vector<std::string> played() {
+        std::vector<std::string> out;
+        const auto& log = engine().audio()->log();
+        for (size_t i = logSeen_; i < log.size(); ++i)
+            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
+                out.push_back(log[i].clip);
+        logSeen_ = log.size();
+        return out;
+    }
+    static bool has(const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+    RecordingPlatform& platform() { return *RecordingPlatform::current(); }
+    std::string spriteOf(const std::string& path) {
+        auto* img = comp<Image>(path);
+        return img && img->sprite ? img->sprite->path() : "";
+    }
+
+private:
+    size_t logSeen_ = 0;
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,125 @@
+// The title scene: its art by locale position, the start button's way to the menu, the
+// promotion scroll and its links.
+#include "engine/animation/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frontend/MenuScript.h"
+#include "frontend/TitleManagerScript.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace quorvel::testing {
+namespace {
+
+class TitleScene : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        host->step();  // the string tables are read by the end of the first frame
+        ASSERT_TRUE(Localization::instance().isInitialized());
+    }
+    TitleManagerScript* title() { return comp<TitleManagerScript>("TitleManager"); }
+    GameObject* scroll() { return at("MainCanvas/AdScrollView"); }
+};
+
+TEST_F(TitleScene, ArtFollowsTheSelectedLocalesPosition) {
+    const char* expected[] = {"ko", "en", "in", "vi", "th", "cn",
+                              "tw", "ja", "en", "en", "en", "en"};
+    ASSERT_EQ(Localization::instance().availableLocales().size(), std::size(expected));
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        Localization::instance().selectLocale(i);
+        EXPECT_EQ(TitleManagerScript::titleCode(), expected[i]) << "position " << i;
+    }
+    // The scene shows the art of that code, and starts the title music.
+    Localization::instance().selectLocale(4);
+    open("TitleScene");
+    SpritePtr art = comp<SpriteRenderer>("ImgTitle")->sprite;
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->path(), engine().resources().sprite("Title/th/T_1")->path());
+    EXPECT_TRUE(has(played(), "intro"));
+}
+
+TEST_F(TitleScene, StartButtonClosesTheScreenAndTheMenuOpensUncovered) {
+    open("TitleScene");
+    played();
+    tapOn("MainCanvas/BtnStart");
+    EXPECT_TRUE(title()->isPause);
+    EXPECT_TRUE(TransitionScript::Instance()->bTransition);
+    EXPECT_EQ(TransitionScript::Instance()->sceneName, "MenuScene");
+    EXPECT_FALSE(has(played(), "snd03"));  // the start plays no click
+    ASSERT_TRUE(waitForScene("MenuScene"));
+    // The menu starts under the cover, paused, and is released when the opening ends.
+    MenuScript* menu = comp<MenuScript>("MenuManager");
+    ASSERT_TRUE(menu);
+    host->step();
+    EXPECT_TRUE(menu->isPause);
+    ASSERT_TRUE(host->stepUntil([&] { return !menu->isPause; }));
+    EXPECT_EQ(TransitionScript::Instance()->TransitionMode, 0);
+    EXPECT_TRUE(has(played(), "menu"));
+}
+
+TEST_F(TitleScene, ScrollOpensThenClosesAndHidesOnlyWhenItsCloseHasPlayed) {
+    open("TitleScene");
+    EXPECT_FALSE(scroll()->activeSelf());
+    tapOn("MainCanvas/BtnAdScroll");
+    EXPECT_TRUE(scroll()->activeSelf());
+    EXPECT_EQ(scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name,
+              "ScrollOpen");
+    played();
+    title()->OnAdScroll();  // at once, while it is still opening
+    EXPECT_TRUE(has(played(), "snd03"));
+    EXPECT_EQ(scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name,
+              "ScrollClose");
+    host->runSeconds(0.2f);
+    EXPECT_TRUE(scroll()->activeSelf());
+    host->runSeconds(0.2f);
+    EXPECT_FALSE(scroll()->activeSelf());
+    tapOn("MainCanvas/BtnAdScroll");  // and open again
+    EXPECT_TRUE(scroll()->activeSelf());
+}
+
+TEST_F(TitleScene, ScrollWithoutAnimatorOnlyClicks) {
+    open("TitleScene");
+    Destroy(scroll()->GetComponent<Animator>());
+    host->step();
+    played();
+    title()->OnAdScroll();
+    title()->OnAdScroll();
+    EXPECT_EQ(played(), (std::vector<std::string>{"snd03", "snd03"}));
+    EXPECT_FALSE(scroll()->activeSelf());
+}
+
+TEST_F(TitleScene, EachPromotionButtonOpensItsOwnLinkAndOthersOpenNothing) {
+    open("TitleScene");
+    tapOn("MainCanvas/BtnAdScroll");
+    host->runSeconds(0.5f);
+    for (int i = 1; i <= 10; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "MainCanvas/AdScrollView/Ad%02d", i);
+        tapOn(name);
+    }
+    std::vector<std::string> links(TitleManagerScript::AdLinks.begin(),
+                                   TitleManagerScript::AdLinks.end());
+    EXPECT_EQ(platform().openedURLs, links);  // every link is one the system accepts
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(std::unique(links.begin(), links.end()), links.end());
+
+    played();
+    platform().openedURLs.clear();
+    for (int idx : {10, -1})
+        title()->onAdClick(idx);
+    EXPECT_EQ(played(), (std::vector<std::string>{"snd03", "snd03"}));
+    EXPECT_TRUE(platform().openedURLs.empty());
+
+    // Paused: nothing at all.
+    title()->openPopupExit();
+    played();
+    title()->onAdClick(0);
+    title()->OnAdScroll();
+    title()->NextScene();
+    EXPECT_TRUE(played().empty());
+    EXPECT_TRUE(platform().openedURLs.empty());
+    EXPECT_TRUE(scroll()->activeSelf());
+    EXPECT_FALSE(TransitionScript::Instance()->bTransition);
+}
+
+}  // namespace
+}  // namespace quorvel::testing

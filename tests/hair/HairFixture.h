@@ -1,0 +1,122 @@
+#pragma once
+// The game's real hairstyle, accessories and item popups in a small scene: the services, the
+// hairstyle under "MainObject" as the salon places it, and the four popups on a canvas. The
+// salon controller is stood in for by an inactive MainGameScript that only holds the hair.
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "hair/ColorScript.h"
+#include "hair/HairMainScript.h"
+#include "hair/HairManagerScript.h"
+#include "hair/HairPinScript.h"
+#include "hair/HairScript.h"
+#include "hair/HeadbandScript.h"
+#include "hair/SelHairPinScript.h"
+#include "salon/MainGameScript.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/GameTypes.h"
+#include "tests/support/TestFiles.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+inline const char* kHairScene = R"(
+  { "template": "Services" },
+  { "name": "MainObject", "children": [
+      { "template": "Hair/Hair01", "name": "Hair01", "transform": { "position": [0, 0.22, 0] } } ] },
+  { "name": "MainCanvas", "rect": {},
+    "components": [ { "type": "Canvas" },
+                    { "type": "CanvasScaler", "referenceResolution": [1280, 1920] } ],
+    "children": [
+      { "name": "DyeSample", "active": false, "rect": { "sizeDelta": [120, 120] },
+        "components": [ { "type": "Image", "sprite": "UI/Swatch" } ] },
+      { "template": "Popups/ColorPopup",
+        "components": [ { "type": "ColorScript", "ImageDyeComb": "MainCanvas/DyeSample" } ] },
+      { "template": "Popups/HeadbandPopup" },
+      { "template": "Popups/HairPinPopup",
+        "components": [ { "type": "HairPinScript", "SelHairPinObject": "MainCanvas/SelHairPinPopup" } ] },
+      { "template": "Popups/SelHairPinPopup",
+        "components": [ { "type": "SelHairPinScript", "hairPinObject": "MainCanvas/HairPinPopup" } ] } ] }
+)";
+
+class HairTest : public ::testing::Test {
+protected:
+    Registry registry;
+    std::filesystem::path root;
+    std::unique_ptr<HeadlessHost> host;
+    GameObject* controllerObject = nullptr;
+    MainGameScript* controller = nullptr;
+
+    void SetUp() override {
+        root = freshTestFolder("quorvel-hair");
+        registerGameTypes(registry);
+        HeadlessHost::Config c;
+        c.resourceRoots = {root.string()};
+        for (const std::string& r : Resources::defaultRoots())
+            c.resourceRoots.push_back(r);
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    void TearDown() override {
+        host.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    // Loads the objects (a JSON array body) and runs one frame; fails the test on errors.
+    void load(const std::string& objects) {
+        std::string err;
+        ASSERT_TRUE(loadObjects(*host, root, objects, &err)) << err;
+    }
+    // The hair scene with a stand-in controller that the popups are pointed at.
+    void loadSalon() {
+        load(kHairScene);
+        controllerObject = engine().createObject("MainGameManager");
+        controllerObject->SetActive(false);  // its own start-up belongs to the salon
+        controller = controllerObject->AddComponent<MainGameScript>();
+        controller->curHairObject = hairObject();
+        for (const char* p : {"ColorPopup", "HeadbandPopup", "HairPinPopup", "SelHairPinPopup"})
+            popupObject(p)->GetComponent<BaseKitPopupScript>()->mgs = controller;
+    }
+
+    Engine& engine() { return host->engine(); }
+    GameObject* hairObject() { return child(Find("MainObject"), "Hair01"); }
+    HairMainScript* hair() { return hairObject()->GetComponent<HairMainScript>(); }
+    HairManagerScript* zone(const std::string& name) {
+        return child(hairObject(), name)->GetComponent<HairManagerScript>();
+    }
+    GameObject* popupObject(const std::string& name) { return child(Find("MainCanvas"), name); }
+    template <class T>
+    T* popup(const std::string& name) {
+        return popupObject(name)->GetComponent<T>();
+    }
+
+    static GameObject* child(GameObject* parent, const std::string& name) {
+        if (!parent) return nullptr;
+        for (auto& c : parent->children())
+            if (c->name == name) return c.get();
+        return nullptr;
+    }
+
+    // One-shot clips played since the last call.
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> out;
+        const auto& log = engine().audio()->log();
+        for (size_t i = soundsSeen_; i < log.size(); ++i)
+            if (log[i].action == AudioAction::PlayOneShot) out.push_back(log[i].clip);
+        soundsSeen_ = log.size();
+        return out;
+    }
+
+private:
+    size_t soundsSeen_ = 0;
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,117 @@
+#pragma once
+// A small salon corner for the guided objects and props: the services, a camera (50 pixels per
+// world unit on the 640 x 960 screen, the origin in the middle), a scene manager that records the
+// functions it is asked to call, and whatever objects a test adds.
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/BaseManagerScript.h"
+#include "tests/support/GameTypes.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+class PropsManager : public BaseManagerScript {
+public:
+    std::vector<std::string> calls;
+    void callFunction(const std::string& f) override { calls.push_back(f); }
+};
+
+class PropsTest : public ::testing::Test {
+protected:
+    Registry registry;
+    std::filesystem::path root;
+    std::unique_ptr<HeadlessHost> host;
+
+    void SetUp() override {
+        root = freshTestFolder("quorvel-props");
+        registerGameTypes(registry);
+        registry.type<PropsManager>("PropsManager").base<BaseManagerScript>();
+        HeadlessHost::Config c;
+        c.resourceRoots = {root.string()};
+        for (const std::string& r : Resources::defaultRoots())
+            c.resourceRoots.push_back(r);
+        c.dataDir = (root / "data").string();
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+    void TearDown() override {
+        host.reset();
+        std::filesystem::remove_all(root);
+    }
+    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
+
+    // Loads the corner with `objects` (JSON objects separated by commas) and runs one frame.
+    void load(const std::string& objects) {
+        std::string err;
+        ASSERT_TRUE(loadObjects(*host, root,
+                                R"({ "template": "Services" },
+            { "name": "Main Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] },
+            { "name": "Manager", "components": [ { "type": "PropsManager" } ] }, )" +
+                                    objects,
+                                &err))
+            << err;
+    }
+
+    static GameObject* at(const std::string& path) {
+        size_t slash = path.find('/');
+        GameObject* top = nullptr;
+        std::string first = path.substr(0, slash);
+        Engine::current()->forEachLiveObject([&](GameObject* o) {
+            if (!top && !o->parent() && o->name == first && !o->isDestroyPending()) top = o;
+        });
+        if (!top || slash == std::string::npos) return top;
+        Transform* t = top->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    template <class T>
+    static T* comp(const std::string& path) {
+        GameObject* o = at(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    static bool shows(const std::string& path) {
+        GameObject* g = at(path);
+        return g && g->activeInHierarchy();
+    }
+    static std::string state(const std::string& path, int layer = 0) {
+        auto* a = comp<Animator>(path);
+        return a ? a->GetCurrentAnimatorStateInfo(layer).name : "";
+    }
+    PropsManager* manager() { return comp<PropsManager>("Manager"); }
+
+    // World point → screen pixels from the lower left.
+    static Vec2 screenOf(Vec2 world) { return {320 + world.x * 50, 480 + world.y * 50}; }
+    void tapWorld(Vec2 world) { host->tap(screenOf(world)); }
+    // Steps until `seconds` of game time have passed.
+    void run(float seconds) {
+        double until = host->engine().time() + seconds;
+        host->stepUntil([&] { return host->engine().time() >= until - 1e-6; }, 100000);
+    }
+
+    std::vector<std::string> played() {
+        std::vector<std::string> out;
+        const auto& log = host->engine().audio()->log();
+        for (size_t i = logSeen_; i < log.size(); ++i)
+            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
+                out.push_back(log[i].clip);
+        logSeen_ = log.size();
+        return out;
+    }
+
+private:
+    size_t logSeen_ = 0;
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,174 @@
+// The real tool and effect templates: what the tool code and the drag code rely on.
+
+#include "character/EquipVisualComponent.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Image.h"
+#include "salon/KitScript.h"
+#include "tests/tools/ToolFixture.h"
+#include "tools/DryerScript.h"
+#include "tools/DyeCombScript.h"
+#include "tools/DyeScript.h"
+#include "tools/GrowthScript.h"
+#include "tools/KitHairPinScript.h"
+#include "tools/KitHeadbandScript.h"
+#include "tools/ScissorsScript.h"
+#include "tools/ShampooScript.h"
+#include "tools/ShowerScript.h"
+#include "tools/StraightScript.h"
+#include "tools/WaveScript.h"
+
+#include <functional>
+
+namespace quorvel::testing {
+namespace {
+
+struct ToolCase {
+    const char* name;
+    int group;  // KitGroupKind of the sensor
+    std::function<bool(BaseObjectScript*)> isType;
+    bool particles;
+    bool effectTemplate;
+};
+
+template <class T>
+bool is(BaseObjectScript* b) {
+    return dynamic_cast<T*>(b) != nullptr;
+}
+
+const ToolCase kTools[] = {
+    {"Shampoo", 0, is<ShampooScript>, true, false},
+    {"Shower", 0, is<ShowerScript>, true, false},
+    {"Dryer", 0, is<DryerScript>, true, false},
+    {"Scissors", 1, is<ScissorsScript>, false, true},
+    {"Growth", 1, is<GrowthScript>, false, true},
+    {"Straightener", 1, is<StraightScript>, false, false},
+    {"WaveIron", 1, is<WaveScript>, false, false},
+    {"Dye", 1, is<DyeScript>, false, false},
+    {"DyeComb", 1, is<DyeCombScript>, false, false},
+    {"HairpinKit", 1, is<KitHairPinScript>, false, false},
+    {"HeadbandKit", 1, is<KitHeadbandScript>, false, false},
+};
+
+class ToolTemplatesTest : public ToolTest {};
+
+TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
+    std::string instances;
+    for (const ToolCase& t : kTools)
+        instances += std::string(instances.empty() ? "" : ",") + R"({ "template": "Tools/)" +
+                     t.name + R"(" })";
+    std::string error;
+    ASSERT_TRUE(loadObjects(*host, root,
+                            R"(
+        { "template": "Services" },
+        { "name": "Main Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -10] },
+          "components": [ { "type": "Camera" } ] },
+        { "name": "MainGameManager", "components": [ { "type": "MainGameScript" } ] },
+        { "name": "MainCanvas", "rect": {}, "components": [
+            { "type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "Main Camera" },
+            { "type": "CanvasScaler", "referenceResolution": [1280, 1920] } ],
+          "children": [ { "name": "Table", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                          "children": [ )" +
+                                instances + " ] } ] }",
+                            &error))
+        << error;
+    for (const ToolCase& t : kTools) {
+        SCOPED_TRACE(t.name);
+        GameObject* o = obj(std::string("Table/") + t.name);
+        ASSERT_NE(o, nullptr);
+        RectTransform* r = rectOf(o);
+        ASSERT_NE(r, nullptr);
+        EXPECT_GE(r->sizeDelta.x, 140);
+        EXPECT_GE(r->sizeDelta.y, 140);
+        auto* bo = o->GetComponent<BaseObjectScript>();
+        ASSERT_NE(bo, nullptr);
+        EXPECT_TRUE(t.isType(bo));
+        EXPECT_EQ(bo->ObjectName, t.name);
+        // The picture is the first child: getSize measures it and the clips animate it.
+        ASSERT_FALSE(o->children().empty());
+        EXPECT_EQ(o->children()[0]->name, "Image");
+        auto* img = o->children()[0]->GetComponent<Image>();
+        ASSERT_TRUE(img && img->sprite);
+        EXPECT_EQ(bo->imgObject.get(), o->children()[0].get());
+        EXPECT_EQ(bo->getSize(), rectOf(o->children()[0].get())->sizeDelta);
+        auto* anim = o->GetComponent<Animator>();
+        ASSERT_TRUE(anim && anim->controller);
+        for (const char* s : {"init", "run", "shake", "stop"})
+            EXPECT_TRUE(anim->hasState(s)) << s;
+        EXPECT_EQ(anim->hasState("cut"), t.name == std::string("Scissors"));
+        auto* drag = o->GetComponent<DragDrop>();
+        ASSERT_NE(drag, nullptr);
+        EXPECT_TRUE(drag->TouchEnable);
+        ASSERT_TRUE(drag->crashObject);
+        auto* sensor = drag->crashObject->GetComponent<KitScript>();
+        ASSERT_NE(sensor, nullptr);
+        EXPECT_EQ(sensor->KitGroupKind, t.group);
+        auto* box = drag->crashObject->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        ASSERT_TRUE(bo->CrashObject);
+        EXPECT_EQ(bo->CrashObject->parent(), o);
+        EXPECT_EQ(!bo->EffectList.empty() && bo->EffectList[0] &&
+                      bo->EffectList[0]->GetComponent<ParticleSystem>(),
+                  t.particles);
+        EXPECT_EQ(!bo->EffectTemplates.empty() && bo->EffectTemplates[0], t.effectTemplate);
+        for (const Prefab& p : bo->EffectTemplates) {
+            DataError err;
+            EXPECT_TRUE(engine().loader().validateTemplate(p.path, err)) << err.message;
+        }
+    }
+    auto* comb = obj("Table/DyeComb")->GetComponent<DyeCombScript>();
+    ASSERT_TRUE(comb->imgDye && comb->centerPos);
+    EXPECT_FALSE(comb->imgDye->gameObject().activeSelf());  // unloaded at the start
+    host->step();
+    EXPECT_FALSE(obj("Table/DyeComb")->GetComponent<DragDrop>()->DragEnable);
+    for (const char* iron : {"Straightener", "WaveIron"})
+        EXPECT_TRUE(obj(std::string("Table/") + iron + "/Center")) << iron;
+}
+
+TEST_F(ToolTemplatesTest, CutEffectPicksItsAnimationByGradeAndTakesTheHairColour) {
+    loadSalon(",{ \"template\": \"Tools/Scissors\", \"name\": \"RealScissors\" }");
+    auto* s = toolAt<ScissorsScript>("KitTable1/RealScissors");
+    ASSERT_NE(s, nullptr);
+    const Color hair{0.4f, 0.25f, 0.1f, 1};
+    piece(1)->GetComponent<SpriteRenderer>()->color = hair;
+    s->crashHairObject = piece(1);
+    for (const auto& [grade, animation] :
+         std::vector<std::pair<int, std::string>>{{0, "effect2"}, {1, "effect1"}, {2, "effect1"}}) {
+        SCOPED_TRACE(grade);
+        s->curGrade = grade;
+        clearAudio();
+        s->showEffect();
+        std::vector<SkeletonAnimation*> figures;
+        engine().forEachLiveObject([&](GameObject* o) {
+            if (o->GetComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
+                figures.push_back(o->GetComponent<SkeletonAnimation>());
+        });
+        ASSERT_EQ(figures.size(), size_t(grade + 1));
+        SkeletonAnimation* fig = figures.back();
+        ASSERT_TRUE(fig && fig->state() && fig->state()->current(0));
+        // Grade 2 and more keep the template's own animation ("effect1").
+        EXPECT_EQ(fig->state()->current(0)->name(), animation);
+        ASSERT_TRUE(fig->propertyBlock().color);
+        EXPECT_EQ(*fig->propertyBlock().color, hair);
+        EXPECT_EQ(effectPlays(), std::vector<std::string>{"snd05"});
+        EXPECT_EQ(fig->gameObject().parent(), nullptr);
+    }
+    // Each removes itself when its animation ends.
+    EXPECT_TRUE(host->stepUntil(
+        [&] {
+            int n = 0;
+            engine().forEachLiveObject([&](GameObject* o) {
+                if (o->GetComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
+                    ++n;
+            });
+            return n == 0;
+        },
+        600));
+}
+
+}  // namespace
+}  // namespace quorvel::testing

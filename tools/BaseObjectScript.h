@@ -1,0 +1,94 @@
+#pragma once
+// Base of every salon tool: finds the controller and the main canvas, plays the tool's own
+// animator states, runs the action info its clips send, slides the tool in canvas units and
+// hands it back to its drag component when an action is over.
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Animator;
+class Canvas;
+class DragDrop;
+class GameObject;
+class HairManagerScript;
+class MainGameScript;
+
+class BaseObjectScript : public Behaviour {
+public:
+    std::string ObjectName;
+    Handle<GameObject> imgObject;
+    Handle<GameObject> CrashObject;
+    // Effects placed in the scene (the washing tools' particle children).
+    std::vector<Handle<GameObject>> EffectList;
+    // Effects made fresh on every use (growth tonic, scissors); element 0 is used.
+    std::vector<Prefab> EffectTemplates;
+    Handle<MainGameScript> bms;
+    Handle<Canvas> mainCanvas;
+    Handle<GameObject> crashHairObject;
+    Handle<GameObject> curEffect;
+    int curGrade = 0;
+    float PixelsPerUnit = 100;
+
+    // Slot 1: looks up the controller and the canvas, then init().
+    void Start() override;
+    virtual void init() {}
+    virtual void showEffect() {}
+    // The hair piece the tool's sensor held at the drop; valid for this call only.
+    virtual void runAction(GameObject* crashHairObject) { (void)crashHairObject; }
+    virtual void runEnd();
+    virtual void startParticle() {}
+    virtual void stopParticle() {}
+    virtual void nextStep() {}
+    virtual void touchEvent() {}
+    virtual void closePopup() {}
+
+    // "object/imagesize", "object/animator/on|off"; any other text is an action message.
+    void setActionInfo(const std::string& msg);
+    void setPlayAni(const std::string& aniName, int Layer, float sp);
+    void setStopAni(const std::string& aniName, int Layer);
+    void AniEnd();
+    // Slides g's anchored position to target at Speed canvas units a second, then AniEnd().
+    Routine ObjectMove(Handle<GameObject> g, Vec2 target, float Speed);
+    // Starts ObjectMove on this tool (one slide at a time: a running one is replaced).
+    void startObjectMove(GameObject* g, Vec2 target, float Speed);
+    Vec2 getSize() const;
+    void changeDrag(bool val);
+    void changeDragOpt(bool val);
+    // World position to main-canvas units from the canvas centre.
+    Vec2 getCanvastoWrold(Vec2 worldPos) const;
+    Vec2 getCanvasSize() const;
+
+protected:
+    Animator* animator() const;
+    DragDrop* dragDrop() const;
+    // Plays a sound once on the effect channel.
+    static void playOnce(const std::string& clipName);
+    // A washing tool's effect (EffectList[0] with its child systems) and its looping sound.
+    void startWashing(const std::string& loopClip);
+    void stopWashing();
+
+    // The start of every action on a hair piece: remember it, hide the contact point, wake
+    // the animator.
+    void beginAction(GameObject* piece);
+    // The zone a hair piece belongs to, or null.
+    static HairManagerScript* zoneOf(GameObject* piece);
+    // Height in world units of the piece of grade object g (0 without one).
+    static float pieceHeight(GameObject* g);
+    // Puts the tool at (x of the zone's marker k, y of grade object g).
+    void placeAtGrade(HairManagerScript& zone, int k, GameObject* g);
+    // Slides the tool down by 100 × a canvas units, one second for a > 1, plays "run".
+    void slideDown(float a);
+    // The grade object of the touched piece bounces.
+    void bouncePiece() const;
+
+    RoutineHandle moveCo;
+};
+
+}  // namespace quorvel

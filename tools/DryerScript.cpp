@@ -1,0 +1,35 @@
+#include "tools/DryerScript.h"
+
+#include "engine/scene/GameObject.h"
+#include "salon/MainGameScript.h"
+
+namespace quorvel {
+
+void DryerScript::touchEvent() {
+    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
+}
+
+void DryerScript::startParticle() {
+    // The hair sways in the warm air for as long as the dryer is held.
+    if (MainGameScript* m = bms.get()) m->changeMat(1);
+    startWashing("snd06");
+}
+
+void DryerScript::stopParticle() {
+    if (MainGameScript* m = bms.get()) m->changeMat(0);
+    stopWashing();
+}
+
+void DryerScript::nextStep() {
+    MainGameScript* m = bms.get();
+    if (!m || !m->Kit1Success[2]) return;
+    if (!EffectList.empty())
+        if (GameObject* effect = EffectList[0].get()) effect->SetActive(false);
+    m->stopShake(0);
+    m->initShampooPos();
+    m->switchDragDrop(0, 2, false);
+    m->showBtnNext(true);
+    m->gameState = MainGameScript::GAMESTATE::SCISSORS;
+}
+
+}  // namespace quorvel

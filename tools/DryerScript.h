@@ -1,0 +1,16 @@
+#pragma once
+// Drying tool: warm air and wind-swayed hair while dragged; finishes washing.
+
+#include "tools/BaseObjectScript.h"
+
+namespace quorvel {
+
+class DryerScript : public BaseObjectScript {
+public:
+    void touchEvent() override;
+    void startParticle() override;
+    void stopParticle() override;
+    void nextStep() override;
+};
+
+}  // namespace quorvel

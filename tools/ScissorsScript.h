@@ -1,0 +1,16 @@
+#pragma once
+// Cuts the touched zone one grade shorter and slides across the hair.
+
+#include "tools/BaseObjectScript.h"
+
+namespace quorvel {
+
+class ScissorsScript : public BaseObjectScript {
+public:
+    void touchEvent() override;
+    void showEffect() override;
+    void runAction(GameObject* piece) override;
+    void runEnd() override;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,15 @@
+#pragma once
+// Washing tool: foam while dragged, hands the turn to the shower.
+
+#include "tools/BaseObjectScript.h"
+
+namespace quorvel {
+
+class ShampooScript : public BaseObjectScript {
+public:
+    void startParticle() override;
+    void stopParticle() override;
+    void nextStep() override;
+};
+
+}  // namespace quorvel
