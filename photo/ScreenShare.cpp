@@ -143,7 +143,8 @@ Routine ScreenShare::flashRoutine(Handle<ScreenShare> self) {
     Color c = self->flashImage ? self->flashImage->color : Color::white();
     playEffect("camera");
     self->flashObject->SetActive(true);
-    for (float alpha : {0.5f, 1.0f, 0.75f, 0.5f}) {
+    static constexpr float kAlphas[] = {0.5f, 1.0f, 0.75f, 0.5f};
+    for (float alpha : kAlphas) {
         if (!self) co_return;
         c.a = alpha;
         if (self->flashImage) self->flashImage->color = c;

@@ -111,6 +111,10 @@ TEST_F(ContentTest, ControllersHaveTheStatesTheGamePlays) {
         {"Tool", {"init", "run", "shake", "stop", "none"}},
         {"HairGrade", {"bounce", "show", "hide"}},
         {"AdScroll", {"ScrollOpen", "ScrollClose"}},
+        {"Scissors", {"init", "run", "shake", "stop", "cut", "none"}},
+        {"KitTable", {"centerleft", "rightcenter"}},
+        {"KitPopup", {"open", "close"}},
+        {"MenuButton", {"select"}},
     };
     for (const Need& n : needs) {
         DataError err;
@@ -133,6 +137,57 @@ TEST_F(ContentTest, ControllersHaveTheStatesTheGamePlays) {
         EXPECT_EQ(def.events.back().method,
                   std::string(clip).rfind("closing", 0) == 0 ? "endClosing" : "endOpening");
         EXPECT_FLOAT_EQ(def.events.back().time, def.length) << clip;
+    }
+}
+
+// The flow waits for these events: a slide, a popup's closing and a stage button's pop end by
+// reporting it, and the scissors' cut shows its snips.
+TEST_F(ContentTest, AnimationsEndWithTheEventsTheFlowWaitsFor) {
+    struct Ending {
+        const char* controller;
+        const char* state;
+        const char* method;  // of the clip's last event, at its end
+        int intArg;          // -1: no argument
+    };
+    const Ending endings[] = {
+        {"KitTable", "centerleft", "TableMoveEnd", 1},
+        {"KitTable", "rightcenter", "TableMoveEnd", 0},
+        {"KitPopup", "close", "AniEnd", -1},
+        {"MenuButton", "select", "aniEnd", -1},
+    };
+    auto clipOf = [&](const char* controller, const char* state) -> const AnimationClipDef* {
+        DataError err;
+        auto c = loadController(controller, err);
+        EXPECT_TRUE(c) << err.str();
+        if (!c) return nullptr;
+        for (auto& layer : c->data->layers)
+            if (int i = layer.findState(state); i >= 0)
+                return &c->data->clipOf(layer.states[size_t(i)]);
+        ADD_FAILURE() << controller << " lacks " << state;
+        return nullptr;
+    };
+    for (const Ending& e : endings) {
+        const AnimationClipDef* clip = clipOf(e.controller, e.state);
+        if (!clip) continue;
+        ASSERT_FALSE(clip->events.empty()) << e.controller << "/" << e.state;
+        const AnimationEventDef& last = clip->events.back();
+        EXPECT_EQ(last.method, e.method) << e.controller << "/" << e.state;
+        EXPECT_NEAR(last.time, clip->length, 1e-4) << e.controller << "/" << e.state;
+        if (e.intArg >= 0) {
+            EXPECT_EQ(last.arg, AnimationEventDef::Arg::Int);
+            EXPECT_EQ(last.intValue, e.intArg) << e.controller << "/" << e.state;
+        }
+    }
+    // Opening a popup must not report a closing.
+    if (const AnimationClipDef* open = clipOf("KitPopup", "open")) {
+        for (const AnimationEventDef& ev : open->events)
+            EXPECT_NE(ev.method, "AniEnd");
+    }
+    if (const AnimationClipDef* cut = clipOf("Scissors", "cut")) {
+        bool snips = false;
+        for (const AnimationEventDef& ev : cut->events)
+            snips = snips || ev.method == "showEffect";
+        EXPECT_TRUE(snips);
     }
 }
 

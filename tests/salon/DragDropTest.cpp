@@ -205,6 +205,10 @@ TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsT
     sensor->OnTriggerStay2D(back);
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "back never takes over front";
     EXPECT_FALSE(selected("Back"));
+    auto* frontZone = hairPart("Front")->GetComponent<HairManagerScript>();
+    GameObject* otherFront = frontZone->pieceAt(frontZone->HairGrade == 0 ? 1 : 0);
+    sensor->OnTriggerEnter2D(otherFront->GetComponent<Collider2D>());
+    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "nor does the same zone";
 
     sensor->OnTriggerExit2D(front);
     EXPECT_FALSE(sensor->curTriggerObject);

@@ -32,9 +32,35 @@ protected:
         GameObject* o = Find("MainGameManager");
         return o ? o->GetComponent<MainGameScript>() : nullptr;
     }
-    GameObject* tool(const std::string& name) {
-        Transform* t = Find("MainCanvas")->transform().Find("KitTable0/" + name);
+    GameObject* tool(const std::string& name, int table = 0) {
+        Transform* t =
+            Find("MainCanvas")->transform().Find("KitTable" + std::to_string(table) + "/" + name);
         return t ? &t->gameObject() : nullptr;
+    }
+    std::vector<HairManagerScript*> zones() {
+        std::vector<HairManagerScript*> out;
+        auto* hms = mgs()->curHairObject->GetComponent<HairMainScript>();
+        for (const Handle<GameObject>& z : hms->HairObjects)
+            out.push_back(z->GetComponent<HairManagerScript>());
+        return out;
+    }
+    // Drops a styling tool with its sensor on the middle of the fringe.
+    void dropOnFringe(const std::string& name) {
+        GameObject* t = tool(name, 1);
+        auto* drag = t->GetComponent<DragDrop>();
+        const Vec3 home = t->transform().position();
+        const Vec3 offset = drag->crashObject->transform().position() - home;
+        HairManagerScript* front = nullptr;
+        for (HairManagerScript* z : zones())
+            if (z->HairKind == HairManagerScript::HAIRKIND::FRONT) front = z;
+        ASSERT_NE(front, nullptr);
+        const Vec3 target = front->getCurHairObject()->transform().position() + Vec3{0, -0.6f, 0};
+        std::vector<Vec2> path{screen(home)};
+        for (int i = 1; i <= 20; ++i)
+            path.push_back(screen(home + (target - offset - home) * (float(i) / 20)));
+        for (int i = 0; i < 10; ++i)
+            path.push_back(path.back());
+        host->drag(path);
     }
     static Vec2 screen(Vec3 world) {
         Vec3 s = Camera::main()->WorldToScreenPoint(world);
@@ -86,7 +112,9 @@ TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNex
         EXPECT_EQ(mgs()->gameState, s.after);
         EXPECT_FALSE(tool(s.tool)->GetComponent<DragDrop>()->DragEnable);
         EXPECT_FALSE(tool(s.tool)->GetComponent<BaseObjectScript>()->EffectList[0]->activeSelf());
-        if (s.next) EXPECT_TRUE(tool(s.next)->GetComponent<DragDrop>()->DragEnable);
+        if (s.next) {
+            EXPECT_TRUE(tool(s.next)->GetComponent<DragDrop>()->DragEnable);
+        }
         host->runSeconds(0.5f);
     }
     EXPECT_TRUE(mgs()->BtnKitNext->activeSelf());
@@ -103,6 +131,36 @@ TEST_F(SalonToolsTest, AnUnfinishedStrokeKeepsTheTurn) {
                      ->EffectList[0]
                      ->GetComponent<ParticleSystem>()
                      ->isEmitting());
+}
+
+TEST_F(SalonToolsTest, StylingToolsChangeTheFringeTheyAreDroppedOn) {
+    mgs()->OnKitNextButton();
+    host->runSeconds(2);
+    ASSERT_EQ(mgs()->gameGroup, MainGameScript::GAMEGROUP::STEP2);
+    struct Case {
+        const char* tool;
+        int gradeChange;
+        HairManagerScript::HAIRSTATE state;
+    };
+    using HS = HairManagerScript::HAIRSTATE;
+    for (const Case& c : {Case{"Scissors", -1, HS::NORMAL}, Case{"Growth", 1, HS::NORMAL},
+                          Case{"Straightener", 0, HS::STRAIGHT}, Case{"WaveIron", 0, HS::WAVE1}}) {
+        SCOPED_TRACE(c.tool);
+        std::vector<int> before;
+        for (HairManagerScript* z : zones())
+            before.push_back(z->HairGrade);
+        dropOnFringe(c.tool);
+        ASSERT_TRUE(host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }));
+        for (size_t i = 0; i < zones().size(); ++i) {
+            HairManagerScript* z = zones()[i];
+            const bool front = z->HairKind == HairManagerScript::HAIRKIND::FRONT;
+            EXPECT_EQ(z->HairGrade, before[i] + (front ? c.gradeChange : 0)) << z->getStringKind();
+            if (front) {
+                EXPECT_EQ(z->HairState, c.state);
+            }
+        }
+        host->runSeconds(0.5f);
+    }
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        if (!getenv("KEEP")) std::filesystem::remove_all(root);
+        std::filesystem::remove_all(root);
     }
     void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
 
