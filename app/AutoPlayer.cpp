@@ -240,12 +240,16 @@ void AutoPlayer::decideSalon() {
                     popupItem(static_cast<SelHairPinScript*>(nullptr), int(rng_() % 3));
                     idle(30);
                     break;
-                case 10:
+                case 10:  // done with the sides
+                    popupItem(static_cast<SelHairPinScript*>(nullptr), 3);
+                    idle(30);
+                    break;
+                case 11:
                     if (GameObject* k = toolOf(engine_.findObjectOfType<KitHeadbandScript>()))
                         tap(uiCentre(*k));
                     idle(40);
                     break;
-                case 11:
+                case 12:
                     popupItem(static_cast<HeadbandScript*>(nullptr), int(rng_() % 6));
                     idle(40);
                     break;

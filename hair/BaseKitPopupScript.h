@@ -22,7 +22,7 @@ public:
     void Start() override;
 
     // Activates the popup; with an animator, "open"/"close" set bOpen and the state plays.
-    void playAni(const std::string& aniName);
+    virtual void playAni(const std::string& aniName);
     void AniEnd();
     virtual void selectItem(int idx) = 0;
 

@@ -34,6 +34,13 @@ GameObject* HairPinScript::getCurHairpin() const {
     return worn(curHairPinObject);
 }
 
+void HairPinScript::playAni(const std::string& aniName) {
+    BaseKitPopupScript::playAni(aniName);
+    if (aniName != "close") return;
+    auto* side = SelHairPinObject ? SelHairPinObject->GetComponent<SelHairPinScript>() : nullptr;
+    if (side && side->bOpen) side->playAni("close");
+}
+
 void HairPinScript::wearHairpin(int idx) {
     MainGameScript* mg = controller();
     GameObject* hair = mg ? mg->curHairObject.get() : nullptr;

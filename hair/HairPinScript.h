@@ -14,6 +14,8 @@ public:
     // Marks the worn hairpin each time the popup opens.
     void OnEnable() override;
     void selectItem(int idx) override;
+    // Closing takes the side popup along, so it never lingers over the ending and the photo.
+    void playAni(const std::string& aniName) override;
     void wearHairpin(int idx);
     GameObject* getCurHairpin() const;
 };

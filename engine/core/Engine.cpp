@@ -106,12 +106,14 @@ void Engine::frame(double realDt) {
     ++frameCount_;
     scheduler_.setClock(gameTime_, realTime_, frameCount_, physicsSteps_);
 
+    pastStartStep_ = false;
     // 2. scene change
     completeSceneChange();
     for (auto& f : hooks_.layout)
         f();
     // 3. Start
     runStart();
+    pastStartStep_ = true;
     // 4. fixed steps
     runFixedSteps();
     // 5. UI events
@@ -119,8 +121,8 @@ void Engine::frame(double realDt) {
         f();
     if (hooks_.uiEvents) hooks_.uiEvents();
     // 6. Update
-    forEachBehaviour([](Behaviour* b) {
-        if (b->started_) b->Update();
+    forEachBehaviour([this](Behaviour* b) {
+        if (b->started_ && b->enabledFrame_ != frameCount_) b->Update();
     });
     // 7. routines
     scheduler_.resumeTimedAndFrame(gameTime_, realTime_, frameCount_);
@@ -128,8 +130,8 @@ void Engine::frame(double realDt) {
     for (auto& a : hooks_.animate)
         a(deltaTime_);
     // 9. LateUpdate, then destructions
-    forEachBehaviour([](Behaviour* b) {
-        if (b->started_) b->LateUpdate();
+    forEachBehaviour([this](Behaviour* b) {
+        if (b->started_ && b->enabledFrame_ != frameCount_) b->LateUpdate();
     });
     flushDestroys();
     // 10. rendering, post-render, end of frame
@@ -186,8 +188,8 @@ void Engine::runFixedSteps() {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
         inFixedStep_ = true;
-        forEachBehaviour([](Behaviour* b) {
-            if (b->started_) b->FixedUpdate();
+        forEachBehaviour([this](Behaviour* b) {
+            if (b->started_ && b->enabledFrame_ != frameCount_) b->FixedUpdate();
         });
         if (hooks_.physicsStep) hooks_.physicsStep(fixedDeltaTime_);
         for (auto& f : hooks_.afterPhysics)
@@ -218,7 +220,8 @@ namespace {
 // components while they run, so callers walk ids and resolve each one.
 std::vector<ObjectId> behaviourIdsUnder(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> objs;
-    for (GameObject* r : roots) collectTree(r, objs);
+    for (GameObject* r : roots)
+        collectTree(r, objs);
     std::vector<ObjectId> ids;
     for (GameObject* o : objs)
         for (auto& c : o->components())
@@ -230,7 +233,9 @@ Behaviour* behaviourOf(ObjectId id) {
 }
 }  // namespace
 
-void Engine::activateTree(GameObject* root) { bringToLife({root}); }
+void Engine::activateTree(GameObject* root) {
+    bringToLife({root});
+}
 
 void Engine::bringToLife(const std::vector<GameObject*>& roots) {
     std::vector<ObjectId> ids = behaviourIdsUnder(roots);
@@ -254,6 +259,8 @@ void Engine::wake(Behaviour* b) {
     if (b->enabled() && b->gameObject().activeInHierarchy() && !b->enabledHookCalled_ &&
         !b->gameObject().isDestroyPending()) {
         b->enabledHookCalled_ = true;
+        Engine* e = current();
+        b->enabledFrame_ = e && e->pastStartStep_ ? e->frameCount_ : 0;
         b->OnEnable();
     }
 }
@@ -315,13 +322,16 @@ void Engine::destroy(Component* c) {
 void Engine::callDestroyHooks(GameObject* obj) {
     // Children first, then the object's own components in order.
     std::vector<ObjectId> kids;
-    for (auto& c : obj->children()) kids.push_back(c->id());
+    for (auto& c : obj->children())
+        kids.push_back(c->id());
     for (ObjectId id : kids)
         if (auto* c = static_cast<GameObject*>(Object::resolve(id))) callDestroyHooks(c);
     std::vector<ObjectId> ids;
-    for (auto& c : obj->components()) ids.push_back(c->id());
+    for (auto& c : obj->components())
+        ids.push_back(c->id());
     for (ObjectId id : ids)
-        if (auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)))) retire(b);
+        if (auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id))))
+            retire(b);
 }
 
 void Engine::destroyNow(GameObject* obj) {

@@ -169,6 +169,8 @@ private:
     std::string lastLoadError_;
     bool quitRequested_ = false;
     bool inFixedStep_ = false;
+    // Set after this frame's Start step: what is enabled from then on waits for the next frame.
+    bool pastStartStep_ = false;
 
     struct PendingLoad;
     std::unique_ptr<PendingLoad> pendingLoad_;

@@ -66,6 +66,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledHookCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    uint64_t enabledFrame_ = 0;       // the frame whose Start step it was enabled after
     bool destroyHookCalled_ = false;
     uint64_t seq_ = 0;
 };

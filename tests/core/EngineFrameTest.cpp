@@ -121,6 +121,34 @@ TEST_F(Fixture, AComponentMadeDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log[2], "late.Update");
 }
 
+// A popup switched back on by its manager must not see the key press that opened it.
+TEST_F(Fixture, AComponentSwitchedBackOnDuringAFrameWaitsForTheNextFrame) {
+    struct Opener : Behaviour {
+        Handle<GameObject> target;
+        bool open = false;
+        void Update() override {
+            if (open && target) target->SetActive(true);
+            open = false;
+        }
+    };
+    GameObject* go = engine().createObject("opener");
+    auto* opener = go->AddComponent<Opener>();
+    GameObject* popup = nullptr;
+    spawn("p", &popup);
+    host->step();  // both started
+    popup->SetActive(false);
+    log.clear();
+
+    opener->target = Handle<GameObject>(popup);
+    opener->open = true;
+    host->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "p.OnPostRender"}));
+    log.clear();
+    host->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate",
+                                             "p.OnPostRender"}));
+}
+
 TEST_F(Fixture, ExecutionOrderDecidesWhoRunsFirst) {
     struct Early : Recorder {};
     registry.type<Early>("Early").base<Recorder>().executionOrder(-10);

@@ -169,6 +169,22 @@ TEST_F(ItemPopupTest, HairpinOpensTheSidePopupAndChosenAgainClosesItAndComesOff)
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"snd01", "snd01", "snd01"}));
 }
 
+TEST_F(ItemPopupTest, ClosingTheHairpinPopupTakesTheSidePopupAlong) {
+    loadSalon();
+    auto* hp = popup<HairPinScript>("HairPinPopup");
+    auto* side = popup<SelHairPinScript>("SelHairPinPopup");
+    hp->playAni("open");
+    hp->selectItem(2);
+    ASSERT_TRUE(side->bOpen);
+
+    hp->playAni("close");  // another kit opened, a tool dragged, or the ending began
+    EXPECT_FALSE(side->bOpen);
+    host->runSeconds(0.5f);
+    EXPECT_FALSE(side->gameObject().activeSelf());
+    EXPECT_FALSE(hp->gameObject().activeSelf());
+    EXPECT_EQ(worn<AccHairPinScript>(), std::vector<int>{2});  // the hairpin stays on
+}
+
 TEST_F(ItemPopupTest, SideChoicesShowTheChosenParts) {
     loadSalon();
     auto* hp = popup<HairPinScript>("HairPinPopup");
