@@ -25,9 +25,15 @@ Outcome quorvel(const std::string& args) {
 const std::string kData = QUORVEL_TEST_DATA_DIR;
 
 TEST(CommandLine, TheSceneFilesOfTheTestDataRunAndExitCleanly) {
-    for (const char* f : {"SmallScene.json", "RenderLook.json", "HairLook.json"}) {
+    for (const char* f :
+         {"SmallScene.json", "RenderLook.json", "HairLook.json", "HairStyleLook.json"}) {
         Outcome r = quorvel("--scene " + kData + "/" + f + " --frames 60 --seed 3");
         EXPECT_EQ(r.status, 0) << f << ": " << r.err;
+    }
+    // The game's own scenes open by name.
+    for (const char* scene : {"SplashScene", "TitleScene", "MenuScene", "MainGameScene"}) {
+        Outcome r = quorvel(std::string("--scene ") + scene + " --frames 90 --seed 3");
+        EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
     }
 }
 

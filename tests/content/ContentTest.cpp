@@ -115,6 +115,8 @@ TEST_F(ContentTest, ControllersHaveTheStatesTheGamePlays) {
         {"KitTable", {"centerleft", "rightcenter"}},
         {"KitPopup", {"open", "close"}},
         {"MenuButton", {"select"}},
+        {"GuideSimpleTool", {"none", "run", "cut"}},
+        {"GuideEffect", {"effect1"}},
     };
     for (const Need& n : needs) {
         DataError err;
@@ -183,11 +185,13 @@ TEST_F(ContentTest, AnimationsEndWithTheEventsTheFlowWaitsFor) {
         for (const AnimationEventDef& ev : open->events)
             EXPECT_NE(ev.method, "AniEnd");
     }
-    if (const AnimationClipDef* cut = clipOf("Scissors", "cut")) {
+    for (const char* controller : {"Scissors", "GuideSimpleTool"}) {
+        const AnimationClipDef* cut = clipOf(controller, "cut");
+        if (!cut) continue;
         bool snips = false;
         for (const AnimationEventDef& ev : cut->events)
             snips = snips || ev.method == "showEffect";
-        EXPECT_TRUE(snips);
+        EXPECT_TRUE(snips) << controller;
     }
 }
 
