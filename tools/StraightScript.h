@@ -1,18 +1,15 @@
 #pragma once
 // Straightens the touched zone once it has slid down the hair.
 
-#include "tools/BaseObjectScript.h"
+#include "tools/IronScript.h"
 
 namespace quorvel {
 
-class StraightScript : public BaseObjectScript {
-public:
-    Handle<GameObject> centerPos;
-    void init() override;
-    void touchEvent() override;
-    void showEffect() override;
-    void runAction(GameObject* piece) override;
-    void runEnd() override;
+class StraightScript : public IronScript {
+protected:
+    HairManagerScript::HAIRSTATE ironStyle() const override {
+        return HairManagerScript::HAIRSTATE::STRAIGHT;
+    }
 };
 
 }  // namespace quorvel

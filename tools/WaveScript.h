@@ -1,18 +1,15 @@
 #pragma once
 // Waves the touched zone once it has slid down the hair.
 
-#include "tools/BaseObjectScript.h"
+#include "tools/IronScript.h"
 
 namespace quorvel {
 
-class WaveScript : public BaseObjectScript {
-public:
-    Handle<GameObject> centerPos;
-    void init() override;
-    void touchEvent() override;
-    void showEffect() override;
-    void runAction(GameObject* piece) override;
-    void runEnd() override;
+class WaveScript : public IronScript {
+protected:
+    HairManagerScript::HAIRSTATE ironStyle() const override {
+        return HairManagerScript::HAIRSTATE::WAVE1;
+    }
 };
 
 }  // namespace quorvel

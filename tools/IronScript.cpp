@@ -1,4 +1,4 @@
-#include "tools/WaveScript.h"
+#include "tools/IronScript.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -8,17 +8,17 @@
 
 namespace quorvel {
 
-void WaveScript::init() {
+void IronScript::init() {
     changeDragOpt(true);
 }
 
-void WaveScript::touchEvent() {
+void IronScript::touchEvent() {
     if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
 }
 
-void WaveScript::showEffect() {}
+void IronScript::showEffect() {}
 
-void WaveScript::runAction(GameObject* piece) {
+void IronScript::runAction(GameObject* piece) {
     beginAction(piece);
     float a = 0;
     if (HairManagerScript* zone = zoneOf(piece)) {
@@ -35,11 +35,10 @@ void WaveScript::runAction(GameObject* piece) {
     slideDown(a);
 }
 
-void WaveScript::runEnd() {
+void IronScript::runEnd() {
     GameObject* piece = crashHairObject.get();
     if (!piece || !piece->GetComponent<HairScript>()) return;
-    if (HairManagerScript* zone = zoneOf(piece))
-        zone->changeHair(HairManagerScript::HAIRSTATE::WAVE1);
+    if (HairManagerScript* zone = zoneOf(piece)) zone->changeHair(ironStyle());
     bouncePiece();
     playOnce("snd10");
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The straightener and the wave iron: both slide down the touched zone and, on arrival, give
+// it their style.
+
+#include "hair/HairManagerScript.h"
+#include "tools/BaseObjectScript.h"
+
+namespace quorvel {
+
+class IronScript : public BaseObjectScript {
+public:
+    Handle<GameObject> centerPos;
+    void init() override;
+    void touchEvent() override;
+    void showEffect() override;
+    void runAction(GameObject* piece) override;
+    void runEnd() override;
+
+protected:
+    virtual HairManagerScript::HAIRSTATE ironStyle() const = 0;
+};
+
+}  // namespace quorvel
