@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
+#include "hair/HairScript.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
 #include "salon/TempScript.h"
@@ -117,8 +118,9 @@ void DragDrop::OnEndDrag(PointerEventData&) {
     if (bo) bo->stopParticle();
     KitScript* sensor = crashObject ? crashObject->GetComponent<KitScript>() : nullptr;
     GameObject* target = sensor ? sensor->curTriggerObject.get() : nullptr;
-    // A tool without a sensor or without a target simply goes home and releases the lock.
-    if (!target || !bo) {
+    // A tool without a sensor or without a target simply goes home and releases the lock. Only
+    // hair pieces are targets: a foam spot under the sensor is not something to cut or dye.
+    if (!target || !bo || !target->GetComponent<HairScript>()) {
         gotoPlace();
         return;
     }

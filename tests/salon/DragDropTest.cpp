@@ -182,6 +182,16 @@ TEST_F(DragDropTest, DropActsOnTheFrontPieceWhereZonesOverlapAndGoesHomeOnEmptyS
     ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
     EXPECT_EQ(scissors->acted.size(), 1u);
     EXPECT_EQ(scissors->count("nextStep"), 2);
+
+    // Something under the sensor that is no hair piece (a foam spot) is no target either.
+    grab("KitTable1/Scissors", {4, -3, 0}, 3);
+    GameObject* spot = m->ShampooPos->children()[0].get();
+    object("KitTable1/Scissors/Sensor")->GetComponent<KitScript>()->curTriggerObject =
+        Handle<GameObject>(spot);
+    release();
+    ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+    EXPECT_EQ(scissors->acted.size(), 1u);
+    EXPECT_EQ(scissors->count("nextStep"), 3);
     EXPECT_FALSE(m->bShaking) << "styling tools do not restart the washing shake";
 }
 
