@@ -5,6 +5,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Transform.h"
 #include "framework/FrameworkTypes.h"
+#include "tests/support/GameTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,34 @@ void BM_DrawSalonFrame(benchmark::State& state) {
         host.step();
 }
 BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
+
+// The real salon: loading it, and one drawn frame of the washing step (hair, figure, tools,
+// particles, canvas), in software.
+void BM_LoadMainGameScene(benchmark::State& state) {
+    Registry r;
+    quorvel::testing::registerGameTypes(r);
+    HeadlessHost host(r);
+    for (auto _ : state) {
+        std::string err;
+        if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
+        host.step();
+    }
+}
+BENCHMARK(BM_LoadMainGameScene)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMainGameFrame(benchmark::State& state) {
+    Registry r;
+    quorvel::testing::registerGameTypes(r);
+    HeadlessHost::Config c;
+    c.draw = true;
+    HeadlessHost host(r, c);
+    std::string err;
+    if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
+    host.step(60);
+    for (auto _ : state)
+        host.step();
+}
+BENCHMARK(BM_DrawMainGameFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
