@@ -1,20 +1,10 @@
 #include "frontend/PopupStoreExitScript.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/scene/GameObject.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 
 namespace quorvel {
-
-void PopupStoreExitScript::OnEnable() {
-    shownFrame_ = Time::frameCount();
-}
-
-void PopupStoreExitScript::Update() {
-    if (Time::frameCount() != shownFrame_ && Engine::current()->input().backKeyDown()) onCancel();
-}
 
 void PopupStoreExitScript::onConfirm() {
     SoundManager::Instance()->Play("button", true, false, 0, nullptr, 1);
@@ -26,10 +16,7 @@ void PopupStoreExitScript::onConfirm() {
 
 void PopupStoreExitScript::onCancel() {
     GameManager::Instance()->MenuRestartSound = 1;
-    SoundManager::Instance()->Play("button", true, false, 0, nullptr, 1);
-    Time::setTimeScale(1);
-    gameObject().SetActive(false);
-    if (Callback cal = callback) cal(0);
+    close();
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "framework/SoundManager.h"
+#include "hair/HairMainScript.h"
 #include "salon/MainGameScript.h"
 
 namespace quorvel {
@@ -44,6 +45,46 @@ bool BaseKitPopupScript::isMarked(int i) const {
     if (i < 0 || i >= int(Items.size()) || !Items[size_t(i)]) return false;
     auto& kids = Items[size_t(i)]->children();
     return kids.size() > 1 && kids[1]->activeSelf();
+}
+
+GameObject* BaseKitPopupScript::alive(const Handle<GameObject>& h) {
+    GameObject* g = h.get();
+    return g && !g->isDestroyPending() ? g : nullptr;
+}
+
+void BaseKitPopupScript::markWorn(const Handle<GameObject>& worn, ItemOf itemOf) {
+    GameObject* cur = alive(worn);
+    if (!cur) return;
+    const int wornIdx = itemOf(*cur);
+    for (int i = 0; i < int(Items.size()); ++i)
+        setMark(i, i == wornIdx);
+}
+
+BaseKitPopupScript::Wear BaseKitPopupScript::wearItem(Handle<GameObject>& worn,
+                                                      std::vector<Prefab> HairMainScript::*list,
+                                                      int idx, ItemOf itemOf) {
+    MainGameScript* mg = controller();
+    GameObject* hair = mg ? mg->curHairObject.get() : nullptr;
+    auto* hms = hair ? hair->GetComponent<HairMainScript>() : nullptr;
+    if (!hms || idx < 0 || idx >= int((hms->*list).size())) return Wear::Nothing;
+
+    if (GameObject* cur = alive(worn)) {
+        Destroy(cur);
+        worn.reset();
+        if (itemOf(*cur) == idx) {
+            setMark(idx, false);
+            playOnce("snd01");
+            return Wear::TakenOff;
+        }
+    }
+    if (preSelectIdx != -1) setMark(preSelectIdx, false);
+    preSelectIdx = idx;
+
+    Transform* parent = hms->AccessoryObject ? &hms->AccessoryObject->transform() : nullptr;
+    worn = Instantiate((hms->*list)[size_t(idx)], {0, 0.22f, 0}, 0, parent);
+    setMark(idx, true);
+    playOnce("snd01");
+    return Wear::PutOn;
 }
 
 void BaseKitPopupScript::playOnce(const std::string& clipName) {

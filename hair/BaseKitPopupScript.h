@@ -3,6 +3,7 @@
 // ends with an AniEnd event that hides the panel.
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneLoader.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace quorvel {
 
 class GameObject;
+class HairMainScript;
 class MainGameScript;
 
 class BaseKitPopupScript : public Behaviour {
@@ -31,6 +33,17 @@ public:
     bool isMarked(int i) const;
 
 protected:
+    // The accessory popups: `worn` is the worn item of the hairstyle's template list `list`, and
+    // `itemOf` reads the item index of a worn object.
+    enum class Wear { Nothing, PutOn, TakenOff };
+    using ItemOf = int (*)(GameObject&);
+    // Puts item idx on in place of the worn one; the worn item chosen again comes off.
+    Wear wearItem(Handle<GameObject>& worn, std::vector<Prefab> HairMainScript::*list, int idx,
+                  ItemOf itemOf);
+    // Marks the worn item only (the popup opens).
+    void markWorn(const Handle<GameObject>& worn, ItemOf itemOf);
+    // The worn object, unless it is on its way out.
+    static GameObject* alive(const Handle<GameObject>& h);
     MainGameScript* controller();
     static void playOnce(const std::string& clipName);
 };

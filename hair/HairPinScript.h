@@ -6,6 +6,8 @@
 
 namespace quorvel {
 
+class SelHairPinScript;
+
 class HairPinScript : public BaseKitPopupScript {
 public:
     Handle<GameObject> curHairPinObject;
@@ -18,6 +20,9 @@ public:
     void playAni(const std::string& aniName) override;
     void wearHairpin(int idx);
     GameObject* getCurHairpin() const;
+
+private:
+    SelHairPinScript* sidePopup() const;
 };
 
 }  // namespace quorvel

@@ -86,11 +86,7 @@ protected:
             { "name": "B", "components": [ { "type": "Animator", "controller": "Target" } ] } ] })";
         write("scenes/First.json", scene);
         write("scenes/Second.json", scene);
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
-        c.dataDir = (root / "data").string();
+        HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
     }
     void TearDown() override {

@@ -49,12 +49,8 @@ protected:
     void makeHost(float frameTime) {
         host.reset();
         logSeen_ = 0;
-        HeadlessHost::Config c;
+        HeadlessHost::Config c = overlayConfig(root);
         c.frameTime = frameTime;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
-        c.dataDir = (root / "data").string();
         c.stringTables = {"Quorvel"};
         host = std::make_unique<HeadlessHost>(registry, c);
     }

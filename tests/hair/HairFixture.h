@@ -59,10 +59,7 @@ protected:
     void SetUp() override {
         root = freshTestFolder("quorvel-hair");
         registerGameTypes(registry);
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
+        HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
     }
     void TearDown() override {

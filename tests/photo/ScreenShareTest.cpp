@@ -146,11 +146,7 @@ protected:
         fs::remove_all(root);
     }
     void open(bool draw = false) {
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
-        c.dataDir = (root / "data").string();
+        HeadlessHost::Config c = overlayConfig(root);
         c.draw = draw;
         host = std::make_unique<HeadlessHost>(registry, c);
         writeTextFile(root, "scenes/PhotoSalon.json", kSalon);

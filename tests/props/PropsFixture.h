@@ -40,11 +40,7 @@ protected:
         root = freshTestFolder("quorvel-props");
         registerGameTypes(registry);
         registry.type<PropsManager>("PropsManager").base<BaseManagerScript>();
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
-        c.dataDir = (root / "data").string();
+        HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
     }
     void TearDown() override {

@@ -72,10 +72,7 @@ protected:
         registry.type<RecordingTool>("RecordingTool").base<BaseObjectScript>();
         registry.type<TestKitPopup>("TestKitPopup").base<BaseKitPopupScript>();
         writeFiles();
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
+        HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
     }
     void TearDown() override {

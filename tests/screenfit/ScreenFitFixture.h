@@ -42,10 +42,7 @@ protected:
         registerFrameworkTypes(registry);
         registerScreenFitTypes(registry);
         UtilsScript::seed(7);
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
+        HeadlessHost::Config c = overlayConfig(root);
         c.screenSize = {640, 960};
         c.stringTables = {"Quorvel"};
         host = std::make_unique<HeadlessHost>(registry, c);

@@ -112,10 +112,7 @@ protected:
     // A fresh game on the same files; `draw` rasterises every frame at `screen` pixels.
     void start(bool draw = false, Vec2 screen = {640, 960}) {
         host.reset();
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
+        HeadlessHost::Config c = overlayConfig(root);
         c.draw = draw;
         c.screenSize = screen;
         host = std::make_unique<HeadlessHost>(registry, c);

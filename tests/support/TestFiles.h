@@ -2,6 +2,7 @@
 // Temporary folders and files for tests that build a small resource tree of their own.
 
 #include "engine/host/HeadlessHost.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,17 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
+}
+
+// A host whose resources come from `root` first, then from the game's own folders; settings and
+// written files go to root/data.
+inline HeadlessHost::Config overlayConfig(const std::filesystem::path& root) {
+    HeadlessHost::Config c;
+    c.resourceRoots = {root.string()};
+    for (const std::string& r : Resources::defaultRoots())
+        c.resourceRoots.push_back(r);
+    c.dataDir = (root / "data").string();
+    return c;
 }
 
 inline void writeTextFile(const std::filesystem::path& root, const std::string& rel,

@@ -101,10 +101,7 @@ protected:
         write("animations/TestGrade.json", R"({ "layers": [ { "name": "Base", "states": [
             { "name": "idle", "clip": "c" }, { "name": "bounce", "clip": "c" }, { "name": "show", "clip": "c" },
             { "name": "hide", "clip": "c" } ] } ], "clips": { "c": { "length": 0.2 } } })");
-        HeadlessHost::Config c;
-        c.resourceRoots = {root.string()};
-        for (const std::string& r : Resources::defaultRoots())
-            c.resourceRoots.push_back(r);
+        HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
     }
     void TearDown() override {

@@ -1,4 +1,4 @@
-#include "frontend/PopupSetScript.h"
+#include "frontend/ConfirmPopup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -7,18 +7,15 @@
 
 namespace quorvel {
 
-void PopupSetScript::OnEnable() {
-    shownFrame_ = Time::frameCount();
+void ConfirmPopup::Update() {
+    if (Engine::current()->input().backKeyDown()) onBack();
 }
 
-void PopupSetScript::Update() {
-    if (Time::frameCount() != shownFrame_ && Engine::current()->input().backKeyDown()) btnExit();
-}
-
-void PopupSetScript::btnExit() {
+void ConfirmPopup::close() {
     SoundManager::Instance()->Play("button", true, false, 0, nullptr, 1);
     Time::setTimeScale(1);
     gameObject().SetActive(false);
+    // A copy: the opener may hand over a new callback from inside this one.
     if (Callback cal = callback) cal(0);
 }
 
