@@ -185,6 +185,15 @@ void BaseObjectScript::placeAtGrade(HairManagerScript& zone, int k, GameObject* 
     transform().setPosition({x, y, 0});
 }
 
+float BaseObjectScript::startAtZoneTop(GameObject* piece) {
+    beginAction(piece);
+    HairManagerScript* zone = zoneOf(piece);
+    if (!zone) return 0;
+    GameObject* g = zone->getCurHairObject();
+    placeAtGrade(*zone, 0, g);
+    return pieceHeight(g);
+}
+
 void BaseObjectScript::slideDown(float a) {
     auto* rect = dynamic_cast<RectTransform*>(&transform());
     if (!rect) return;

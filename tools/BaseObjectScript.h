@@ -85,6 +85,9 @@ protected:
     void placeAtGrade(HairManagerScript& zone, int k, GameObject* g);
     // Slides the tool down by 100 × a canvas units, one second for a > 1, plays "run".
     void slideDown(float a);
+    // The comb and the irons: the action begins at the top of the touched zone's hair, at the
+    // zone's first marker; answers the height to slide down (0 without a zone).
+    float startAtZoneTop(GameObject* piece);
     // The grade object of the touched piece bounces.
     void bouncePiece() const;
 

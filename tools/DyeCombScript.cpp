@@ -31,13 +31,7 @@ void DyeCombScript::touchEvent() {
 void DyeCombScript::showEffect() {}
 
 void DyeCombScript::runAction(GameObject* piece) {
-    beginAction(piece);
-    float a = 0;
-    if (HairManagerScript* zone = zoneOf(piece)) {
-        GameObject* g = zone->getCurHairObject();
-        a = pieceHeight(g);
-        placeAtGrade(*zone, 0, g);
-    }
+    float a = startAtZoneTop(piece);
     if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
         GameObject* center = centerPos.get();
         auto* c = center ? dynamic_cast<RectTransform*>(&center->transform()) : nullptr;

@@ -19,13 +19,7 @@ void IronScript::touchEvent() {
 void IronScript::showEffect() {}
 
 void IronScript::runAction(GameObject* piece) {
-    beginAction(piece);
-    float a = 0;
-    if (HairManagerScript* zone = zoneOf(piece)) {
-        GameObject* g = zone->getCurHairObject();
-        a = pieceHeight(g);
-        placeAtGrade(*zone, 0, g);
-    }
+    float a = startAtZoneTop(piece);
     // The marker's y, not its x, sets how far the tool sits left of the zone's marker.
     if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
         GameObject* center = centerPos.get();

@@ -258,18 +258,30 @@ bool readObjectFields(GameObject& go, const Json& j, LoadCtx& ctx, const std::st
     return true;
 }
 
+// Rejects the first field of `j` that is not in `known`, naming what would have been accepted.
+bool onlyKnownFields(const Json& j, std::initializer_list<const char*> known, const char* problem,
+                     LoadCtx& ctx, const std::string& path) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* k : known)
+            ok = ok || it.key() == k;
+        if (ok) continue;
+        std::string expected;
+        for (const char* k : known)
+            expected += (expected.empty() ? "" : ", ") + std::string(k);
+        return ctx.fail(path + "/" + it.key(),
+                        std::string(problem) + " (expected " + expected + ")");
+    }
+    return true;
+}
+
 std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::string& path);
 
 std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std::string& path) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        static const std::set<std::string> allowed = {
-            "template", "name", "transform", "rect", "active", "components", "tag", "layer"};
-        if (!allowed.count(it.key()))
-            return ctx.fail(path + "/" + it.key(),
-                            "unknown field of a template instance (expected template, name, "
-                            "tag, layer, transform, rect, active, components)"),
-                   nullptr;
-    }
+    if (!onlyKnownFields(
+            j, {"template", "name", "tag", "layer", "transform", "rect", "active", "components"},
+            "unknown field of a template instance", ctx, path))
+        return nullptr;
     if (!j["template"].is_string())
         return ctx.fail(path + "/template", "expected a template path"), nullptr;
     std::string tpath = j["template"].get<std::string>();
@@ -327,15 +339,11 @@ std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std
 std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::string& path) {
     if (!j.is_object()) return ctx.fail(path, "expected an object"), nullptr;
     if (j.contains("template")) return buildInstance(j, ctx, path);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        static const std::set<std::string> allowed = {
-            "name", "tag", "layer", "active", "transform", "rect", "components", "children"};
-        if (!allowed.count(it.key()))
-            return ctx.fail(path + "/" + it.key(),
-                            "unknown object field (expected name, tag, layer, active, transform, "
-                            "rect, components, children, or template)"),
-                   nullptr;
-    }
+    if (!onlyKnownFields(j,
+                         {"name", "tag", "layer", "active", "transform", "rect", "components",
+                          "children", "template"},
+                         "unknown object field", ctx, path))
+        return nullptr;
     auto go = std::make_unique<GameObject>("GameObject", j.contains("rect"));
     if (!readObjectFields(*go, j, ctx, path)) return nullptr;
     if (j.contains("components")) {
