@@ -1,5 +1,5 @@
-// The real salon scene: it loads with every object the controller and its peers address, and a
-// whole washing round (shampoo, shower, dryer over every foam spot) ends with the Next button.
+// The real salon scene loads with every object the controller and its peers address (the tools'
+// tests play it).
 
 #include "character/EquipVisualComponent.h"
 #include "engine/core/Engine.h"
@@ -28,7 +28,6 @@ namespace quorvel::testing {
 namespace {
 
 using GS = MainGameScript::GAMESTATE;
-using MGS = MainGameScript::MAINGAMESTATE;
 
 class MainGameSceneTest : public ::testing::Test {
 protected:
@@ -43,38 +42,6 @@ protected:
         host->step();
     }
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
-    Vec2 screenOf(Vec3 w) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(w);
-        return {s.x, s.y};
-    }
-    std::vector<ShampooPosScript*> spots() {
-        std::vector<ShampooPosScript*> out;
-        for (auto& c : mgs()->ShampooPos->children())
-            if (auto* s = c->GetComponent<ShampooPosScript>()) out.push_back(s);
-        return out;
-    }
-    // Drags a washing tool from spot to spot, resting its sensor on each until it is clean,
-    // then drops it and waits until it is home.
-    void wash(GameObject* tool) {
-        Vec3 toolAt = tool->transform().position();
-        GameObject* sensor = tool->GetComponent<DragDrop>()->crashObject.get();
-        Vec3 grip = toolAt - sensor->transform().position();
-        Vec2 at = screenOf(toolAt);
-        host->pointerDown(at);
-        host->step();
-        for (ShampooPosScript* s : spots()) {
-            Vec2 to = screenOf(s->transform().position() + grip);
-            for (int i = 1; i <= 6; ++i) {
-                host->pointerMove(at + (to - at) * (i / 6.0f));
-                host->step();
-            }
-            at = to;
-            host->stepUntil([&] { return s->bSuccess; }, 60);
-        }
-        host->pointerUp(at);
-        host->step();
-        host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }, 600);
-    }
 };
 
 TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
@@ -82,7 +49,7 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->curHairObject);
     EXPECT_TRUE(m->ShampooPos);
-    EXPECT_GE(spots().size(), 5u);
+    EXPECT_GE(m->ShampooPos->children().size(), 5u);
     ASSERT_EQ(m->KitObjects.size(), 2u);
     ASSERT_EQ(m->chairObjects.size(), 2u);
     EXPECT_EQ(m->checkObject.size(), 3u);
@@ -105,34 +72,6 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
     // The canvas maps 100 units to one world unit, which the tools' moves rely on.
     GameObject* table = m->KitObjects[0].get();
     EXPECT_NEAR(table->transform().lossyScale().x, 0.01f, 1e-4f);
-}
-
-TEST_F(MainGameSceneTest, WashingWithShampooShowerAndDryerShowsTheNextButton) {
-    MainGameScript* m = mgs();
-    auto* table = m->KitObjects[0]->GetComponent<KitTableScript>();
-    if (table->kitObjects.size() < 3) GTEST_SKIP() << "the washing tools are not in the scene yet";
-    host->runSeconds(1);
-    const GS expectAfter[3] = {GS::SHOWER, GS::DRYER, GS::SCISSORS};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        GameObject* tool = table->kitObjects[i].get();
-        ASSERT_TRUE(tool->GetComponent<DragDrop>()->DragEnable);
-        wash(tool);
-        EXPECT_TRUE(m->Kit1Success[i]);
-        EXPECT_TRUE(m->checkObject[i]->activeSelf());
-        EXPECT_EQ(m->gameState, expectAfter[i]);
-        EXPECT_EQ(m->mainGameState, MGS::STAY);
-        host->runSeconds(1.2f);
-    }
-    EXPECT_TRUE(m->BtnKitNext->activeInHierarchy());
-    EXPECT_FALSE(m->bShaking);
-
-    // The button itself moves the salon on to the styling chair and table.
-    host->tap(screenOf(m->BtnKitNext->transform().position()));
-    EXPECT_EQ(m->gameGroup, MainGameScript::GAMEGROUP::STEP2);
-    host->runSeconds(1);
-    EXPECT_FALSE(m->KitObjects[0]->activeSelf());
-    EXPECT_TRUE(m->chairObjects[1]->activeSelf());
 }
 
 }  // namespace

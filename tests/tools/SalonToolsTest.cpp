@@ -1,4 +1,5 @@
-// The tools in the real salon, driven by touches the way a child plays.
+// The tools in the real salon, driven by touches the way a child plays: the whole washing
+// round ends with the Next button, which brings the styling table.
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -103,13 +104,18 @@ TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNex
         GS after;
         const char* next;
     };
-    for (const Step& s : {Step{"Shampoo", GS::SHOWER, "Shower"}, Step{"Shower", GS::DRYER, "Dryer"},
-                          Step{"Dryer", GS::SCISSORS, nullptr}}) {
+    const Step steps[] = {{"Shampoo", GS::SHOWER, "Shower"},
+                          {"Shower", GS::DRYER, "Dryer"},
+                          {"Dryer", GS::SCISSORS, nullptr}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Step& s = steps[i];
         SCOPED_TRACE(s.tool);
         EXPECT_TRUE(tool(s.tool)->GetComponent<DragDrop>()->DragEnable);
         scrubAllSpots(s.tool, 14);
         ASSERT_TRUE(host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }));
         EXPECT_EQ(mgs()->gameState, s.after);
+        EXPECT_TRUE(mgs()->Kit1Success[i]);
+        EXPECT_TRUE(mgs()->checkObject[i]->activeSelf());
         EXPECT_FALSE(tool(s.tool)->GetComponent<DragDrop>()->DragEnable);
         EXPECT_FALSE(tool(s.tool)->GetComponent<BaseObjectScript>()->EffectList[0]->activeSelf());
         if (s.next) {
@@ -118,6 +124,15 @@ TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNex
         host->runSeconds(0.5f);
     }
     EXPECT_TRUE(mgs()->BtnKitNext->activeSelf());
+    EXPECT_FALSE(mgs()->bShaking);
+
+    // The button itself moves the salon on to the styling chair and table.
+    host->tap(screen(mgs()->BtnKitNext->transform().position()));
+    EXPECT_EQ(mgs()->gameGroup, MainGameScript::GAMEGROUP::STEP2);
+    host->runSeconds(1);
+    EXPECT_FALSE(mgs()->KitObjects[0]->activeSelf());
+    EXPECT_TRUE(mgs()->chairObjects[1]->activeSelf());
+    EXPECT_TRUE(tool("Scissors", 1)->activeInHierarchy());
 }
 
 TEST_F(SalonToolsTest, AnUnfinishedStrokeKeepsTheTurn) {
