@@ -147,11 +147,11 @@ void AutoPlayer::decideMenu() {
         return;
     }
     // Look at the dressed figure for a moment, then go.
-    if (++stuck_ < 2) {
+    if (++menuLooks_ < 2) {
         idle(40);
         return;
     }
-    stuck_ = 0;
+    menuLooks_ = 0;
     tapButton("StartGame");
     idle(90);
 }

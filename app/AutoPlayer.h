@@ -75,7 +75,7 @@ private:
     int photoStep_ = 0;
     int rounds_ = 0;
     int photosSaved_ = 0;
-    int stuck_ = 0;
+    int menuLooks_ = 0;  // moments spent looking at the dressed figure before starting
     std::string lastScene_;
 };
 

@@ -165,28 +165,11 @@ int main(int argc, char** argv) {
         installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);
         if (!host.loadScene(a.scene, &err)) return usage(err);
         std::unique_ptr<AutoPlayer> player;
-        if (a.autoplay) player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+        if (a.autoplay) {
+            player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+            host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
+        }
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
-            if (player) {
-                std::vector<InputEvent> ev;
-                player->feed(ev);
-                for (const InputEvent& e : ev) {
-                    switch (e.kind) {
-                        case InputEvent::PointerDown:
-                            host.pointerDown(e.position);
-                            break;
-                        case InputEvent::PointerMove:
-                            host.pointerMove(e.position);
-                            break;
-                        case InputEvent::PointerUp:
-                            host.pointerUp(e.position);
-                            break;
-                        case InputEvent::KeyDown:
-                            host.pressBack();
-                            break;
-                    }
-                }
-            }
             host.step();
             if (host.engine().quitRequested()) break;
         }

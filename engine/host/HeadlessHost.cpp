@@ -73,6 +73,7 @@ bool HeadlessHost::loadScene(const std::string& nameOrPath, std::string* error) 
 
 void HeadlessHost::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        if (inputFeed) inputFeed(queued_);
         engine_->input().beginFrame(queued_);
         queued_.clear();
         engine_->frame(config_.frameTime);

@@ -51,6 +51,8 @@ public:
     // Presses at the first point, moves through the rest one frame per point, releases.
     void drag(const std::vector<Vec2>& path);
     void pressBack();
+    // Called before every frame with the queued input; may add its own (the built-in player).
+    std::function<void(std::vector<InputEvent>&)> inputFeed;
 
     // With Config.draw, frames are drawn by a software renderer into an opaque picture of the
     // screen size. Writes the last frame as PNG (atomically); false, with the reason, when the
