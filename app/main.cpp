@@ -2,6 +2,7 @@
 // starts at the splash scene or the one named on the command line.
 
 #include "app/AutoPlayer.h"
+#include "app/CommandLine.h"
 #include "character/CharacterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,89 +31,9 @@ using namespace quorvel;
 
 namespace {
 
-struct Args {
-    bool headless = false;
-    std::string scene = "SplashScene";
-    long frames = 0;
-    std::string dataDir;
-    unsigned seed = 1;
-    bool verbose = false;
-    bool autoplay = false;
-    int width = 640, height = 960;
-    std::string screenshot;  // write the last frame here
-};
-
 int usage(const std::string& problem) {
     std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
     return 2;
-}
-
-bool parseLong(const char* s, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (!*s || *end) return false;
-    out = v;
-    return true;
-}
-
-// Returns -1 when the arguments are fine, else the exit status.
-int parse(int argc, char** argv, Args& a) {
-    for (int i = 1; i < argc; ++i) {
-        std::string opt = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
-        if (opt == "--headless") {
-            a.headless = true;
-        } else if (opt == "--verbose") {
-            a.verbose = true;
-        } else if (opt == "--autoplay") {
-            a.autoplay = true;
-        } else if (opt == "--scene") {
-            const char* v = value("scene");
-            if (!v || !*v) return usage("--scene needs a scene name or a scene file");
-            a.scene = v;
-        } else if (opt == "--frames") {
-            const char* v = value("frames");
-            long n = 0;
-            if (!v || !parseLong(v, n) || n <= 0) return usage("--frames needs a positive number");
-            a.frames = n;
-        } else if (opt == "--data-dir") {
-            const char* v = value("data-dir");
-            if (!v || !*v) return usage("--data-dir needs a folder");
-            a.dataDir = v;
-        } else if (opt == "--seed") {
-            const char* v = value("seed");
-            long n = 0;
-            if (!v || !parseLong(v, n) || n < 0) return usage("--seed needs a number 0 or more");
-            a.seed = unsigned(n);
-        } else if (opt == "--size") {
-            const char* v = value("size");
-            int w = 0, h = 0;
-            char x = 0;
-            if (!v || std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
-                w > 8192 || h > 8192)
-                return usage("--size needs WIDTHxHEIGHT, for example 640x960");
-            a.width = w;
-            a.height = h;
-        } else if (opt == "--screenshot") {
-            const char* v = value("screenshot");
-            if (!v || !*v) return usage("--screenshot needs a file path for the PNG");
-            namespace fs = std::filesystem;
-            fs::path p(v);
-            std::error_code ec;
-            if (fs::is_directory(p, ec) || p.filename().empty())
-                return usage(std::string("--screenshot ") + v + ": is a folder, not a file");
-            if (!p.parent_path().empty() && !fs::is_directory(p.parent_path(), ec))
-                return usage(std::string("--screenshot ") + v + ": no such folder");
-            a.screenshot = v;
-        } else {
-            return usage("unknown option " + opt);
-        }
-    }
-    return -1;
 }
 
 std::string defaultDataDir() {
@@ -140,8 +60,13 @@ void registerAll(Registry& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args a;
-    if (int rc = parse(argc, argv, a); rc >= 0) return rc;
+    CommandLine a;
+    CommandLine::Parsed parsed = CommandLine::parse(argc, argv, a);
+    if (parsed.outcome == CommandLine::Outcome::Help) {
+        std::fputs(CommandLine::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == CommandLine::Outcome::Error) return usage(parsed.message);
     log::setVerbose(a.verbose);
     bool dataDirGiven = !a.dataDir.empty();
     if (a.dataDir.empty()) a.dataDir = defaultDataDir();

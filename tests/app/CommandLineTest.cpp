@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "app/CommandLine.h"
 #include "tests/support/RunQuorvel.h"
 
 #include <algorithm>
@@ -69,6 +70,9 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         {"--bogus", "--bogus"},
         {"--frames", "--frames"},
         {"--frames -3", "--frames"},
+        {"--frames 99999999999999999999", "--frames"},
+        {"--seed 99999999999 --frames 1", "--seed"},
+        {"--size 640x960junk --frames 1", "--size"},
         {"--scene NoSuchScene --frames 1", "NoSuchScene"},
         {"--scene " + kData + "/BadScene.json --frames 1",
          "BadScene.json: /objects/0/components/0/orthographicSize: expected a number"},
@@ -79,6 +83,71 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+}
+
+// Parsing in the process: every number is whole decimal text inside its range.
+TEST(CommandLine, NumbersAreReadStrictlyWithinTheirRange) {
+    using quorvel::CommandLine;
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"--frames", "1"}, true},
+        {{"--frames", "9223372036854775807"}, true},
+        {{"--frames", "99999999999999999999"}, false},
+        {{"--frames", "0"}, false},
+        {{"--frames", "+5"}, false},
+        {{"--frames", " 5"}, false},
+        {{"--frames", "5 "}, false},
+        {{"--frames", "0x10"}, false},
+        {{"--frames", "1e3"}, false},
+        {{"--frames", ""}, false},
+        {{"--seed", "0"}, true},
+        {{"--seed", "4294967295"}, true},
+        {{"--seed", "4294967296"}, false},
+        {{"--seed", "99999999999"}, false},
+        {{"--seed", "-1"}, false},
+        {{"--size", "64x8192"}, true},
+        {{"--size", "640x960junk"}, false},
+        {{"--size", "640x"}, false},
+        {{"--size", "x960"}, false},
+        {{"--size", "640X960"}, false},
+        {{"--size", "640x960x2"}, false},
+        {{"--size", "63x960"}, false},
+        {{"--size", "640x8193"}, false},
+        {{"--size", "4294967936x960"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"quorvel"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine cl;
+        CommandLine::Parsed p = CommandLine::parse(int(argv.size()), argv.data(), cl);
+        std::string what = std::string(c.args[0]) + " '" + c.args[1] + "'";
+        EXPECT_EQ(p.outcome, c.ok ? CommandLine::Outcome::Run : CommandLine::Outcome::Error)
+            << what << ": " << p.message;
+    }
+    const char* argv[] = {"quorvel", "--frames", "9223372036854775807", "--seed", "4294967295",
+                          "--size",  "64x8192"};
+    CommandLine cl;
+    ASSERT_EQ(CommandLine::parse(7, argv, cl).outcome, CommandLine::Outcome::Run);
+    EXPECT_EQ(cl.frames, 9223372036854775807L);
+    EXPECT_EQ(cl.seed, 4294967295u);
+    EXPECT_EQ(cl.width, 64);
+    EXPECT_EQ(cl.height, 8192);
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
+    for (const char* flag : {"--help", "-h", "--frames 5 --help"}) {
+        Outcome r = quorvel::testing::runQuorvel(flag, /*keepStdout=*/true);
+        EXPECT_EQ(r.status, 0) << flag;
+        EXPECT_EQ(r.err.rfind("usage: quorvel", 0), 0u) << r.err;
+        for (const auto& o : quorvel::CommandLine::options())
+            EXPECT_NE(r.err.find(std::string("  ") + o.name), std::string::npos)
+                << o.name << " missing from:\n"
+                << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos);
     }
 }
 
