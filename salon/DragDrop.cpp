@@ -81,6 +81,7 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
     if (Transform* table = t.parent()) table->SetSiblingIndex(1);
 
     bDragIng = true;
+    inTurn_ = true;
     bTouchDown = false;
     m->kitPopupOpen(-1);
     setSensorCollider(true);
@@ -109,7 +110,8 @@ void DragDrop::OnDrag(PointerEventData& eventData) {
 }
 
 void DragDrop::OnEndDrag(PointerEventData&) {
-    if (!bDragIng || !DragEnable) return;
+    // A drag that began ends, even if the tool was made tap-only meanwhile: the lock is ours.
+    if (!bDragIng) return;
     bDragIng = false;
     BaseObjectScript* bo = boScript.get();
     if (bo && bo->CrashObject && crashEffectObject) Destroy(crashEffectObject.get());
@@ -125,6 +127,9 @@ void DragDrop::OnEndDrag(PointerEventData&) {
         return;
     }
     bo->runAction(target);
+    // Whatever the tool did with the piece, it either slides (and comes home at the end) or
+    // is on its way home; a tool that did neither goes home now.
+    if (inTurn_ && !flying_ && !bo->isActing()) gotoPlace();
 }
 
 void DragDrop::initorg_pos() {
@@ -138,8 +143,9 @@ void DragDrop::setSensorCollider(bool on) {
 
 void DragDrop::gotoPlace() {
     setSensorCollider(false);
-    StopCoroutine("returnFlight");
-    StartCoroutine(returnFlight(this, kHomeSpeed), "returnFlight");
+    if (flight_) StopCoroutine(flight_);
+    flying_ = true;
+    flight_ = StartCoroutine(returnFlight(this, kHomeSpeed), "returnFlight");
 }
 
 Routine DragDrop::returnFlight(DragDrop* self, float speed) {
@@ -164,11 +170,33 @@ Routine DragDrop::returnFlight(DragDrop* self, float speed) {
 }
 
 void DragDrop::directEnd() {
-    StopCoroutine("returnFlight");
+    if (flight_) StopCoroutine(flight_);
+    flight_ = {};
     finishTurn();
 }
 
+void DragDrop::OnDisable() {
+    // Switching the component off leaves its routines running; deactivating the object stops
+    // them, and with them the flight that would have released the lock.
+    if (inTurn_ && !gameObject().activeInHierarchy()) abandonTurn();
+}
+
+void DragDrop::abandonTurn() {
+    if (crashEffectObject) Destroy(crashEffectObject.get());
+    crashEffectObject.reset();
+    setSensorCollider(false);
+    if (BaseObjectScript* bo = boScript.get()) bo->stopParticle();
+    inTurn_ = false;
+    flying_ = false;
+    bDragIng = false;
+    transform().setPosition(org_pos);
+    if (canvasGroup) canvasGroup->blocksRaycasts = true;
+    if (MainGameScript* m = mgs.get()) m->mainGameState = MGS::STAY;
+}
+
 void DragDrop::finishTurn() {
+    inTurn_ = false;
+    flying_ = false;
     bDragIng = false;
     transform().setPosition(org_pos);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;

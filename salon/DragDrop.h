@@ -31,6 +31,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // A tool switched off in the middle of its turn still gives the lock back.
+    void OnDisable() override;
 
     bool handlesPointer() const override { return true; }
     void OnPointerDown(PointerEventData& eventData) override;
@@ -48,11 +50,20 @@ public:
     // The controller is held by a popup, a pause or another tool.
     bool isBusy() const;
 
+    // From begin drag until the tool is home again.
+    bool inTurn() const { return inTurn_; }
+
 private:
     void setSensorCollider(bool on);
+    // The turn ends without the flight: home, marker gone, sensor off, STAY.
+    void abandonTurn();
     // The end of a turn: home, raycasts back, "init", the tool's next-step check, STAY.
     void finishTurn();
     static Routine returnFlight(DragDrop* self, float speed);
+
+    bool inTurn_ = false;
+    bool flying_ = false;  // on the way home; the flight routine outlives it by its shake wait
+    RoutineHandle flight_;
 };
 
 }  // namespace quorvel

@@ -31,6 +31,11 @@ void BaseObjectScript::Start() {
     init();
 }
 
+void BaseObjectScript::runAction(GameObject* piece) {
+    (void)piece;
+    AniEnd();
+}
+
 void BaseObjectScript::runEnd() {
     Animator* anim = animator();
     if (!anim || !anim->controller || !anim->controller->data) return;
@@ -78,6 +83,10 @@ void BaseObjectScript::AniEnd() {
 
 Routine BaseObjectScript::ObjectMove(Handle<GameObject> g, Vec2 target, float Speed) {
     co_await NextFrame{};
+    // A slide that could never arrive (no speed, nowhere to go) ends where it is, so the tool
+    // still goes home.
+    const bool arrives =
+        Speed > 0 && std::isfinite(Speed) && std::isfinite(target.x) && std::isfinite(target.y);
     for (;;) {
         GameObject* obj = g.get();
         auto* rect = obj ? dynamic_cast<RectTransform*>(&obj->transform()) : nullptr;
@@ -90,7 +99,7 @@ Routine BaseObjectScript::ObjectMove(Handle<GameObject> g, Vec2 target, float Sp
         Vec2 p = rect->anchoredPosition;
         Vec2 d = target - p;
         float dist = std::sqrt(d.x * d.x + d.y * d.y);
-        if (dist <= 1.0f) {
+        if (dist <= 1.0f || !arrives) {
             moveCo = {};
             AniEnd();
             co_return;
@@ -196,7 +205,10 @@ float BaseObjectScript::startAtZoneTop(GameObject* piece) {
 
 void BaseObjectScript::slideDown(float a) {
     auto* rect = dynamic_cast<RectTransform*>(&transform());
-    if (!rect) return;
+    if (!rect) {
+        AniEnd();  // nothing to slide in canvas units: the action is over
+        return;
+    }
     Vec2 target{rect->anchoredPosition.x, rect->anchoredPosition.y - 100 * a};
     float speed = a > 1 ? 100 * a : 100;
     setPlayAni("run", -1, 1);

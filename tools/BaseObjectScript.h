@@ -40,8 +40,9 @@ public:
     void Start() override;
     virtual void init() {}
     virtual void showEffect() {}
-    // The hair piece the tool's sensor held at the drop; valid for this call only.
-    virtual void runAction(GameObject* crashHairObject) { (void)crashHairObject; }
+    // The hair piece the tool's sensor held at the drop; valid for this call only. A tool with
+    // nothing to do on the hair ends its action at once, which sends it home.
+    virtual void runAction(GameObject* crashHairObject);
     virtual void runEnd();
     virtual void startParticle() {}
     virtual void stopParticle() {}
@@ -58,6 +59,8 @@ public:
     Routine ObjectMove(Handle<GameObject> g, Vec2 target, float Speed);
     // Starts ObjectMove on this tool (one slide at a time: a running one is replaced).
     void startObjectMove(GameObject* g, Vec2 target, float Speed);
+    // A slide is under way; its arrival ends the action.
+    bool isActing() const { return bool(moveCo); }
     Vec2 getSize() const;
     void changeDrag(bool val);
     void changeDragOpt(bool val);

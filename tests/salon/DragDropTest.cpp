@@ -10,6 +10,8 @@
 #include "salon/ShampooPosScript.h"
 #include "tests/salon/SalonFixture.h"
 
+#include <functional>
+
 namespace quorvel::testing {
 namespace {
 
@@ -193,6 +195,52 @@ TEST_F(DragDropTest, DropActsOnTheFrontPieceWhereZonesOverlapAndGoesHomeOnEmptyS
     EXPECT_EQ(scissors->acted.size(), 1u);
     EXPECT_EQ(scissors->count("nextStep"), 3);
     EXPECT_FALSE(m->bShaking) << "styling tools do not restart the washing shake";
+}
+
+TEST_F(DragDropTest, NoToolLeavesTheSalonRunningAfterADropOnTheHair) {
+    struct Case {
+        const char* tool;
+        const char* what;
+        std::function<void(DragDrop&)> meanwhile;  // while the tool is held over the hair
+        bool deactivate = false;                   // the tool goes away after the drop
+    };
+    const Case cases[] = {
+        {"Plain", "the base tool has no action", nullptr},
+        {"Idle", "an action that never starts its slide", nullptr},
+        {"Scissors", "made tap-only while held", [](DragDrop& d) { d.DragEnable = false; }},
+        {"Scissors", "switched off while flying home", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadSalon();
+        toStyling();
+        MainGameScript* m = mgs();
+        const std::string path = std::string("KitTable1/") + c.tool;
+        DragDrop* dd = dragAt(path);
+        const Vec3 home = object(path)->transform().position();
+        grab(path, kHairPoint, 3);
+        ASSERT_TRUE(object(path + "/Sensor")->GetComponent<KitScript>()->curTriggerObject);
+        if (c.meanwhile) c.meanwhile(*dd);
+        release();
+        if (c.deactivate) {
+            host->step(2);
+            ASSERT_EQ(m->mainGameState, MGS::RUNNING);
+            object(path)->SetActive(false);
+            object(path)->SetActive(true);
+        }
+        ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 180));
+        EXPECT_NEAR(object(path)->transform().position().x, home.x, 1e-3f);
+        EXPECT_NEAR(object(path)->transform().position().y, home.y, 1e-3f);
+        EXPECT_FALSE(sensorBox(path)->enabled());
+        EXPECT_FALSE(dd->crashEffectObject);
+        EXPECT_TRUE(object(path)->GetComponent<CanvasGroup>()->blocksRaycasts);
+        dd->DragEnable = true;
+        // The salon answers again: the scissors can be picked up.
+        grab("KitTable1/Scissors", {3, -4, 0});
+        EXPECT_EQ(m->mainGameState, MGS::RUNNING);
+        release();
+        ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+    }
 }
 
 TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsTargetLeaves) {

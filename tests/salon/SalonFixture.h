@@ -51,6 +51,13 @@ public:
     }
 };
 
+// A tool that keeps the base behaviour of every operation, and one whose action never starts.
+class PlainTool : public BaseObjectScript {};
+class IdleTool : public BaseObjectScript {
+public:
+    void runAction(GameObject*) override {}
+};
+
 class TestKitPopup : public BaseKitPopupScript {
 public:
     void selectItem(int) override {}
@@ -71,6 +78,8 @@ protected:
         registerGameTypes(registry);
         registry.type<RecordingTool>("RecordingTool").base<BaseObjectScript>();
         registry.type<TestKitPopup>("TestKitPopup").base<BaseKitPopupScript>();
+        registry.type<PlainTool>("PlainTool").base<BaseObjectScript>();
+        registry.type<IdleTool>("IdleTool").base<BaseObjectScript>();
         writeFiles();
         HeadlessHost::Config c = overlayConfig(root);
         host = std::make_unique<HeadlessHost>(registry, c);
@@ -85,13 +94,13 @@ protected:
 
     // A kit tool at canvas position (x, y): sensor child "Sensor", contact point "Crash".
     static std::string tool(const std::string& name, float x, float y, int kitKind,
-                            bool drag = true) {
+                            bool drag = true, const std::string& type = "RecordingTool") {
         return R"({ "name": ")" + name + R"(", "rect": { "anchoredPosition": [)" + num(x) + ", " +
                num(y) + R"(], "sizeDelta": [200, 200] }, "components": [
             { "type": "Image" }, { "type": "CanvasGroup" },
             { "type": "Animator", "controller": "SalonTool" },
-            { "type": "RecordingTool", "ObjectName": ")" +
-               name + R"(", "CrashObject": "./Crash" },
+            { "type": ")" +
+               type + R"(", "ObjectName": ")" + name + R"(", "CrashObject": "./Crash" },
             { "type": "DragDrop", "TouchEnable": true, "DragEnable": )" +
                (drag ? "true" : "false") + R"(, "crashObject": "./Sensor" } ],
           "children": [
@@ -191,7 +200,9 @@ protected:
               "components": [ { "type": "Animator", "controller": "KitTable" },
                 { "type": "KitTableScript", "kitObjects": ["./Scissors", "./Comb"] } ],
               "children": [ { "name": "Shelf", "rect": {} }, )" +
-               tool("Scissors", -400, -700, 1) + "," + tool("Comb", 0, -700, 1, false) + R"( ] },
+               tool("Scissors", -400, -700, 1) + "," + tool("Comb", 0, -700, 1, false) + "," +
+               tool("Plain", 400, -700, 1, true, "PlainTool") + "," +
+               tool("Idle", 400, -400, 1, true, "IdleTool") + R"( ] },
             { "name": "BtnKitNext", "active": false, "rect": {} },
             { "name": "BtnKitPrev", "rect": {} },
             { "name": "Check0", "active": false, "rect": {} },

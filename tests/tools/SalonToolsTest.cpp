@@ -50,7 +50,8 @@ protected:
         GameObject* t = tool(name, 1);
         auto* drag = t->GetComponent<DragDrop>();
         const Vec3 home = t->transform().position();
-        const Vec3 offset = drag->crashObject->transform().position() - home;
+        const Vec3 offset =
+            drag->crashObject ? drag->crashObject->transform().position() - home : Vec3{};
         HairManagerScript* front = nullptr;
         for (HairManagerScript* z : zones())
             if (z->HairKind == HairManagerScript::HAIRKIND::FRONT) front = z;
@@ -176,6 +177,31 @@ TEST_F(SalonToolsTest, StylingToolsChangeTheFringeTheyAreDroppedOn) {
         }
         host->runSeconds(0.5f);
     }
+}
+
+TEST_F(SalonToolsTest, TapToolsDraggedOntoTheHairOpenTheirPopupAndNeverLockTheSalon) {
+    mgs()->OnKitNextButton();
+    host->runSeconds(2);
+    for (const auto& [name, popup] :
+         {std::pair<const char*, int>{"Dye", 0}, {"HeadbandKit", 1}, {"HairpinKit", 2}}) {
+        SCOPED_TRACE(name);
+        dropOnFringe(name);
+        EXPECT_NE(mgs()->mainGameState, MGS::RUNNING);
+        EXPECT_TRUE(mgs()->isKitPopupOpen(popup));
+        host->runSeconds(0.5f);
+    }
+    // Play goes on: the scissors still cut.
+    mgs()->kitPopupOpen(-1);
+    host->runSeconds(0.5f);
+    int before = -1;
+    for (HairManagerScript* z : zones())
+        if (z->HairKind == HairManagerScript::HAIRKIND::FRONT) before = z->HairGrade;
+    dropOnFringe("Scissors");
+    ASSERT_TRUE(host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }));
+    for (HairManagerScript* z : zones())
+        if (z->HairKind == HairManagerScript::HAIRKIND::FRONT) {
+            EXPECT_EQ(z->HairGrade, before - 1);
+        }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 
 struct ToolCase {
     const char* name;
-    int group;  // KitGroupKind of the sensor
+    int group;  // KitGroupKind of the sensor; -1: a tap tool, which has none
     std::function<bool(BaseObjectScript*)> isType;
     bool particles;
     bool effectTemplate;
@@ -47,10 +47,10 @@ const ToolCase kTools[] = {
     {"Growth", 1, is<GrowthScript>, false, true},
     {"Straightener", 1, is<StraightScript>, false, false},
     {"WaveIron", 1, is<WaveScript>, false, false},
-    {"Dye", 1, is<DyeScript>, false, false},
+    {"Dye", -1, is<DyeScript>, false, false},
     {"DyeComb", 1, is<DyeCombScript>, false, false},
-    {"HairpinKit", 1, is<KitHairPinScript>, false, false},
-    {"HeadbandKit", 1, is<KitHeadbandScript>, false, false},
+    {"HairpinKit", -1, is<KitHairPinScript>, false, false},
+    {"HeadbandKit", -1, is<KitHeadbandScript>, false, false},
 };
 
 class ToolTemplatesTest : public ToolTest {};
@@ -102,6 +102,12 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         auto* drag = o->GetComponent<DragDrop>();
         ASSERT_NE(drag, nullptr);
         EXPECT_TRUE(drag->TouchEnable);
+        // Tap tools open a popup on the press; dragging them would only lock the salon.
+        if (t.group < 0) {
+            EXPECT_FALSE(drag->DragEnable);
+            EXPECT_FALSE(drag->crashObject);
+            continue;
+        }
         ASSERT_TRUE(drag->crashObject);
         auto* sensor = drag->crashObject->GetComponent<KitScript>();
         ASSERT_NE(sensor, nullptr);
