@@ -32,20 +32,23 @@ void GameManager::ChangeScene(const std::string& SceneName) {
     Engine::current()->loadSceneAsync(SceneName);
 }
 
-int GameManager::languageIndexFor(const std::string& lang) {
-    // Positions as the title art expected them once; kept for the first-start option.
-    if (lang == "ko") return 0;
-    if (lang == "id" || lang == "in") return 2;
-    if (lang == "vi") return 3;
-    if (lang == "th") return 4;
-    if (lang == "zh-Hant") return 5;
-    if (lang == "zh-Hans") return 6;
-    if (lang == "es") return 7;
-    if (lang == "pt") return 8;
-    if (lang == "ja") return 9;
-    if (lang == "nl") return 10;
-    if (lang == "fr") return 11;
-    return 1;  // English, German, undivided Chinese and anything unknown
+std::string GameManager::localeCodeFor(const std::string& lang) {
+    // The languages the game is translated into; everything else (German, the undivided
+    // Chinese setting, an unknown code) plays in English.
+    static const char* const kSupported[] = {"ko",      "en", "id", "vi", "th", "zh-Hans",
+                                             "zh-Hant", "ja", "es", "pt", "nl", "fr"};
+    std::string code = lang == "in" ? "id" : lang;  // the old code for Indonesian
+    for (const char* c : kSupported)
+        if (code == c) return code;
+    return "en";
+}
+
+int GameManager::languageIndexFor(const std::string& systemLanguage) {
+    const std::vector<Locale>& locales = Localization::instance().availableLocales();
+    for (const std::string& code : {localeCodeFor(systemLanguage), std::string("en")})
+        for (size_t i = 0; i < locales.size(); ++i)
+            if (locales[i].code == code) return int(i);
+    return 0;
 }
 
 void GameManager::initLangauge() {

@@ -26,9 +26,12 @@ public:
 
     // Loads the scene asynchronously; the current scene is replaced when it is ready.
     void ChangeScene(const std::string& SceneName);
-    // Picks the locale from the system language (see the table in the source).
+    // Selects the locale of the system language (English when the game lacks it) and stores
+    // its position in the locale list as "LanguageIdx".
     void initLangauge();
-    // The locale position for a system language code ("ko", "zh-Hant", …).
+    // The game's locale code for a system language code ("ko", "zh-Hant", "de" -> "en").
+    static std::string localeCodeFor(const std::string& systemLanguage);
+    // Position of that locale in the loaded locale list (of English when it is missing).
     static int languageIndexFor(const std::string& systemLanguage);
 
     bool startRoutineDone() const { return startRoutineDone_; }

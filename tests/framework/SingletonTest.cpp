@@ -70,14 +70,15 @@ TEST_F(SingletonTest, FirstRunStoresFirstOnceAndSwitchesMultiTouchOff) {
     EXPECT_TRUE(engine().settings().save());
 }
 
-TEST(GameManagerLanguage, SystemLanguagesMapToThePositionTable) {
+TEST(GameManagerLanguage, SystemLanguagesMapToTheGamesLocaleCodes) {
     struct Case {
         const char* lang;
-        int idx;
+        const char* code;
     };
-    for (Case c : {Case{"de", 1}, Case{"zh-Hans", 6}, Case{"zh-Hant", 5}, Case{"zh", 1},
-                   Case{"ko", 0}, Case{"fr", 11}, Case{"xx", 1}, Case{"en", 1}})
-        EXPECT_EQ(GameManager::languageIndexFor(c.lang), c.idx) << c.lang;
+    for (Case c : {Case{"de", "en"}, Case{"zh-Hans", "zh-Hans"}, Case{"zh-Hant", "zh-Hant"},
+                   Case{"zh", "en"}, Case{"in", "id"}, Case{"es", "es"}, Case{"pt", "pt"},
+                   Case{"ja", "ja"}, Case{"xx", "en"}, Case{"", "en"}})
+        EXPECT_EQ(GameManager::localeCodeFor(c.lang), c.code) << c.lang;
 }
 
 TEST_F(SingletonTest, AnalyticsKeepsTheServiceOrLogsTheStatus) {

@@ -35,13 +35,15 @@ private:
     std::optional<std::string> saved_;
 };
 
-TEST(InitLanguage, TheDeviceLanguageSelectsItsTablePositionAndIsStored) {
+TEST(InitLanguage, TheDeviceLanguageSelectsItsOwnLocaleAndStoresItsPosition) {
     struct Case {
         const char* posixLocale;
-        int position;
+        const char* code;
     };
-    for (Case c : {Case{"de_DE.UTF-8", 1}, Case{"zh_CN.UTF-8", 6}, Case{"zh_TW.UTF-8", 5},
-                   Case{"ko_KR.UTF-8", 0}}) {
+    for (Case c :
+         {Case{"de_DE.UTF-8", "en"}, Case{"zh_CN.UTF-8", "zh-Hans"}, Case{"zh_TW.UTF-8", "zh-Hant"},
+          Case{"es_ES.UTF-8", "es"}, Case{"pt_BR.UTF-8", "pt"}, Case{"ja_JP.UTF-8", "ja"},
+          Case{"ko_KR.UTF-8", "ko"}, Case{"in_ID.UTF-8", "id"}, Case{"fr_FR.UTF-8", "fr"}}) {
         SystemLanguage lang(c.posixLocale);
         Registry registry;
         registerEngineTypes(registry);
@@ -52,13 +54,15 @@ TEST(InitLanguage, TheDeviceLanguageSelectsItsTablePositionAndIsStored) {
         host.step();  // the string tables are in
         Localization& loc = Localization::instance();
         ASSERT_TRUE(loc.isInitialized());
-        ASSERT_EQ(loc.availableLocales().size(), 12u);
+        loc.selectLocale("nl");  // start away from every expected locale
 
         GameManager* gm = GameManager::Instance();
         gm->initLangauge();
-        EXPECT_EQ(gm->LanguageIdx, c.position) << c.posixLocale;
-        EXPECT_EQ(loc.selectedIndex(), c.position) << c.posixLocale;
-        EXPECT_EQ(host.engine().settings().getInt("LanguageIdx", -1), c.position) << c.posixLocale;
+        ASSERT_NE(loc.selectedLocale(), nullptr);
+        EXPECT_EQ(loc.selectedLocale()->code, c.code) << c.posixLocale;
+        EXPECT_EQ(gm->LanguageIdx, loc.selectedIndex()) << c.posixLocale;
+        EXPECT_EQ(host.engine().settings().getInt("LanguageIdx", -1), loc.selectedIndex())
+            << c.posixLocale;
     }
     Localization::instance().reset();
 }
