@@ -49,7 +49,7 @@ HairFrame frameOf(Kind k) {
         case Kind::Middle:
             return {640, 900, 320, 200};
         case Kind::Front:
-            return {520, 360, 260, 260};
+            return {600, 820, 300, 260};
     }
     return {};
 }
@@ -303,9 +303,68 @@ void drawMiddle(HairPicture& h, State st, int g) {
 
 // --- front: the fringe over the forehead -----------------------------------------------------
 
-// The lowest point of the fringe's fill; its outline ends 6 px lower, at y = 0 for grade 5.
+// The lowest point of the fringe's fill: from just under the hairline (grade 1) to over the
+// eyes (grade 5); its outline ends 6 px lower.
 float frontTip(int g) {
-    return 44.0f - 9.5f * float(g - 1);
+    return 96.0f - 26.0f * float(g - 1);
+}
+
+// The face-framing locks of the fringe, falling from the temples past the cheeks.
+float frontSideEnd(int g) {
+    return 60.0f - 140.0f * float(g - 1);
+}
+
+void drawFrontSideLocks(HairPicture& h, State st, int g) {
+    const float top = 120, end = frontSideEnd(g);
+    for (int side = -1; side <= 1; side += 2) {
+        auto M = [&](const Lock& l) { return side < 0 ? mirrored(l) : l; };
+        switch (st) {
+            case State::Normal:
+            case State::Wave1: {
+                const bool wavy = st == State::Wave1;
+                Lock l = M(makeLock(
+                    30,
+                    [&](float t) {
+                        float y = top + (end - top) * t;
+                        float x = 146 - 10 * std::sin(t * kPi);
+                        if (wavy) x += 14 * std::min(1.0f, (top - y) / 80) * wave(y, 170, 0.4f);
+                        return Vec2{x, y};
+                    },
+                    [&](float t) { return 44 - 16 * t * t * t; }));
+                h.addLock(l, 12);
+                h.strandAlong(l, 0.2f, 0.15f, 0.9f, 2.4f);
+                break;
+            }
+            case State::Straight: {
+                Lock l = M(makeLock(
+                    8,
+                    [&](float t) {
+                        return Vec2{144, top + (end - 6 - top) * t};
+                    },
+                    [&](float) { return 42.0f; }));
+                h.addLock(l, 0);
+                h.strandAlong(l, 0.15f, 0.1f, 1.0f, 2.4f);
+                break;
+            }
+            case State::Wave2: {
+                int rows = std::max(2, int((top - end) / 38.0f) + 1);
+                for (int r = 0; r < rows; ++r) {
+                    float y = top - 10 - (top - 10 - (end + 30)) * float(r) / float(rows - 1);
+                    float zig = (r % 2 ? 8.0f : -8.0f);
+                    Vec2 p{float(side) * (142 + zig), y};
+                    float rad = 38 - 4 * float(r) / float(rows);
+                    h.addCircle(p, rad, 10);
+                    std::vector<Vec2> arc;
+                    for (int k = 0; k <= 10; ++k) {
+                        float t = kPi * (0.8f + 1.3f * float(k) / 10) + (zig > 0 ? 0.6f : -0.4f);
+                        arc.push_back(p + polar(t, rad * 0.55f));
+                    }
+                    h.strand(arc, 2.4f);
+                }
+                break;
+            }
+        }
+    }
 }
 
 void crownShine(HairPicture& h, float r, float a0, float a1, float width) {
@@ -349,7 +408,8 @@ void drawFront(HairPicture& h, State st, int g) {
         case State::Straight: {
             // Blunt, even bangs with crisp corners: a dome whose sides fall straight down.
             h.mass().add(circle(h.P(0, 44), 168));
-            h.mass().add(roundRect(h.P(0, (44 + T) * 0.5f), 168, (44 - T) * 0.5f + 10, 4));
+            if (T < 34)
+                h.mass().add(roundRect(h.P(0, (44 + T) * 0.5f), 168, (44 - T) * 0.5f + 10, 4));
             h.cutFlat(T + 6, 3);
             for (int i = -4; i <= 4; ++i) {
                 float x = float(i) * 34;
@@ -418,6 +478,7 @@ void drawFront(HairPicture& h, State st, int g) {
             break;
         }
     }
+    drawFrontSideLocks(h, st, g);
 }
 
 }  // namespace
@@ -444,7 +505,7 @@ bool makeHair(Context& ctx) {
                     case Kind::Front:
                         drawFront(h, st, g);
                         top = 210;
-                        bottom = frontTip(g);
+                        bottom = std::min(frontTip(g), frontSideEnd(g));
                         break;
                 }
                 const Image& img = h.render(top, bottom);
