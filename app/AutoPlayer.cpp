@@ -16,6 +16,7 @@
 #include "hair/HairPinScript.h"
 #include "hair/HeadbandScript.h"
 #include "hair/SelHairPinScript.h"
+#include "photo/ScreenShare.h"
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
@@ -279,9 +280,17 @@ void AutoPlayer::decideSalon() {
                     done = tapButton("CameraButton", 1);
                     if (done) ++photosSaved_;
                     break;
-                case 2:  // the saved notice, then the popup
-                case 3:
+                case 2:  // the saved notice (written off the frame: it may take a moment)
+                    if (auto* shot = engine_.findObjectOfType<ScreenShare>();
+                        shot && !shot->noticeShowing() && ++noticeWait_ < kNoticeWaitFrames) {
+                        idle(1);
+                        return;
+                    }
+                    noticeWait_ = 0;
                     done = tapButton("CameraButton", 3);
+                    break;
+                case 3:  // then the popup, unless it closed already
+                    done = tapButton("CameraButton", 3) || !findButton("CameraButton", 3, {});
                     break;
                 default:
                     done = tapButton("OnHomeBtn");

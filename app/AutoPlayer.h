@@ -75,6 +75,8 @@ private:
     int photoStep_ = 0;
     int rounds_ = 0;
     int photosSaved_ = 0;
+    int noticeWait_ = 0;  // frames spent waiting for the photo's notice
+    static constexpr int kNoticeWaitFrames = 3000;
     int menuLooks_ = 0;  // moments spent looking at the dressed figure before starting
     std::string lastScene_;
 };

@@ -57,6 +57,8 @@ void ScreenShare::Start() {
     photoObject = childNamed(PanelObject.get(), "Photo");
     photoImageObject = childNamed(photoObject.get(), "Image");
     popupGalleryObject = childNamed(PanelObject.get(), "PopupGallery");
+    popupSaveFailedObject = childNamed(PanelObject.get(), "PopupSaveFailed");
+    popupShareFailedObject = childNamed(PanelObject.get(), "PopupShareFailed");
     flashObject = childNamed(popupCameraObject.get(), "Flash");
     flashImage = flashObject ? flashObject->GetComponent<Image>() : nullptr;
     GameObject* manager = FindWithTag("MainGameManager");
@@ -82,10 +84,7 @@ void ScreenShare::CameraButton(int param) {
             StartCoroutine(shareRoutine(this), "share");
             break;
         case 3:
-            if (popupGalleryObject && popupGalleryObject->activeSelf()) {
-                popupGalleryObject->SetActive(false);
-                return;
-            }
+            if (hideNotice()) return;
             closePopup();
             break;
         default:
@@ -103,9 +102,36 @@ void ScreenShare::openPopup() {
     _willTakeScreenShot = true;
 }
 
+bool ScreenShare::noticeShowing() const {
+    for (const Handle<GameObject>* n :
+         {&popupGalleryObject, &popupSaveFailedObject, &popupShareFailedObject})
+        if (*n && (*n)->activeInHierarchy()) return true;
+    return false;
+}
+
+bool ScreenShare::hideNotice() {
+    bool any = false;
+    for (const Handle<GameObject>* n :
+         {&popupGalleryObject, &popupSaveFailedObject, &popupShareFailedObject})
+        if (*n && (*n)->activeSelf()) {
+            (*n)->SetActive(false);
+            any = true;
+        }
+    return any;
+}
+
+void ScreenShare::showNotice(const Handle<GameObject>& notice, int shot) {
+    // An answer for a photo no longer on show (the popup closed, another photo taken) is old.
+    if (shot != shot_ || !texture2D || !photoObject || !photoObject->activeInHierarchy()) return;
+    hideNotice();
+    setActive(notice, true);
+}
+
 void ScreenShare::closePopup() {
     // The picture is let go with the popup; the file in the cache stays.
     texture2D.reset();
+    png_.clear();
+    png_.shrink_to_fit();
     if (photoImageObject)
         if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite.reset();
     playEffect("button");
@@ -124,11 +150,13 @@ void ScreenShare::OnPostRender() {
 }
 
 void ScreenShare::capture() {
+    ++shot_;
     texture2D = ScreenCapture::capture();
     if (!texture2D) return;
     Platform& platform = Platform::current();
     filePath = (std::filesystem::path(platform.temporaryCachePath()) / kTempFileName).string();
-    platform.writeFile(filePath, ScreenCapture::encodePng(*texture2D));
+    png_ = ScreenCapture::encodePng(*texture2D);
+    platform.writeFile(filePath, png_);
 
     texture2D->pivot = {0.5f, 0.5f};
     Vec2 size{texture2D->width(), texture2D->height()};
@@ -160,20 +188,38 @@ Routine ScreenShare::saveRoutine(Handle<ScreenShare> self) {
     std::tm local{};
     localtime_r(&now, &local);
     Platform& platform = Platform::current();
-    GalleryPermission answer = platform.saveImageToGallery(
-        ScreenCapture::encodePng(*self->texture2D), kAlbumName, galleryFileName(local));
-    if (answer == GalleryPermission::Granted) {
-        setActive(self->popupGalleryObject, true);
-    } else if (platform.canOpenSettings()) {
-        platform.openSettings();
-    }
+    int shot = self->shot_;
+    std::vector<uint8_t> png =
+        self->png_.empty() ? ScreenCapture::encodePng(*self->texture2D) : self->png_;
+    GalleryPermission answer =
+        platform.saveImageToGallery(std::move(png), kAlbumName, galleryFileName(local),
+                                    [self, shot](const GallerySaveResult& r) {
+                                        if (self) self->saved(r, shot);
+                                    });
+    // Refused: the place to grant it, where there is one. Granted: the notice waits for the
+    // file to be written.
+    if (answer != GalleryPermission::Granted && platform.canOpenSettings()) platform.openSettings();
+}
+
+void ScreenShare::saved(const GallerySaveResult& result, int shot) {
+    if (result.permission != GalleryPermission::Granted) return;
+    showNotice(result.saved ? popupGalleryObject : popupSaveFailedObject, shot);
 }
 
 Routine ScreenShare::shareRoutine(Handle<ScreenShare> self) {
     co_await EndOfFrame{};
+    if (self) self->sharePhoto();
+}
+
+void ScreenShare::sharePhoto() {
     // Nothing to hand over before the first capture.
-    if (!self || self->filePath.empty()) co_return;
-    Platform::current().shareFile(self->filePath, "", "");
+    if (filePath.empty()) return;
+    Handle<ScreenShare> self = this;
+    int shot = shot_;
+    auto failed = [self, shot] {
+        if (self) self->showNotice(self->popupShareFailedObject, shot);
+    };
+    if (!Platform::current().shareFile(filePath, "", "", failed)) failed();
 }
 
 }  // namespace quorvel

@@ -2,19 +2,23 @@
 // The salon's photo: at the result step it captures the rendered screen right after the camera
 // has drawn it (with the result buttons, the ending effect and the photo panel hidden), writes
 // it as a PNG into the cache folder, shows it in the photo popup with a camera flash, and saves
-// it to the gallery or hands the file to the share sheet.
+// it to the gallery or hands the file to the share sheet. The saved notice shows once the photo
+// is really in the album; a save or a share that fails shows a notice of its own instead.
 
 #include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
 class GameObject;
 class Image;
 class MainGameScript;
+struct GallerySaveResult;
 
 class ScreenShare : public Behaviour {
 public:
@@ -31,6 +35,9 @@ public:
     // 0 open and capture, 1 save, 2 share, 3 back / close; anything else does nothing.
     void CameraButton(int param);
 
+    // A notice (saved, could not save, could not share) shows over the photo.
+    bool noticeShowing() const;
+
     // "Screenshot_yyyyMMdd-HHmmss_Quorvel.png" for a local time.
     static std::string galleryFileName(const std::tm& local);
 
@@ -42,13 +49,24 @@ private:
     Handle<GameObject> photoImageObject;
     Handle<GameObject> flashObject;
     Handle<GameObject> popupGalleryObject;
+    Handle<GameObject> popupSaveFailedObject;   // "PopupSaveFailed" of the panel
+    Handle<GameObject> popupShareFailedObject;  // "PopupShareFailed" of the panel
     Handle<Image> flashImage;
     SpritePtr texture2D;
+    std::vector<uint8_t> png_;  // the capture as written to filePath, saved from here
+    int shot_ = 0;              // counts captures, so a late answer finds its own photo
     Handle<MainGameScript> mainGameScript;
 
     void capture();
     void openPopup();
     void closePopup();
+    // Hides whichever notice shows; false when none did.
+    bool hideNotice();
+    // Shows one notice over the photo, if `shot` is still the photo on show.
+    void showNotice(const Handle<GameObject>& notice, int shot);
+    void saved(const GallerySaveResult& result, int shot);
+    // Hands the photo to the share sheet; where a share request starts.
+    void sharePhoto();
     static Routine flashRoutine(Handle<ScreenShare> self);
     static Routine saveRoutine(Handle<ScreenShare> self);
     static Routine shareRoutine(Handle<ScreenShare> self);

@@ -1,7 +1,6 @@
 #include "engine/services/DesktopPlatform.h"
 
 #include "engine/core/Log.h"
-#include "engine/settings/Settings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -74,19 +73,36 @@ DesktopPlatform::DesktopPlatform(Engine* engine, std::string dataDir, Config con
     : Platform(engine, std::move(dataDir)), config_(std::move(config)) {}
 
 DesktopPlatform::~DesktopPlatform() {
+    // Photos asked for are written before the game ends.
+    {
+        std::lock_guard lock(jobsMutex_);
+        stopping_ = true;
+    }
+    jobsChanged_.notify_all();
+    if (writer_.joinable()) writer_.join();
     // Openers still running finish on their own; the ones already done are collected.
     reap();
 }
 
 void DesktopPlatform::reap() {
-    std::erase_if(children_, [](pid_t pid) {
+    auto now = std::chrono::steady_clock::now();
+    std::erase_if(children_, [&](Child& c) {
         int status = 0;
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
+        pid_t r = ::waitpid(c.pid, &status, WNOHANG);
+        if (r == 0) return false;
+        bool failed = r == c.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (failed && now - c.started <= config_.quickFailure) {
+            log::error(config_.opener + ": could not open " + c.argument + " (" +
+                       (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                          : "signal " + std::to_string(WTERMSIG(status))) +
+                       ")");
+            if (c.failed) c.failed();
+        }
+        return true;
     });
 }
 
-bool DesktopPlatform::spawnOpener(const std::string& argument) {
+bool DesktopPlatform::spawnOpener(const std::string& argument, std::function<void()> failed) {
     std::vector<std::string> args{config_.opener, argument};
     std::vector<char*> argv = argvOf(args);
     posix_spawn_file_actions_t actions;
@@ -99,7 +115,7 @@ bool DesktopPlatform::spawnOpener(const std::string& argument) {
         log::error(config_.opener + ": cannot start it: " + std::strerror(rc));
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, argument, std::chrono::steady_clock::now(), std::move(failed)});
     return true;
 }
 
@@ -132,21 +148,46 @@ std::string DesktopPlatform::galleryPath(const std::string& album, const std::st
     return (fs::path(galleryRoot()) / safeName(album) / safeName(fileName)).string();
 }
 
-GalleryPermission DesktopPlatform::saveToGallery(const std::vector<uint8_t>& png,
-                                                 const std::string& album,
+GalleryPermission DesktopPlatform::saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                                  const std::string& fileName,
-                                                 std::function<void()> finished) {
-    std::string path = galleryPath(album, fileName);
-    if (!writeFileAtomic(path, std::string(png.begin(), png.end())))
-        log::error(path + ": cannot save the picture");
-    else
-        log::info("saved to the gallery: " + path);
-    finished();
+                                                 std::function<void(GallerySaveResult)> finished) {
+    SaveJob job{std::move(png), (fs::path(galleryRoot()) / album).string(), fileName,
+                std::move(finished)};
+    {
+        std::lock_guard lock(jobsMutex_);
+        jobs_.push_back(std::move(job));
+        if (!writer_.joinable()) writer_ = std::thread([this] { writeJobs(); });
+    }
+    jobsChanged_.notify_one();
     return GalleryPermission::Granted;
 }
 
+void DesktopPlatform::writeJobs() {
+    for (;;) {
+        SaveJob job;
+        {
+            std::unique_lock lock(jobsMutex_);
+            jobsChanged_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        NewFile f = writeNewFile(job.folder, job.fileName, job.png, config_.write);
+        GallerySaveResult r{GalleryPermission::Granted, f.written, f.path, f.error};
+        // The log line is written on the main thread, in order with the answer.
+        std::string wanted = (fs::path(job.folder) / job.fileName).string();
+        post([r, wanted] {
+            if (r.saved)
+                log::info("saved to the gallery: " + r.path);
+            else
+                log::error(wanted + ": cannot save the photo: " + r.error);
+        });
+        job.finished(std::move(r));
+    }
+}
+
 bool DesktopPlatform::startShare(const std::string& path, const std::string& /*subject*/,
-                                 const std::string& /*text*/) {
+                                 const std::string& /*text*/, std::function<void()> failed) {
     // The desktop opener takes only the file; an absolute path never reads as an option.
     std::error_code ec;
     fs::path file = fs::absolute(path, ec);
@@ -154,7 +195,7 @@ bool DesktopPlatform::startShare(const std::string& path, const std::string& /*s
         log::warn("nothing to share: " + path);
         return false;
     }
-    return spawnOpener(file.string());
+    return spawnOpener(file.string(), std::move(failed));
 }
 
 }  // namespace quorvel

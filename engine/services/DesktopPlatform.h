@@ -2,11 +2,19 @@
 // The platform on a Linux desktop. Links and shared files go to the desktop's opener program,
 // started with an argument vector (never through a shell); the gallery is a folder: the
 // user's pictures folder (or <data folder>/Gallery) with one subfolder per album. Saving needs
-// no permission here, so it always answers Granted.
+// no permission here, so it always answers Granted; whether the picture really landed is
+// reported when the write is over. Writes run on a thread of their own, in order, so a slow or
+// full disk never holds up a frame; the ones still queued finish before the platform goes.
 
+#include "engine/services/GalleryWriter.h"
 #include "engine/services/Platform.h"
 
 #include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <thread>
 
 namespace quorvel {
 
@@ -16,6 +24,10 @@ public:
         std::string opener = "xdg-open";           // gets one argument: the link or the file
         std::string userDirTool = "xdg-user-dir";  // answers the pictures folder
         bool galleryInDataDir = false;
+        WriteChunk
+            write;  // how gallery bytes reach a file (tests fill the disk); write(2) if empty
+        // An opener that ends unsuccessfully this soon after starting did not manage to open.
+        std::chrono::milliseconds quickFailure{5000};
     };
     DesktopPlatform(Engine* engine, std::string dataDir, Config config);
     ~DesktopPlatform() override;
@@ -29,23 +41,42 @@ public:
 
 protected:
     bool launchURL(const std::string& url) override;
-    GalleryPermission saveToGallery(const std::vector<uint8_t>& png, const std::string& album,
+    GalleryPermission saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                     const std::string& fileName,
-                                    std::function<void()> finished) override;
+                                    std::function<void(GallerySaveResult)> finished) override;
     bool settingsPageAvailable() override { return false; }
     void showSettingsPage() override {}
-    bool startShare(const std::string& path, const std::string& subject,
-                    const std::string& text) override;
+    bool startShare(const std::string& path, const std::string& subject, const std::string& text,
+                    std::function<void()> failed) override;
     void onDeliver() override { reap(); }
 
 private:
-    bool spawnOpener(const std::string& argument);
+    struct Child {
+        pid_t pid;
+        std::string argument;
+        std::chrono::steady_clock::time_point started;
+        std::function<void()> failed;  // may be empty
+    };
+    struct SaveJob {
+        std::vector<uint8_t> png;
+        std::string folder, fileName;
+        std::function<void(GallerySaveResult)> finished;
+    };
+
+    bool spawnOpener(const std::string& argument, std::function<void()> failed = {});
     std::string picturesFolder();
     void reap();
+    void writeJobs();
 
     Config config_;
     std::string galleryRoot_;
-    std::vector<pid_t> children_;
+    std::vector<Child> children_;
+
+    std::mutex jobsMutex_;
+    std::condition_variable jobsChanged_;
+    std::deque<SaveJob> jobs_;
+    bool stopping_ = false;
+    std::thread writer_;  // started with the first save
 };
 
 }  // namespace quorvel

@@ -105,20 +105,12 @@ std::string Platform::readSystemLanguage() {
     return Localization::systemLanguage();
 }
 
-GalleryPermission Platform::saveImageToGallery(const std::vector<uint8_t>& png,
-                                               const std::string& album,
-                                               const std::string& fileName,
-                                               PermissionCallback done) {
-    auto answer = std::make_shared<GalleryPermission>(GalleryPermission::Denied);
-    std::function<void()> finished;
-    if (done)
-        finished = [this, answer, done = std::move(done)] {
-            post([answer, done] { done(*answer); });
-        };
-    else
-        finished = [] {};
-    *answer = saveToGallery(png, safeName(album), safeName(fileName), std::move(finished));
-    return *answer;
+GalleryPermission Platform::saveImageToGallery(std::vector<uint8_t> png, const std::string& album,
+                                               const std::string& fileName, SaveCallback done) {
+    auto finished = [this, done = std::move(done)](GallerySaveResult r) {
+        if (done) post([done, r = std::move(r)] { done(r); });
+    };
+    return saveToGallery(std::move(png), safeName(album), safeName(fileName), std::move(finished));
 }
 
 bool Platform::canOpenSettings() {
@@ -130,8 +122,13 @@ void Platform::openSettings() {
 }
 
 bool Platform::shareFile(const std::string& path, const std::string& subject,
-                         const std::string& text) {
-    return startShare(path, subject, text);
+                         const std::string& text, std::function<void()> failed) {
+    std::function<void()> later;
+    if (failed)
+        later = [this, failed = std::move(failed)] { post(failed); };
+    else
+        later = [] {};
+    return startShare(path, subject, text, std::move(later));
 }
 
 void Platform::post(std::function<void()> fn) {
@@ -204,6 +201,10 @@ Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir)
         c.galleryInDataDir = galleryInDataDir;
         p = std::make_shared<DesktopPlatform>(&engine, dataDir, c);
     }
+    return installPlatform(engine, std::move(p));
+}
+
+Platform& installPlatform(Engine& engine, std::shared_ptr<Platform> p) {
     auto& all = installed();
     std::erase_if(all, [&](const Installed& i) { return i.engine == &engine; });
     all.push_back({&engine, p.get()});

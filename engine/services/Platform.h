@@ -7,11 +7,12 @@
 // input here, once for both: only http and https links are opened, and album and file names
 // are cut down to a single plain name so a save can never leave its album folder.
 //
-// Answers that arrive later (the gallery saver's callback) are queued and delivered on the
-// main thread at the end of a frame.
+// Answers that arrive later (what became of a gallery save, a share that failed after it
+// started) are queued and delivered on the main thread at the end of a frame.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,9 +24,17 @@ class Engine;
 enum class GalleryPermission { Denied = 0, Granted = 1, ShouldAsk = 2 };
 const char* toString(GalleryPermission p);
 
+// What became of one gallery save.
+struct GallerySaveResult {
+    GalleryPermission permission = GalleryPermission::Denied;
+    bool saved = false;  // the picture is whole in the album
+    std::string path;    // where it lies, when saved and known
+    std::string error;   // why it is not, when the permission was granted
+};
+
 class Platform {
 public:
-    using PermissionCallback = std::function<void(GalleryPermission)>;
+    using SaveCallback = std::function<void(const GallerySaveResult&)>;
 
     // `engine` may be null (the stand-in used when none is installed).
     Platform(Engine* engine, std::string dataDir);
@@ -49,15 +58,18 @@ public:
     // "ko", "en", "zh-Hans", "zh-Hant", …
     std::string systemLanguage();
 
-    // Saves PNG bytes as album/fileName in the gallery. Returns the permission state at once;
-    // `done`, when given, receives the same answer on the main thread once the save is over.
-    GalleryPermission saveImageToGallery(const std::vector<uint8_t>& png, const std::string& album,
-                                         const std::string& fileName, PermissionCallback done = {});
+    // Saves PNG bytes as album/fileName in the gallery (a free numbered name when that one is
+    // taken; nothing in the album is ever replaced). Returns the permission state at once;
+    // `done`, when given, learns on the main thread whether the picture really was written.
+    GalleryPermission saveImageToGallery(std::vector<uint8_t> png, const std::string& album,
+                                         const std::string& fileName, SaveCallback done = {});
     // Whether the app's own settings page can be shown (where a refused permission is granted).
     bool canOpenSettings();
     void openSettings();
-    // Offers one file to the system's share sheet; true when the sheet was started.
-    bool shareFile(const std::string& path, const std::string& subject, const std::string& text);
+    // Offers one file to the system's share sheet; true when the sheet was started. A sheet
+    // that started and then gave up at once calls `failed` on the main thread.
+    bool shareFile(const std::string& path, const std::string& subject, const std::string& text,
+                   std::function<void()> failed = {});
 
     // Queues `fn` for the main thread (safe from any thread).
     void post(std::function<void()> fn);
@@ -79,14 +91,15 @@ protected:
     virtual void endProgram();
     virtual std::string readSystemLanguage();
     // Names are safe here. Returns the permission; the write itself may finish later, then
-    // `finished` is called (from any thread) exactly once.
-    virtual GalleryPermission saveToGallery(const std::vector<uint8_t>& png,
-                                            const std::string& album, const std::string& fileName,
-                                            std::function<void()> finished) = 0;
+    // `finished` is called (from any thread) exactly once with what happened.
+    virtual GalleryPermission saveToGallery(std::vector<uint8_t> png, const std::string& album,
+                                            const std::string& fileName,
+                                            std::function<void(GallerySaveResult)> finished) = 0;
     virtual bool settingsPageAvailable() = 0;
     virtual void showSettingsPage() = 0;
+    // `failed` may be called later, from any thread, at most once.
     virtual bool startShare(const std::string& path, const std::string& subject,
-                            const std::string& text) = 0;
+                            const std::string& text, std::function<void()> failed) = 0;
     // Called by deliver() before the queue runs (the desktop reaps finished helper programs).
     virtual void onDeliver() {}
 
@@ -103,5 +116,7 @@ private:
 // desktop gallery lies in <data folder>/Gallery instead of the user's pictures folder (runs
 // given an explicit data folder keep everything there).
 Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir = false);
+// The same for a platform made elsewhere (tests configure a desktop one).
+Platform& installPlatform(Engine& engine, std::shared_ptr<Platform> platform);
 
 }  // namespace quorvel

@@ -28,18 +28,21 @@ std::string RecordingPlatform::readSystemLanguage() {
     return languageAnswer.empty() ? Platform::readSystemLanguage() : languageAnswer;
 }
 
-GalleryPermission RecordingPlatform::saveToGallery(const std::vector<uint8_t>& png,
-                                                   const std::string& album,
-                                                   const std::string& fileName,
-                                                   std::function<void()> finished) {
-    gallerySaves.push_back({png, album, fileName, permission});
-    finished();
+GalleryPermission RecordingPlatform::saveToGallery(
+    std::vector<uint8_t> png, const std::string& album, const std::string& fileName,
+    std::function<void(GallerySaveResult)> finished) {
+    GallerySaveResult r;
+    r.permission = permission;
+    r.saved = permission == GalleryPermission::Granted && writeError.empty();
+    if (permission == GalleryPermission::Granted) r.error = writeError;
+    gallerySaves.push_back({std::move(png), album, fileName, permission});
+    finished(r);
     return permission;
 }
 
 bool RecordingPlatform::startShare(const std::string& path, const std::string& subject,
-                                   const std::string& text) {
-    shares.push_back({path, subject, text});
+                                   const std::string& text, std::function<void()> failed) {
+    shares.push_back({path, subject, text, shareStarts ? std::move(failed) : nullptr});
     return shareStarts;
 }
 

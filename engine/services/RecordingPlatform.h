@@ -16,6 +16,7 @@ public:
     };
     struct Share {
         std::string path, subject, text;
+        std::function<void()> fail;  // makes a started share give up, as a real sheet may
     };
 
     using Platform::Platform;
@@ -25,6 +26,7 @@ public:
 
     // What the test chooses.
     GalleryPermission permission = GalleryPermission::Granted;
+    std::string writeError;  // granted, but the write fails with this reason
     bool settingsAvailable = true;
     bool shareStarts = true;
     std::string languageAnswer;  // "" answers the real system language
@@ -42,13 +44,13 @@ protected:
     bool launchURL(const std::string& url) override;
     void endProgram() override;
     std::string readSystemLanguage() override;
-    GalleryPermission saveToGallery(const std::vector<uint8_t>& png, const std::string& album,
+    GalleryPermission saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                     const std::string& fileName,
-                                    std::function<void()> finished) override;
+                                    std::function<void(GallerySaveResult)> finished) override;
     bool settingsPageAvailable() override { return settingsAvailable; }
     void showSettingsPage() override { ++settingsOpened; }
-    bool startShare(const std::string& path, const std::string& subject,
-                    const std::string& text) override;
+    bool startShare(const std::string& path, const std::string& subject, const std::string& text,
+                    std::function<void()> failed) override;
 };
 
 }  // namespace quorvel

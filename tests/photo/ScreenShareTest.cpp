@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/DesktopPlatform.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,8 +27,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvel::testing {
@@ -123,6 +126,15 @@ std::unique_ptr<Picture> decodePng(const std::vector<uint8_t>& bytes) {
     auto p = std::make_unique<Picture>(s);
     if (s) SDL_FreeSurface(s);
     return p;
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
 }
 
 std::vector<uint8_t> readFile(const fs::path& p) {
@@ -333,22 +345,28 @@ TEST_F(Photo, GalleryFileNamesFollowTheLocalTime) {
     }
 }
 
-TEST_F(Photo, SavingShowsTheNoticeOnlyWhenGrantedElseOpensSettingsWhenItCan) {
+// The saved notice shows for a photo really written; a granted save whose write failed shows
+// the failure notice instead; a refused one shows neither and opens the settings when it can.
+TEST_F(Photo, SavingShowsTheNoticeOfWhatHappenedElseOpensSettingsWhenItCan) {
     struct Case {
         GalleryPermission answer;
         bool settingsAvailable;
-        bool notice;
+        const char* writeError;
+        bool notice, failedNotice;
         int settingsOpened;
     };
-    for (const Case& k : {Case{GalleryPermission::Granted, true, true, 0},
-                          Case{GalleryPermission::Denied, true, false, 1},
-                          Case{GalleryPermission::ShouldAsk, true, false, 1},
-                          Case{GalleryPermission::Denied, false, false, 0}}) {
+    for (const Case& k :
+         {Case{GalleryPermission::Granted, true, "", true, false, 0},
+          Case{GalleryPermission::Granted, true, "No space left on device", false, true, 0},
+          Case{GalleryPermission::Denied, true, "", false, false, 1},
+          Case{GalleryPermission::ShouldAsk, true, "", false, false, 1},
+          Case{GalleryPermission::Denied, false, "", false, false, 0}}) {
         SCOPED_TRACE(toString(k.answer) + std::string(k.settingsAvailable ? " with" : " without") +
-                     " settings");
+                     " settings " + k.writeError);
         open();
         platform().permission = k.answer;
         platform().settingsAvailable = k.settingsAvailable;
+        platform().writeError = k.writeError;
         takePhoto();
 
         std::time_t before = std::time(nullptr);
@@ -371,6 +389,7 @@ TEST_F(Photo, SavingShowsTheNoticeOnlyWhenGrantedElseOpensSettingsWhenItCan) {
         EXPECT_EQ(pic->width(), 640);
 
         EXPECT_EQ(shows("MainCanvas/PhotoPopup/Panel/PopupGallery"), k.notice);
+        EXPECT_EQ(shows("MainCanvas/PhotoPopup/Panel/PopupSaveFailed"), k.failedNotice);
         EXPECT_EQ(platform().settingsOpened, k.settingsOpened);
         EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
         host.reset();
@@ -404,30 +423,102 @@ TEST_F(Photo, ShareHandsOverTheCapturedFileWithEmptySubjectAndText) {
     EXPECT_EQ(platform().shares[0].text, "");
 }
 
-TEST_F(Photo, BackHidesTheNoticeFirstThenClosesThePopup) {
+TEST_F(Photo, ShareThatCannotStartOrGivesUpShowsItsOwnNotice) {
+    const std::string notice = "MainCanvas/PhotoPopup/Panel/PopupShareFailed";
     open();
+    takePhoto();
+    platform().shareStarts = false;
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    host->step();
+    EXPECT_TRUE(shows(notice));
+    share()->CameraButton(3);
+    EXPECT_FALSE(shows(notice));
+    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
+
+    // Started, then the opener gives up: the notice shows when that is known.
+    platform().shareStarts = true;
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    host->step();
+    ASSERT_EQ(platform().shares.size(), 2u);
+    EXPECT_FALSE(shows(notice));
+    platform().shares[1].fail();
+    host->step();
+    EXPECT_TRUE(shows(notice));
+
+    // A give-up heard after the popup closed belongs to a photo no longer there.
+    share()->CameraButton(3);
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    host->step();
+    share()->CameraButton(3);
+    EXPECT_FALSE(shows("MainCanvas/PhotoPopup"));
+    platform().shares[2].fail();
+    host->step();
+    takePhoto();
+    EXPECT_FALSE(shows(notice));
+}
+
+// The desktop gallery writes off the frame: an answer that comes after the popup closed shows
+// nothing, neither then nor over the next photo.
+TEST_F(Photo, ASaveAnsweredAfterThePopupClosedShowsNoNotice) {
+    open();
+    std::mutex gate;
+    gate.lock();
+    DesktopPlatform::Config config;
+    config.galleryInDataDir = true;
+    config.write = [&gate](int fd, const void* bytes, size_t n) -> ssize_t {
+        std::lock_guard hold(gate);  // waits for the test to let the write go
+        return ::write(fd, bytes, n);
+    };
+    auto desktop =
+        std::make_shared<DesktopPlatform>(&host->engine(), (root / "data").string(), config);
+    installPlatform(host->engine(), desktop);
     takePhoto();
     tapOn("MainCanvas/PhotoPopup/Panel/BtnSave");
     host->step();
-    ASSERT_TRUE(shows("MainCanvas/PhotoPopup/Panel/PopupGallery"));
-    played();
+    share()->CameraButton(3);
+    ASSERT_FALSE(shows("MainCanvas/PhotoPopup"));
+    gate.unlock();
+    fs::path album = root / "data" / "Gallery" / ScreenShare::kAlbumName;
+    for (int i = 0; i < 500 && filesIn(album).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 5; ++i)
+        host->step();
+    EXPECT_EQ(filesIn(album).size(), 1u);
+    takePhoto();
+    EXPECT_FALSE(share()->noticeShowing());
+}
 
-    host->pressBack();
-    host->step();
-    EXPECT_FALSE(shows("MainCanvas/PhotoPopup/Panel/PopupGallery"));
-    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
-    EXPECT_FALSE(shows("MainCanvas/ResultBtn"));
-    std::vector<std::string> heard = played();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "button"), 0);
+TEST_F(Photo, BackHidesTheNoticeFirstThenClosesThePopup) {
+    for (const char* failure : {"", "Read-only file system"}) {
+        SCOPED_TRACE(failure);
+        open();
+        platform().writeError = failure;
+        const std::string notice = std::string("MainCanvas/PhotoPopup/Panel/") +
+                                   (*failure ? "PopupSaveFailed" : "PopupGallery");
+        takePhoto();
+        tapOn("MainCanvas/PhotoPopup/Panel/BtnSave");
+        host->step();
+        ASSERT_TRUE(shows(notice));
+        played();
 
-    host->pressBack();
-    host->step();
-    EXPECT_FALSE(shows("MainCanvas/PhotoPopup"));
-    EXPECT_TRUE(shows("MainCanvas/ResultBtn"));
-    EXPECT_TRUE(shows("EndingEffect"));
-    heard = played();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "button"), 1);
-    EXPECT_FALSE(image("MainCanvas/PhotoPopup/Panel/Photo/Image")->sprite);  // picture let go
+        host->pressBack();
+        host->step();
+        EXPECT_FALSE(shows(notice));
+        EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
+        EXPECT_FALSE(shows("MainCanvas/ResultBtn"));
+        std::vector<std::string> heard = played();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "button"), 0);
+
+        host->pressBack();
+        host->step();
+        EXPECT_FALSE(shows("MainCanvas/PhotoPopup"));
+        EXPECT_TRUE(shows("MainCanvas/ResultBtn"));
+        EXPECT_TRUE(shows("EndingEffect"));
+        heard = played();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "button"), 1);
+        EXPECT_FALSE(image("MainCanvas/PhotoPopup/Panel/Photo/Image")->sprite);  // picture let go
+        host.reset();
+    }
 }
 
 TEST_F(Photo, BackOutsideThePopupRestoresTheResultOnlyAtTheResultStep) {

@@ -1,10 +1,12 @@
 // The platform services: the recording platform's answers and records, the desktop gallery on
 // disk, and the checks every platform makes on links and names.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/services/DesktopPlatform.h"
+#include "engine/services/GalleryWriter.h"
 #include "engine/services/RecordingPlatform.h"
 
 #include <SDL.h>
@@ -13,9 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -56,6 +61,29 @@ protected:
         SDL_FreeSurface(s);
         return png;
     }
+    // Saves and runs frames until the answer is back.
+    GallerySaveResult saveAndWait(Platform& p, std::vector<uint8_t> png, const std::string& album,
+                                  const std::string& name) {
+        std::optional<GallerySaveResult> got;
+        p.saveImageToGallery(std::move(png), album, name,
+                             [&](const GallerySaveResult& r) { got = r; });
+        for (int i = 0; i < 500 && !got; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            host->step();
+            p.deliver();
+        }
+        EXPECT_TRUE(got) << "no answer for " << name;
+        return got.value_or(GallerySaveResult{});
+    }
+    static std::vector<std::string> filesIn(const fs::path& dir) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
@@ -71,7 +99,8 @@ TEST_F(PlatformTest, GallerySaveAnswersTheChosenPermissionNowAndAgainAtTheEndOfT
         p.permission = chosen;
         std::vector<GalleryPermission> answers;
         GalleryPermission now = Platform::current().saveImageToGallery(
-            {1, 2, 3}, "Album", "Shot.png", [&](GalleryPermission a) { answers.push_back(a); });
+            {1, 2, 3}, "Album", "Shot.png",
+            [&](const GallerySaveResult& r) { answers.push_back(r.permission); });
         EXPECT_EQ(now, chosen);
         EXPECT_TRUE(answers.empty()) << "answers wait for the main thread's frame end";
         host->step();
@@ -151,9 +180,11 @@ TEST_F(PlatformTest, DesktopGalleryWritesThePngIntoTheAlbumUnderTheDataFolder) {
     std::vector<uint8_t> png = smallPng();
     ASSERT_FALSE(png.empty());
 
-    EXPECT_EQ(p.saveImageToGallery(png, "GlimmoraScreenshots", "Shot_1.png"),
-              GalleryPermission::Granted);
+    GallerySaveResult r = saveAndWait(p, png, "GlimmoraScreenshots", "Shot_1.png");
+    EXPECT_EQ(r.permission, GalleryPermission::Granted);
+    EXPECT_TRUE(r.saved) << r.error;
     fs::path file = root / "data" / "Gallery" / "GlimmoraScreenshots" / "Shot_1.png";
+    EXPECT_EQ(r.path, file.string());
     ASSERT_TRUE(fs::is_regular_file(file));
     std::string bytes = read(file);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -170,7 +201,7 @@ TEST_F(PlatformTest, DesktopGalleryWritesThePngIntoTheAlbumUnderTheDataFolder) {
 TEST_F(PlatformTest, DesktopGallerySaveCannotLeaveTheAlbumFolder) {
     auto& p = static_cast<DesktopPlatform&>(installPlatform(engine(), false, true));
     fs::path gallery = root / "data" / "Gallery";
-    p.saveImageToGallery(smallPng(), "../../Outside", "../../../escape.png");
+    EXPECT_TRUE(saveAndWait(p, smallPng(), "../../Outside", "../../../escape.png").saved);
 
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(root))
@@ -180,6 +211,105 @@ TEST_F(PlatformTest, DesktopGallerySaveCannotLeaveTheAlbumFolder) {
     EXPECT_EQ(files[0], expected);
     EXPECT_EQ(p.galleryPath("../../Outside", "../../../escape.png"),
               (gallery / "_.._Outside" / "_.._.._escape.png").string());
+}
+
+// Two photos in the same second get the same name from the game: the album keeps both, and a
+// file already there is never replaced, however many saves race for the name.
+TEST_F(PlatformTest, DesktopGalleryNeverReplacesAPhotoAndNumbersTheLaterOnes) {
+    Platform& p = installPlatform(engine(), false, true);
+    fs::path album = root / "data" / "Gallery" / "Album";
+    fs::create_directories(album);
+    std::ofstream(album / "Shot.png.keep", std::ios::binary) << "unrelated";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(saveAndWait(p, {uint8_t('a' + i)}, "Album", "Shot.png").saved);
+    EXPECT_EQ(filesIn(album),
+              (std::vector<std::string>{"Shot.png", "Shot.png.keep", "Shot_1.png", "Shot_2.png"}));
+    EXPECT_EQ(read(album / "Shot.png"), "a");
+    EXPECT_EQ(read(album / "Shot_1.png"), "b");
+    EXPECT_EQ(read(album / "Shot_2.png"), "c");
+
+    // Writers on several threads at once (two games running): every photo lands once.
+    std::vector<std::thread> writers;
+    std::atomic<int> written{0};
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                std::string body = std::to_string(t) + "-" + std::to_string(i);
+                NewFile f = writeNewFile((root / "race").string(), "Same.png",
+                                         std::vector<uint8_t>(body.begin(), body.end()));
+                if (f.written) ++written;
+            }
+        });
+    for (auto& w : writers)
+        w.join();
+    EXPECT_EQ(written.load(), 40);
+    std::set<std::string> bodies;
+    for (const std::string& n : filesIn(root / "race"))
+        bodies.insert(read(root / "race" / n));
+    EXPECT_EQ(bodies.size(), 40u);
+    EXPECT_EQ(numberedName("Screenshot_20240131-142501_Quorvel.png", 2),
+              "Screenshot_20240131-142501_Quorvel_2.png");
+}
+
+// A gallery that cannot take the photo says so, once, and keeps what it already held whole.
+TEST_F(PlatformTest, DesktopGalleryReportsAFailedWriteAndLeavesNoHalfFile) {
+    struct Case {
+        const char* what;
+        bool albumIsAFile;
+        bool diskFills;
+    };
+    for (const Case& c : {Case{"a file where the album folder should be", true, false},
+                          Case{"a disk that fills up during the write", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::path data = root / c.what;
+        fs::path album = data / "Gallery" / "Album";
+        DesktopPlatform::Config config;
+        config.galleryInDataDir = true;
+        size_t room = 1u << 30;
+        // Takes what fits, then answers what a full disk answers.
+        config.write = [&room](int fd, const void* bytes, size_t n) -> ssize_t {
+            if (room == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            ssize_t w = ::write(fd, bytes, std::min(n, room));
+            if (w > 0) room -= size_t(w);
+            return w;
+        };
+        auto desktop = std::make_unique<DesktopPlatform>(&engine(), data.string(), config);
+        std::vector<uint8_t> png = smallPng();
+        std::string kept;
+        if (c.albumIsAFile) {
+            fs::create_directories(album.parent_path());
+            std::ofstream(album, std::ios::binary) << "not a folder";
+            kept = "not a folder";
+        } else {
+            ASSERT_TRUE(saveAndWait(*desktop, png, "Album", "First.png").saved);
+            kept = read(album / "First.png");
+            room = png.size() / 2;
+        }
+        std::vector<std::string> errors, infos;
+        log::setSink([&](const std::string& level, const std::string& line) {
+            (level == "error" ? errors : infos).push_back(line);
+        });
+        GallerySaveResult r = saveAndWait(*desktop, png, "Album", "Second.png");
+        log::setSink(nullptr);
+        EXPECT_EQ(r.permission, GalleryPermission::Granted);
+        EXPECT_FALSE(r.saved);
+        EXPECT_FALSE(r.error.empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Second.png: cannot save the photo: " + r.error),
+                  std::string::npos)
+            << errors[0];
+        for (const std::string& line : infos)
+            EXPECT_EQ(line.find("saved to the gallery"), std::string::npos) << line;
+        if (c.albumIsAFile) {
+            EXPECT_EQ(read(album), kept);
+        } else {
+            EXPECT_EQ(filesIn(album), std::vector<std::string>{"First.png"});
+            EXPECT_EQ(read(album / "First.png"), kept);
+        }
+    }
 }
 
 TEST_F(PlatformTest, CacheFolderLiesInTheDataFolderAndFilesAreReplacedWhole) {
@@ -236,6 +366,52 @@ TEST_F(PlatformTest, DesktopOpenerGetsTheLinkOrFileAsASingleArgument) {
         p.deliver();
     }
     EXPECT_EQ(p.runningPrograms(), 0u) << "finished openers are collected";
+}
+
+// Share must show something when the opener is missing or gives up at once: the start failure
+// comes from the exec itself (no shell in between to hide it), the give-up from its exit status.
+TEST_F(PlatformTest, DesktopShareReportsAnOpenerThatCannotStartOrGivesUp) {
+    fs::create_directories(root);
+    auto script = [&](const std::string& name, const std::string& body) {
+        fs::path f = root / name;
+        std::ofstream(f) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(f, fs::perms::owner_all);
+        return f.string();
+    };
+    struct Case {
+        std::string opener;
+        bool starts;
+        bool failsLater;
+    };
+    const Case cases[] = {
+        {(root / "no-such-opener").string(), false, false},
+        {"quorvel-no-opener-on-the-path", false, false},
+        {(root / "share.png").string(), false, false},  // not a program
+        {script("gives-up", "exit 3"), true, true},
+        {script("opens", "exit 0"), true, false},
+    };
+    fs::path shot = root / "share.png";
+    std::ofstream(shot) << "p";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        DesktopPlatform::Config config;
+        config.opener = c.opener;
+        DesktopPlatform p(&engine(), (root / "data").string(), config);
+        int failures = 0, errors = 0;
+        log::setSink([&](const std::string& level, const std::string&) {
+            errors += level == "error";
+        });
+        bool started = p.shareFile(shot.string(), "", "", [&] { ++failures; });
+        for (int i = 0; i < 300 && p.runningPrograms() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            p.deliver();
+        }
+        p.deliver();  // the give-up is delivered a frame after it is seen
+        log::setSink(nullptr);
+        EXPECT_EQ(started, c.starts);
+        EXPECT_EQ(failures, c.failsLater ? 1 : 0);
+        EXPECT_EQ(errors, c.starts && !c.failsLater ? 0 : 1) << "one log line per failure";
+    }
 }
 
 TEST_F(PlatformTest, WithoutAnInstalledPlatformRequestsGoNowhere) {
