@@ -10,6 +10,7 @@
 #include "engine/host/WindowHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Platform.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/UtilsScript.h"
@@ -36,16 +37,6 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-std::string defaultDataDir() {
-    if (char* p = SDL_GetPrefPath("quorvel", "quorvel")) {
-        std::string s = p;
-        SDL_free(p);
-        if (!s.empty() && s.back() == '/') s.pop_back();
-        return s;
-    }
-    return "";
-}
-
 void registerAll(Registry& r) {
     registerEngineTypes(r);
     registerFrameworkTypes(r);
@@ -69,7 +60,7 @@ int main(int argc, char** argv) {
     if (parsed.outcome == CommandLine::Outcome::Error) return usage(parsed.message);
     log::setVerbose(a.verbose);
     bool dataDirGiven = !a.dataDir.empty();
-    if (a.dataDir.empty()) a.dataDir = defaultDataDir();
+    if (a.dataDir.empty()) a.dataDir = prepareDefaultDataFolder();
     UtilsScript::seed(a.seed);
     std::srand(a.seed);
 

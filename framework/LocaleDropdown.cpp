@@ -1,10 +1,27 @@
 #include "framework/LocaleDropdown.h"
 
+#include "engine/core/Engine.h"
 #include "engine/localization/Localization.h"
+#include "engine/routine/Routine.h"
+#include "engine/settings/Settings.h"
 
 namespace quorvel {
 
 void LocaleDropdown::Start() {
+    // A scene opened straight from the command line may start before the tables are read.
+    if (Localization::instance().isInitialized())
+        fill();
+    else
+        StartCoroutine(fillWhenReady(this), "fillWhenReady");
+}
+
+Routine LocaleDropdown::fillWhenReady(LocaleDropdown* self) {
+    WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
+    co_await ready;
+    self->fill();
+}
+
+void LocaleDropdown::fill() {
     Localization& loc = Localization::instance();
     const Locale* selected = loc.selectedLocale();
     std::vector<std::string> names;
@@ -25,7 +42,9 @@ void LocaleDropdown::Start() {
 }
 
 void LocaleDropdown::LocaleSelected(int index) {
-    Localization::instance().selectLocale(index);
+    Localization& loc = Localization::instance();
+    loc.selectLocale(index);
+    if (loc.selectedIndex() == index) Engine::current()->settings().setInt("LanguageIdx", index);
 }
 
 }  // namespace quorvel

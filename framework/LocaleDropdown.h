@@ -1,6 +1,7 @@
 #pragma once
 // Fills a drop-down list with the names of the available languages, shows the selected one,
-// and switches the game's language when the child picks another. The choice is not stored.
+// and switches the game's language when the child picks another. The choice is stored as
+// "LanguageIdx", so the next start speaks it too.
 
 #include "engine/scene/Behaviour.h"
 #include "engine/text/Text.h"
@@ -20,6 +21,10 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void fill();
+    static Routine fillWhenReady(LocaleDropdown* self);
 };
 
 }  // namespace quorvel

@@ -4,7 +4,17 @@
 #include "engine/core/Time.h"
 #include "engine/settings/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvel {
+
+namespace {
+// Stored settings hold integers: volumes are kept in percent.
+int volumePercent(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100));
+}
+}  // namespace
 
 Ref<bool> SoundManager::effectMuted{false};
 Ref<bool> SoundManager::bgmMuted{false};
@@ -14,6 +24,26 @@ void SoundManager::Awake() {
     // A bare instance (no scene copy) still needs its two channels.
     if (!effectSource) effectSource = Handle<AudioSource>(gameObject().AddComponent<AudioSource>());
     if (!bgmSource) bgmSource = Handle<AudioSource>(gameObject().AddComponent<AudioSource>());
+    if (HasInstance() && Instance() == this) restoreVolumes();
+}
+
+void SoundManager::restoreVolumes() {
+    // A parent who turned the music off expects it off at the next start. Older files hold
+    // only the mute flags; those still silence the channel.
+    const Settings& s = Engine::current()->settings();
+    auto restore = [&s](const char* volumeKey, const char* mutedKey, Ref<bool>& muted,
+                        AudioSource* source) {
+        if (!source) return;
+        if (s.hasKey(volumeKey))
+            source->setVolume(std::clamp(s.getInt(volumeKey), 0, 100) / 100.0f);
+        else if (s.getInt(mutedKey, 0) == 1)
+            source->setVolume(0);
+        else
+            return;
+        muted.Value(source->volume <= 0);
+    };
+    restore("EffectVolume", "EffectMuted", effectMuted, effectSource.get());
+    restore("BGMVolume", "BGMMuted", bgmMuted, bgmSource.get());
 }
 
 void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, uint64_t delay,
@@ -75,14 +105,18 @@ void SoundManager::StopEffectPlay() {
 void SoundManager::SetEffectVolume(float volume) {
     bool muted = volume <= 0;
     effectMuted.Value(muted);
-    Engine::current()->settings().setInt("EffectMuted", muted ? 1 : 0);
+    Settings& s = Engine::current()->settings();
+    s.setInt("EffectMuted", muted ? 1 : 0);
+    s.setInt("EffectVolume", volumePercent(volume));
     if (effectSource) effectSource->setVolume(volume);
 }
 
 void SoundManager::SetBGMVolume(float volume) {
     bool muted = volume <= 0;
     bgmMuted.Value(muted);
-    Engine::current()->settings().setInt("BGMMuted", muted ? 1 : 0);
+    Settings& s = Engine::current()->settings();
+    s.setInt("BGMMuted", muted ? 1 : 0);
+    s.setInt("BGMVolume", volumePercent(volume));
     if (bgmSource) bgmSource->setVolume(volume);
 }
 

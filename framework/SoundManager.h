@@ -1,6 +1,6 @@
 #pragma once
 // The sound service: an effect channel and a music channel playing clips by name, the two
-// volume settings and their mute flags.
+// volume settings and their mute flags, which are stored and restored at the next start.
 
 #include "engine/audio/AudioSource.h"
 #include "framework/Ref.h"
@@ -35,6 +35,8 @@ protected:
     void Awake() override;
 
 private:
+    // Puts back the volumes (and mute flags) stored by the last run.
+    void restoreVolumes();
     static Routine afterPlay(SoundManager* self, float wait, std::function<void()> after);
 };
 

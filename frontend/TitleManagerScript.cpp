@@ -49,10 +49,25 @@ std::string TitleManagerScript::titleCode() {
 
 void TitleManagerScript::Start() {
     BaseManagerScript::Start();
+    // Opened straight from the command line, the title may start before the string tables
+    // (and with them the player's language) are known.
+    if (Localization::instance().isInitialized())
+        showTitleArt();
+    else
+        StartCoroutine(showTitleArtWhenReady(this), "showTitleArtWhenReady");
+    SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
+}
+
+void TitleManagerScript::showTitleArt() {
     if (GameObject* title = ImgTitle.get())
         if (auto* sr = title->GetComponent<SpriteRenderer>())
             sr->sprite = Engine::current()->resources().sprite("Title/" + titleCode() + "/T_1");
-    SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
+}
+
+Routine TitleManagerScript::showTitleArtWhenReady(TitleManagerScript* self) {
+    WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
+    co_await ready;
+    self->showTitleArt();
 }
 
 void TitleManagerScript::Update() {

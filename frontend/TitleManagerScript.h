@@ -37,6 +37,8 @@ protected:
     void callFunction(const std::string& funcName) override;
 
 private:
+    void showTitleArt();
+    static Routine showTitleArtWhenReady(TitleManagerScript* self);
     int scrollVal = 0;  // 1 while the scroll view is open or opening
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/settings/Settings.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -26,9 +27,10 @@ void Localization::reset() {
 }
 
 void Localization::initialize(Resources& resources, std::vector<std::string> tables,
-                              std::string systemLanguage) {
+                              std::string systemLanguage, int storedIndex) {
     reset();
     wantLanguage_ = std::move(systemLanguage);
+    storedIndex_ = storedIndex;
     Resources* res = &resources;
     pending_ = std::async(std::launch::async, [res, tables]() {
         Loaded out;
@@ -98,6 +100,7 @@ void Localization::adopt(Loaded loaded) {
         if (locales_[i].code == "en") english = int(i);
     }
     if (selected_ < 0) selected_ = english >= 0 ? english : (locales_.empty() ? -1 : 0);
+    if (storedIndex_ >= 0 && storedIndex_ < int(locales_.size())) selected_ = storedIndex_;
 }
 
 void Localization::poll() {
@@ -161,7 +164,8 @@ std::string Localization::systemLanguage() {
 
 void startLocalization(Engine& engine, std::vector<std::string> tables) {
     Localization& l = Localization::instance();
-    l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage());
+    int stored = engine.settings().getInt("LanguageIdx", -1);
+    l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage(), stored);
     bool headless = engine.options().headless;
     // The loading thread reads through the engine's resources: finish it before they go.
     engine.hooks().shutdown.push_back([] { Localization::instance().waitUntilInitialized(); });

@@ -24,9 +24,10 @@ public:
     static Localization& instance();
 
     // Starts reading `tables` (names under localization/); the first table's locale list is the
-    // game's. Safe to call again: it starts over.
+    // game's. `storedIndex` (the player's last choice, -1 for none) wins over the system
+    // language when it names a locale of the list. Safe to call again: it starts over.
     void initialize(Resources& resources, std::vector<std::string> tables,
-                    std::string systemLanguage);
+                    std::string systemLanguage, int storedIndex = -1);
     // Completes a finished initialisation (the engine calls it at the end of each frame).
     void poll();
     bool isInitialized() const { return initialized_; }
@@ -59,6 +60,7 @@ private:
     void adopt(Loaded loaded);
     std::future<Loaded> pending_;
     std::string wantLanguage_;
+    int storedIndex_ = -1;
     bool initialized_ = false;
     std::string error_;
     std::vector<Locale> locales_;
@@ -66,8 +68,9 @@ private:
     int selected_ = -1;
 };
 
-// Starts loading the string tables for a running engine; headless runs finish loading at the
-// end of the first frame so they stay reproducible.
+// Starts loading the string tables for a running engine, selecting the stored "LanguageIdx"
+// when there is one, else the system language; headless runs finish loading at the end of the
+// first frame so they stay reproducible.
 void startLocalization(Engine& engine, std::vector<std::string> tables);
 
 }  // namespace quorvel
