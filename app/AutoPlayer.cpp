@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -30,11 +31,24 @@
 #include "tools/StraightScript.h"
 #include "tools/WaveScript.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 
 namespace quorvel {
 
 namespace {
+
+// Resident memory of this process as the kernel counts it, in kB (0 where unknown).
+long residentKiB() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
 
 constexpr float kStepPixels = 0.045f;  // pointer speed per frame, as a share of screen height
 
@@ -111,6 +125,10 @@ void AutoPlayer::decide() {
         if (lastScene_ == "salon") {
             // Back from a visit: the next child waits.
             ++rounds_;
+            // What a long run holds on to, one line per visit (scripts/soak reads it).
+            log::info("autoplay: visit " + std::to_string(rounds_) + " over, resident memory " +
+                      std::to_string(residentKiB()) + " kB");
+            if (stopAfter_ > 0 && rounds_ >= stopAfter_) engine_.quit();
             stage_ = int(rng_() % 5);
             styleStep_ = photoStep_ = 0;
         }

@@ -25,7 +25,9 @@ public:
     // Adds this frame's synthetic input to `events`.
     void feed(std::vector<InputEvent>& events);
 
-    int rounds() const { return rounds_; }            // visits to the salon finished
+    int rounds() const { return rounds_; }  // visits to the salon finished
+    // Ends the program once this many visits are over (0: plays on).
+    void stopAfter(int visits) { stopAfter_ = visits; }
     int photosSaved() const { return photosSaved_; }  // save requests made
 
 private:
@@ -75,6 +77,7 @@ private:
     int photoStep_ = 0;
     int rounds_ = 0;
     int photosSaved_ = 0;
+    int stopAfter_ = 0;
     int noticeWait_ = 0;  // frames spent waiting for the photo's notice
     static constexpr int kNoticeWaitFrames = 3000;
     int menuLooks_ = 0;  // moments spent looking at the dressed figure before starting

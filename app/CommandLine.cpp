@@ -36,6 +36,14 @@ std::string seedOption(CommandLine& c, const std::string& v) {
     return "";
 }
 
+std::string visitsOption(CommandLine& c, const std::string& v) {
+    long long n = 0;
+    constexpr long long kMax = 1000000;
+    if (!parseInteger(v, 1, kMax, n)) return needsNumber("--visits", 1, kMax);
+    c.visits = int(n);
+    return "";
+}
+
 std::string sizeOption(CommandLine& c, const std::string& v) {
     constexpr long long kMin = 64, kMax = 8192;
     size_t x = v.find('x');
@@ -94,6 +102,7 @@ const std::vector<CommandLine::Option>& CommandLine::options() {
              c.autoplay = true;
              return std::string();
          }},
+        {"--visits", "N", "with --autoplay: end after N visits to the salon", visitsOption},
         {"--seed", "N", "seed of the random numbers (default 1)", seedOption},
         {"--screenshot", "PATH", "write the last frame as a PNG file", screenshotOption},
         {"--data-dir", "DIR", "keep settings, temporary files and photos in DIR", dataDirOption},

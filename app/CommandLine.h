@@ -18,6 +18,7 @@ struct CommandLine {
     unsigned seed = 1;
     bool verbose = false;
     bool autoplay = false;
+    int visits = 0;  // with autoplay: stop after this many visits to the salon (0: never)
     int width = 640, height = 960;
     std::string screenshot;  // write the last frame here
 

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<AutoPlayer> player;
         if (a.autoplay) {
             player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+            player->stopAfter(a.visits);
             host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
         }
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<AutoPlayer> player;
     if (a.autoplay) {
         player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+        player->stopAfter(a.visits);
         host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
     }
     host.run(a.frames);

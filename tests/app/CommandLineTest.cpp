@@ -109,6 +109,8 @@ TEST(CommandLine, NumbersAreReadStrictlyWithinTheirRange) {
         {{"--seed", "4294967296"}, false},
         {{"--seed", "99999999999"}, false},
         {{"--seed", "-1"}, false},
+        {{"--visits", "50"}, true},
+        {{"--visits", "0"}, false},
         {{"--size", "64x8192"}, true},
         {{"--size", "640x960junk"}, false},
         {{"--size", "640x"}, false},
