@@ -78,9 +78,11 @@ void ScreenShare::CameraButton(int param) {
             openPopup();
             break;
         case 1:
+            playEffect("button");
             StartCoroutine(saveRoutine(this), "save");
             break;
         case 2:
+            playEffect("button");
             StartCoroutine(shareRoutine(this), "share");
             break;
         case 3:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -68,7 +69,8 @@ bool openMixer(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float mixing sums without clamping, so the limiter after it sees the true peaks.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -98,7 +100,20 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     gDeviceOpen = true;
-    return std::make_unique<MixerAudioDevice>(Key{}, rate, format, channels);
+    auto device = std::make_unique<MixerAudioDevice>(Key{}, rate, format, channels);
+    if (format == AUDIO_F32SYS) {
+        device->limiter_ = std::make_unique<Limiter>(rate);
+        Mix_SetPostMix(&MixerAudioDevice::limitMix, device.get());
+    }
+    return device;
+}
+
+void MixerAudioDevice::limitMix(void* device, uint8_t* stream, int bytes) {
+    // The mixer's own thread: only the limiter's state changes here.
+    auto* self = static_cast<MixerAudioDevice*>(device);
+    const int channels = std::max(self->outChannels_, 1);
+    const size_t frames = size_t(bytes) / (sizeof(float) * size_t(channels));
+    self->limiter_->process(reinterpret_cast<float*>(stream), frames, channels);
 }
 
 MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
@@ -109,6 +124,7 @@ MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
 MixerAudioDevice::~MixerAudioDevice() {
     // Channels stop before their samples are freed; clips that outlive us then play nothing.
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& weak : clips_) {
         if (auto clip = weak.lock()) {
             if (auto* data = dynamic_cast<MixerClipData*>(clip->data.get())) data->release();

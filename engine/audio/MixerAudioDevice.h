@@ -1,7 +1,8 @@
 #pragma once
 // Sound through the mixer library. Each source owns a group of channels: one for its current
 // clip and kOneShotsPerSource for its one-shots, so stopping the source halts the group.
-// Pitched clips play from a resampled copy, made once per clip and pitch.
+// Pitched clips play from a resampled copy, made once per clip and pitch. The mix is summed in
+// float and limited last, so sounds played together never clip.
 //
 // Only one mixer device can be open at a time (the mixer is process-wide).
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Limiter.h"
+
+#include <cstdint>
 
 struct Mix_Chunk;
 
@@ -31,6 +35,9 @@ public:
     AudioClipPtr loadClip(const std::string& filePath, const std::string& name,
                           std::string& error) override;
 
+    // The limiter on the summed output (null when the output is not float).
+    const Limiter* limiter() const { return limiter_.get(); }
+
     // Channels of the source's group the mixer is playing right now (paused ones count).
     int soundingChannels(SourceId id) const;
 
@@ -50,7 +57,9 @@ protected:
 private:
     int firstChannel(SourceId id) const;  // -1 when unknown
     Mix_Chunk* chunkFor(const AudioClip& clip, float pitch);
+    static void limitMix(void* device, uint8_t* stream, int bytes);
 
+    std::unique_ptr<Limiter> limiter_;
     int rate_;
     unsigned format_;
     int outChannels_;

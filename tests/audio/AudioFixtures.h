@@ -24,11 +24,12 @@ inline void appendText(std::vector<uint8_t>& out, const char* s) {
 }
 
 // 16-bit PCM; `fmtChannels` lets a test write a broken header.
-inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int fmtChannels = -1) {
+inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int fmtChannels = -1,
+                                     double amplitude = 8000) {
     if (fmtChannels < 0) fmtChannels = channels;
     std::vector<uint8_t> data;
     for (int i = 0; i < frames; ++i) {
-        const double v = std::sin(2 * 3.14159265358979 * 440.0 * i / rate) * 8000;
+        const double v = std::sin(2 * 3.14159265358979 * 440.0 * i / rate) * amplitude;
         for (int c = 0; c < channels; ++c)
             putLe(data, uint32_t(int16_t(v)), 2);
     }

@@ -396,11 +396,14 @@ TEST_F(Photo, SavingShowsTheNoticeOfWhatHappenedElseOpensSettingsWhenItCan) {
     }
 }
 
-TEST_F(Photo, SaveAndShareWaitForTheEndOfTheFrame) {
+TEST_F(Photo, SaveAndShareClickAndWaitForTheEndOfTheFrame) {
     open();
     takePhoto();
+    played();
     share()->CameraButton(1);
+    EXPECT_EQ(played(), std::vector<std::string>{"button"});
     share()->CameraButton(2);
+    EXPECT_EQ(played(), std::vector<std::string>{"button"});
     EXPECT_TRUE(platform().gallerySaves.empty());
     EXPECT_TRUE(platform().shares.empty());
     host->step();
