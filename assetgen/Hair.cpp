@@ -5,6 +5,7 @@
 #include "Context.h"
 #include "HairPicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -481,6 +482,28 @@ void drawFront(HairPicture& h, State st, int g) {
     drawFrontSideLocks(h, st, g);
 }
 
+// The menu's customer portraits wear the same pictures, small and inside the portrait's ring:
+// the head centre sits where the portrait draws its head.
+constexpr int kPortraitSize = 260;
+constexpr float kPortraitScale = 0.38f;
+constexpr float kPortraitHeadX = 130, kPortraitHeadY = 108;
+constexpr float kPortraitRadius = 116;
+
+Image portraitLayer(const Image& hair, const HairFrame& f) {
+    Image scaled(kPortraitSize, kPortraitSize);
+    scaled.drawImage(hair, kPortraitHeadX - f.px * kPortraitScale,
+                     kPortraitHeadY - f.py * kPortraitScale, kPortraitScale);
+    Image out(kPortraitSize, kPortraitSize);
+    const float c = float(kPortraitSize) / 2;
+    for (int y = 0; y < kPortraitSize; ++y)
+        for (int x = 0; x < kPortraitSize; ++x) {
+            float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            float coverage = std::clamp(kPortraitRadius - d + 0.5f, 0.0f, 1.0f);
+            if (coverage > 0) out.blend(x, y, scaled.get(x, y), coverage);
+        }
+    return out;
+}
+
 }  // namespace
 
 bool makeHair(Context& ctx) {
@@ -514,6 +537,10 @@ bool makeHair(Context& ctx) {
                 if (!ctx.sprite(img, path)) return false;
                 const HairFrame& f = h.frame();
                 if (!ctx.sidecar(path, f.px / float(f.w), 1 - f.py / float(f.h))) return false;
+                if (st == State::Normal &&
+                    !ctx.sprite(portraitLayer(img, f), std::string("Menu/Portraits/Hair/") +
+                                                           kindName(k) + "/" + std::to_string(g)))
+                    return false;
             }
         }
     }

@@ -50,6 +50,7 @@ void registerFrontendTypes(Registry& r) {
     r.type<MenuButtonScript>("MenuButtonScript")
         .field("imageBG", &MenuButtonScript::imageBG)
         .field("StageNum", &MenuButtonScript::StageNum)
+        .field("portraitHair", &MenuButtonScript::portraitHair)
         .method("open", &MenuButtonScript::open)
         .method("close", &MenuButtonScript::close)
         .method("playAni", &MenuButtonScript::playAni)

@@ -2,15 +2,38 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "framework/GameManager.h"
 #include "framework/UtilsScript.h"
 #include "frontend/MenuScript.h"
+#include "salon/MainGameScript.h"
+
+#include <array>
 
 namespace quorvel {
 
 void MenuButtonScript::Start() {
     if (GameObject* m = Find("MenuManager"))
         msScript = Handle<MenuScript>(m->GetComponent<MenuScript>());
+    dressPortrait();
+}
+
+void MenuButtonScript::dressPortrait() {
+    // The salon's starting grades and colour of this stage, so the portrait is who sits down.
+    std::array<int, 3> grades{};
+    if (!MainGameScript::stageGrades(StageNum, grades)) return;
+    const std::vector<Color>& colors = GameManager::Instance()->firstColor;
+    static const char* const kZones[] = {"front", "middle", "back"};
+    for (size_t z = 0; z < grades.size() && z < portraitHair.size(); ++z) {
+        GameObject* layer = portraitHair[z].get();
+        if (!layer) continue;
+        UtilsScript::ChangeImage2(
+            layer,
+            std::string("Menu/Portraits/Hair/") + kZones[z] + "/" + std::to_string(grades[z] + 1),
+            false);
+        if (auto* img = layer->GetComponent<Image>(); img && size_t(StageNum) < colors.size())
+            img->color = colors[size_t(StageNum)];
+    }
 }
 
 void MenuButtonScript::open() {

@@ -1,10 +1,12 @@
 #pragma once
-// One stage button of the menu: its background art shows whether it is selected, and the end
-// of its animation confirms the selection with the menu manager.
+// One stage button of the menu: its background art shows whether it is selected, its portrait
+// wears the hair this customer sits down with in the salon, and the end of its animation
+// confirms the selection with the menu manager.
 
 #include "engine/scene/Behaviour.h"
 
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -14,6 +16,8 @@ class MenuButtonScript : public Behaviour {
 public:
     Handle<GameObject> imageBG;
     int StageNum = 0;
+    // The portrait's hair layers by zone (front, middle, back), dressed before the first frame.
+    std::vector<Handle<GameObject>> portraitHair;
 
     void open();
     void close();
@@ -27,6 +31,8 @@ protected:
     void Start() override;
 
 private:
+    void dressPortrait();
+
     Handle<MenuScript> msScript;
     int aniKind = 0;
 };

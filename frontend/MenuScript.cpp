@@ -58,8 +58,15 @@ void MenuScript::changeMenu() {
         else
             button->close();
     }
-    if (EquipVisualComponent* figure = pela.get())
+    if (EquipVisualComponent* figure = pela.get()) {
         figure->setSkin("character0" + std::to_string(preGameStage + 1));
+        // The skin wears the salon's starting hair pictures; their colour is the stage's first
+        // colour, as in the salon.
+        const std::vector<Color>& colors = GameManager::Instance()->firstColor;
+        if (preGameStage >= 0 && size_t(preGameStage) < colors.size())
+            for (const char* slot : {"hair_back", "hair_middle", "hair_front"})
+                figure->ChangeColor(slot, colors[size_t(preGameStage)]);
+    }
 }
 
 void MenuScript::StartGame() {

@@ -1,9 +1,16 @@
 // The customer menu: the chosen stage on the buttons and the figure, the stage buttons' pop
-// that confirms a choice, the start towards the salon, and input while a popup is open.
+// that confirms a choice, the start into the salon with the customer picked, and input while a
+// popup is open.
 #include "character/EquipVisualComponent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Skin.h"
 #include "frontend/MenuButtonScript.h"
 #include "frontend/MenuScript.h"
+#include "hair/HairMainScript.h"
+#include "hair/HairManagerScript.h"
+#include "salon/MainGameScript.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace quorvel::testing {
@@ -97,23 +104,87 @@ TEST_F(MenuScene, NothingAnswersWhileTheSettingsPopupIsOpen) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
-TEST_F(MenuScene, StartAsksForTheSalonThroughTheClosingTransition) {
-    openUncovered();
-    menu()->selectStage(3);
-    played();
-    tapOn("MainCanvas/BtnStart");
-    EXPECT_TRUE(played().empty());
-    EXPECT_TRUE(menu()->isPause);
-    EXPECT_TRUE(TransitionScript::Instance()->bTransition);
-    EXPECT_EQ(TransitionScript::Instance()->sceneName, "MainGameScene");
-    // The salon may fail to load while it is being built; either way it is the one asked for.
-    ASSERT_TRUE(host->stepUntil(
-        [&] { return sceneName() == "MainGameScene" || !engine().lastLoadError().empty(); }));
-    if (sceneName() != "MainGameScene") {
-        EXPECT_NE(engine().lastLoadError().find("MainGameScene"), std::string::npos)
-            << engine().lastLoadError();
+// What the menu shows of one customer's hair, or what sits in the salon chair: per zone
+// (front, middle, back) the picture's path and its colour.
+struct HairLook {
+    std::string sprite[3];
+    Color color[3];
+};
+const char* const kZoneNames[] = {"front", "middle", "back"};
+
+// The grade number at the end of a hair picture's path ("MainGame/Hair01/normal/front/4").
+std::string gradeOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+TEST_F(MenuScene, ThePickedCustomerSitsInTheSalonWithTheHairTheMenuShowed) {
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s));
+        openUncovered();
+        tapOn(stage(s) + "/BG");
+        host->runSeconds(0.5f);
+        // The menu's figure and the button's portrait.
+        HairLook figure, portrait;
+        Skeleton* sk = comp<SkeletonAnimation>("Customer")->skeleton();
+        for (int z = 0; z < 3; ++z) {
+            SkeletonSlot* slot = sk->findSlot(std::string("hair_") + kZoneNames[z]);
+            ASSERT_TRUE(slot && slot->attachment) << kZoneNames[z];
+            figure.sprite[z] = slot->attachment->spritePath;
+            figure.color[z] = slot->color;
+            const std::string layer = stage(s) + "/Hair" +
+                                      (z == 0   ? "Front"
+                                       : z == 1 ? "Middle"
+                                                : "Back");
+            portrait.sprite[z] = spriteOf(layer);
+            portrait.color[z] = comp<Image>(layer)->color;
+        }
+        played();
+        tapOn("MainCanvas/BtnStart");
+        EXPECT_TRUE(played().empty());
+        EXPECT_TRUE(menu()->isPause);
+        EXPECT_EQ(TransitionScript::Instance()->sceneName, "MainGameScene");
+        ASSERT_TRUE(waitForScene("MainGameScene")) << engine().lastLoadError();
+        ASSERT_TRUE(engine().lastLoadError().empty()) << engine().lastLoadError();
+
+        // It starts laid out but paused under the opening cover, and plays once it has opened.
+        auto* mgs = comp<MainGameScript>("MainGameManager");
+        ASSERT_NE(mgs, nullptr);
+        EXPECT_TRUE(mgs->isPause);
+        EXPECT_TRUE(TransitionScript::Instance()->bTransition);
+        EXPECT_TRUE(TransitionScript::Instance()->TransitionObject->activeSelf());
+        EXPECT_EQ(mgs->gameGroup, MainGameScript::GAMEGROUP::STEP1);
+        ASSERT_TRUE(host->stepUntil([&] { return !mgs->isPause; }));
+        EXPECT_FALSE(TransitionScript::Instance()->bTransition);
+        EXPECT_EQ(GameManager::Instance()->GameStage, s);
+
+        // In the chair: the stage's customer, hair colour and grades, as the menu showed them.
+        EXPECT_EQ(comp<SkeletonAnimation>("pela")->skeleton()->skin()->name(),
+                  "character0" + std::to_string(s + 1));
+        const Color first = GameManager::Instance()->firstColor.at(size_t(s));
+        auto* hair = mgs->curHairObject->GetComponent<HairMainScript>();
+        ASSERT_NE(hair, nullptr);
+        int seen = 0;
+        for (const Handle<GameObject>& zoneObject : hair->HairObjects) {
+            auto* zone = zoneObject->GetComponent<HairManagerScript>();
+            const int z = int(zone->HairKind);
+            SCOPED_TRACE(kZoneNames[z]);
+            GameObject* piece = &zone->getCurHairObject()->transform().GetChild(0)->gameObject();
+            ASSERT_TRUE(piece->activeInHierarchy());
+            auto* sr = piece->GetComponent<SpriteRenderer>();
+            ASSERT_TRUE(sr && sr->sprite);
+            EXPECT_EQ(sr->sprite->path(), figure.sprite[z]);
+            EXPECT_EQ(gradeOf(portrait.sprite[z]), gradeOf(sr->sprite->path()));
+            EXPECT_NE(portrait.sprite[z].find(kZoneNames[z]), std::string::npos)
+                << portrait.sprite[z];
+            for (const Color& c : {sr->color, figure.color[z], portrait.color[z]}) {
+                EXPECT_FLOAT_EQ(c.r, first.r);
+                EXPECT_FLOAT_EQ(c.g, first.g);
+                EXPECT_FLOAT_EQ(c.b, first.b);
+            }
+            ++seen;
+        }
+        EXPECT_EQ(seen, 3);
     }
-    EXPECT_EQ(GameManager::Instance()->GameStage, 3);
 }
 
 }  // namespace
