@@ -6,8 +6,11 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "framework/GameManager.h"
 #include "hair/ColorScript.h"
@@ -72,6 +75,46 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
     // The canvas maps 100 units to one world unit, which the tools' moves rely on.
     GameObject* table = m->KitObjects[0].get();
     EXPECT_NEAR(table->transform().lossyScale().x, 0.01f, 1e-4f);
+}
+
+// The ending as the child sees it: the salon background gives way to the ending one, and after
+// the tap the customer cheers while the ending effect plays over her, both on a loop.
+TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffect) {
+    MainGameScript* m = mgs();
+    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
+    auto* bg = m->BGObject->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(bg && bg->sprite);
+    const std::string endBG = host->engine().resources().sprite("MainGame/BG/End_BG")->path();
+    EXPECT_NE(bg->sprite->path(), endBG);
+    EXPECT_FALSE(m->EndingBGObject->activeSelf());
+    EXPECT_FALSE(m->EndingEffect->activeSelf());
+
+    m->OnKitNextButton();
+    host->runSeconds(1);
+    m->OnKitNextButton();
+    host->step();
+    ASSERT_EQ(m->gameGroup, MainGameScript::GAMEGROUP::STEP3);
+    EXPECT_EQ(bg->sprite->path(), endBG);
+    EXPECT_TRUE(m->EndingBGObject->activeInHierarchy());
+
+    m->btnEnding();
+    host->runSeconds(0.5f);
+    struct Figure {
+        GameObject* object;
+        const char* animation;
+    };
+    for (Figure f :
+         {Figure{&m->pela->gameObject(), "ingame_end"}, Figure{m->EndingEffect.get(), "end"}}) {
+        SCOPED_TRACE(f.animation);
+        ASSERT_TRUE(f.object->activeInHierarchy());
+        auto* fig = f.object->GetComponent<SkeletonAnimation>();
+        ASSERT_NE(fig, nullptr);
+        TrackEntryPtr track = fig->state()->current(0);
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->name(), f.animation);
+        EXPECT_TRUE(track->loop);
+        EXPECT_GT(track->trackTime, 0.3f);  // playing, not frozen
+    }
 }
 
 }  // namespace
