@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "frontend/MenuButtonScript.h"
 #include "frontend/MenuScript.h"
+#include "frontend/ParentalGate.h"
 #include "frontend/PopupExitScript.h"
 #include "frontend/PopupPopScript.h"
 #include "frontend/PopupSetScript.h"
@@ -67,6 +68,14 @@ void registerFrontendTypes(Registry& r) {
     r.type<PopupStoreExitScript>("PopupStoreExitScript")
         .method("onConfirm", &PopupStoreExitScript::onConfirm)
         .method("onCancel", &PopupStoreExitScript::onCancel)
+        .executionOrder(50);
+    r.type<ParentalGate>("ParentalGate")
+        .field("question", &ParentalGate::question)
+        .field("answerText", &ParentalGate::answerText)
+        .method("pressDigit", &ParentalGate::pressDigit)
+        .method("pressClear", &ParentalGate::pressClear)
+        .method("pressOk", &ParentalGate::pressOk)
+        .method("pressClose", &ParentalGate::pressClose)
         .executionOrder(50);
     r.type<PopupPopScript>("PopupPopScript")
         .field("target", &PopupPopScript::target)

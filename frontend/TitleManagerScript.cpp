@@ -8,26 +8,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"
 #include "framework/SoundManager.h"
+#include "frontend/ParentalGate.h"
 #include "frontend/PopupExitScript.h"
+
+#include <cstdio>
 
 #include <utility>
 
 namespace quorvel {
-
-const std::array<std::string, 10> TitleManagerScript::AdLinks = {
-    "https://quorvel.example/go/bubble-bath",
-    "https://quorvel.example/go/cupcake-corner",
-    "https://quorvel.example/go/puppy-parlour",
-    "https://quorvel.example/go/garden-friends",
-    "https://quorvel.example/go/starry-dress-up",
-    "https://quorvel.example/go/tiny-bakery",
-    "https://quorvel.example/go/rainbow-nails",
-    "https://quorvel.example/store/app?id=example.quorvel.sandcastle",
-    "https://quorvel.example/link/open?app=example.quorvel.painter&from=title",
-    "https://quorvel.example/go/sleepy-zoo",
-};
 
 namespace {
 void playEffect(const char* clip) {
@@ -49,6 +40,8 @@ std::string TitleManagerScript::titleCode() {
 
 void TitleManagerScript::Start() {
     BaseManagerScript::Start();
+    links = PromotionLinks::load(Engine::current()->resources());
+    hideTilesWithoutLinks();
     // Opened straight from the command line, the title may start before the string tables
     // (and with them the player's language) are known.
     if (Localization::instance().isInitialized())
@@ -68,6 +61,24 @@ Routine TitleManagerScript::showTitleArtWhenReady(TitleManagerScript* self) {
     WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
     co_await ready;
     self->showTitleArt();
+}
+
+void TitleManagerScript::hideTilesWithoutLinks() {
+    // Tile "AdNN" opens link NN - 1; one without a link is never a dead address.
+    GameObject* view = AdScrollView.get();
+    if (!view) return;
+    bool any = false;
+    for (int i = 0; i < int(PromotionLinks::kCount); ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "Ad%02d", i + 1);
+        bool has = !links.at(i).empty();
+        any = any || has;
+        if (Transform* tile = view->transform().Find(name)) tile->gameObject().SetActive(has);
+    }
+    // Nothing to promote: no scroll to open either.
+    if (!any && view->transform().parent())
+        if (Transform* toggle = view->transform().parent()->Find("BtnAdScroll"))
+            toggle->gameObject().SetActive(false);
 }
 
 void TitleManagerScript::Update() {
@@ -130,7 +141,12 @@ Routine TitleManagerScript::CheckAnimationState() {
 void TitleManagerScript::onAdClick(int idx) {
     if (isPause) return;
     playEffect("snd03");
-    if (idx >= 0 && idx < int(AdLinks.size())) Platform::current().openURL(AdLinks[size_t(idx)]);
+    std::string link = links.at(idx);
+    if (link.empty()) return;
+    // Leaving the game is for grown-ups: the gate asks first and pauses the title meanwhile.
+    ParentalGate::ask([link](bool passed) {
+        if (passed) Platform::current().openURL(link);
+    });
 }
 
 void TitleManagerScript::TransitionCloseCallback() {

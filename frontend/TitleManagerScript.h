@@ -3,6 +3,7 @@
 // to the menu, the fold-out promotion scroll and the quit confirmation on the back key.
 
 #include "framework/BaseManagerScript.h"
+#include "frontend/PromotionLinks.h"
 
 #include <array>
 #include <string>
@@ -15,8 +16,8 @@ public:
     Handle<GameObject> PopupExit;
     Handle<GameObject> ImgTitle;
 
-    // Links handed to the system by onAdClick, by index.
-    static const std::array<std::string, 10> AdLinks;
+    // Links handed to the system by onAdClick, by index, from the promotion data file.
+    PromotionLinks links;
 
     void NextScene();
     void openPopupExit();
@@ -38,6 +39,7 @@ protected:
 
 private:
     void showTitleArt();
+    void hideTilesWithoutLinks();
     static Routine showTitleArtWhenReady(TitleManagerScript* self);
     int scrollVal = 0;  // 1 while the scroll view is open or opening
 };

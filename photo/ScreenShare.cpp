@@ -1,5 +1,7 @@
 #include "photo/ScreenShare.h"
 
+#include "frontend/ParentalGate.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
@@ -67,7 +69,7 @@ void ScreenShare::Start() {
 
 void ScreenShare::Update() {
     Engine* e = Engine::current();
-    if (!e || !e->input().backKeyDown()) return;
+    if (!e || !e->input().backKeyDown() || ParentalGate::blocking()) return;
     if (mainGameScript && mainGameScript->gameGroup == MainGameScript::GAMEGROUP::STEP4)
         CameraButton(3);
 }
@@ -81,10 +83,15 @@ void ScreenShare::CameraButton(int param) {
             playEffect("button");
             StartCoroutine(saveRoutine(this), "save");
             break;
-        case 2:
+        case 2: {
             playEffect("button");
-            StartCoroutine(shareRoutine(this), "share");
+            // Sharing leaves the game: a grown-up answers the gate first.
+            Handle<ScreenShare> self(this);
+            ParentalGate::ask([self](bool passed) {
+                if (passed && self) self->StartCoroutine(shareRoutine(self), "share");
+            });
             break;
+        }
         case 3:
             if (hideNotice()) return;
             closePopup();

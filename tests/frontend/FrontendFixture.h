@@ -17,6 +17,7 @@
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TransitionScript.h"
+#include "frontend/ParentalGate.h"
 #include "tests/support/GameTypes.h"
 #include "tests/support/TestFiles.h"
 
@@ -115,6 +116,23 @@ protected:
         return std::find(v.begin(), v.end(), s) != v.end();
     }
     RecordingPlatform& platform() { return *RecordingPlatform::current(); }
+    // A promotion file with a link for every tile (addresses under a reserved test domain).
+    static std::string tenLinks() {
+        std::string s = "{ \"links\": [";
+        for (int i = 0; i < 10; ++i)
+            s += (i ? ", " : "") + std::string("\"https://promo.quorvel.test/") +
+                 std::to_string(i) + "\"";
+        return s + "] }";
+    }
+    // Answers the open parental gate on its number pad, rightly or `off` from the sum.
+    void answerGate(int off = 0) {
+        ParentalGate* gate = comp<ParentalGate>("MainCanvas/ParentalGate");
+        ASSERT_TRUE(gate && gate->gameObject().activeInHierarchy());
+        host->step();  // a popup shown during a frame takes input from the next one
+        for (char d : std::to_string(gate->first() + gate->second() + off))
+            tapOn(std::string("MainCanvas/ParentalGate/Panel/Key") + d);
+        tapOn("MainCanvas/ParentalGate/Panel/KeyOk");
+    }
     std::string spriteOf(const std::string& path) {
         auto* img = comp<Image>(path);
         return img && img->sprite ? img->sprite->path() : "";

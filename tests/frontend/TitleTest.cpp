@@ -15,6 +15,7 @@ protected:
         FrontendTest::SetUp();
         host->step();  // the string tables are read by the end of the first frame
         ASSERT_TRUE(Localization::instance().isInitialized());
+        writeTextFile(root, "promotions.json", tenLinks());
     }
     TitleManagerScript* title() { return comp<TitleManagerScript>("TitleManager"); }
     GameObject* scroll() { return at("MainCanvas/AdScrollView"); }
@@ -85,40 +86,6 @@ TEST_F(TitleScene, ScrollWithoutAnimatorOnlyClicks) {
     title()->OnAdScroll();
     EXPECT_EQ(played(), (std::vector<std::string>{"snd03", "snd03"}));
     EXPECT_FALSE(scroll()->activeSelf());
-}
-
-TEST_F(TitleScene, EachPromotionButtonOpensItsOwnLinkAndOthersOpenNothing) {
-    open("TitleScene");
-    tapOn("MainCanvas/BtnAdScroll");
-    host->runSeconds(0.5f);
-    for (int i = 1; i <= 10; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "MainCanvas/AdScrollView/Ad%02d", i);
-        tapOn(name);
-    }
-    std::vector<std::string> links(TitleManagerScript::AdLinks.begin(),
-                                   TitleManagerScript::AdLinks.end());
-    EXPECT_EQ(platform().openedURLs, links);  // every link is one the system accepts
-    std::sort(links.begin(), links.end());
-    EXPECT_EQ(std::unique(links.begin(), links.end()), links.end());
-
-    played();
-    platform().openedURLs.clear();
-    for (int idx : {10, -1})
-        title()->onAdClick(idx);
-    EXPECT_EQ(played(), (std::vector<std::string>{"snd03", "snd03"}));
-    EXPECT_TRUE(platform().openedURLs.empty());
-
-    // Paused: nothing at all.
-    title()->openPopupExit();
-    played();
-    title()->onAdClick(0);
-    title()->OnAdScroll();
-    title()->NextScene();
-    EXPECT_TRUE(played().empty());
-    EXPECT_TRUE(platform().openedURLs.empty());
-    EXPECT_TRUE(scroll()->activeSelf());
-    EXPECT_FALSE(TransitionScript::Instance()->bTransition);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/services/RecordingPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "frontend/ParentalGate.h"
 #include "photo/ScreenShare.h"
 #include "salon/MainGameScript.h"
 #include "tests/support/GameTypes.h"
@@ -209,6 +210,15 @@ protected:
         Vec2 sdl = Canvas::of(g->gameObject())->spaceToScreen().apply((c[0] + c[2]) * 0.5f);
         host->tap({sdl.x, host->engine().input().screenSize.y - sdl.y});
     }
+    // A grown-up answers the gate that sharing opens (rightly, or `off` from the sum).
+    void answerGate(int off = 0) {
+        GameObject* o = at("MainCanvas/ParentalGate");
+        ParentalGate* gate = o ? o->GetComponent<ParentalGate>() : nullptr;
+        ASSERT_TRUE(gate && o->activeInHierarchy());
+        for (char d : std::to_string(gate->first() + gate->second() + off))
+            gate->pressDigit(d - '0');
+        gate->pressOk();
+    }
     // Opens the popup with the camera button and runs the frame that takes the picture.
     void takePhoto() {
         tapOn("MainCanvas/ResultBtn");
@@ -404,6 +414,7 @@ TEST_F(Photo, SaveAndShareClickAndWaitForTheEndOfTheFrame) {
     EXPECT_EQ(played(), std::vector<std::string>{"button"});
     share()->CameraButton(2);
     EXPECT_EQ(played(), std::vector<std::string>{"button"});
+    answerGate();
     EXPECT_TRUE(platform().gallerySaves.empty());
     EXPECT_TRUE(platform().shares.empty());
     host->step();
@@ -414,11 +425,24 @@ TEST_F(Photo, SaveAndShareClickAndWaitForTheEndOfTheFrame) {
 TEST_F(Photo, ShareHandsOverTheCapturedFileWithEmptySubjectAndText) {
     open();
     share()->CameraButton(2);  // nothing captured yet: nothing to hand over
+    answerGate();
     host->step();
     EXPECT_TRUE(platform().shares.empty());
 
     takePhoto();
     tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate(+1);  // a wrong answer hands over nothing
+    host->step();
+    EXPECT_TRUE(platform().shares.empty());
+    host->step();
+    host->pressBack();  // and back cancels the gate only: the photo stays
+    host->step();
+    EXPECT_FALSE(shows("MainCanvas/ParentalGate"));
+    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
+    EXPECT_TRUE(platform().shares.empty());
+
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate();
     host->step();
     ASSERT_EQ(platform().shares.size(), 1u);
     EXPECT_EQ(fs::path(platform().shares[0].path), tempFile());
@@ -432,6 +456,7 @@ TEST_F(Photo, ShareThatCannotStartOrGivesUpShowsItsOwnNotice) {
     takePhoto();
     platform().shareStarts = false;
     tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate();
     host->step();
     EXPECT_TRUE(shows(notice));
     share()->CameraButton(3);
@@ -441,6 +466,7 @@ TEST_F(Photo, ShareThatCannotStartOrGivesUpShowsItsOwnNotice) {
     // Started, then the opener gives up: the notice shows when that is known.
     platform().shareStarts = true;
     tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate();
     host->step();
     ASSERT_EQ(platform().shares.size(), 2u);
     EXPECT_FALSE(shows(notice));
@@ -451,6 +477,7 @@ TEST_F(Photo, ShareThatCannotStartOrGivesUpShowsItsOwnNotice) {
     // A give-up heard after the popup closed belongs to a photo no longer there.
     share()->CameraButton(3);
     tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate();
     host->step();
     share()->CameraButton(3);
     EXPECT_FALSE(shows("MainCanvas/PhotoPopup"));

@@ -1,0 +1,165 @@
+#include "frontend/ParentalGate.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/localization/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "framework/SoundManager.h"
+#include "framework/UtilsScript.h"
+
+#include <random>
+
+namespace quorvel {
+
+namespace {
+
+Handle<ParentalGate> gOpenGate;
+unsigned long long gClosedFrame = ~0ull;
+
+void click() {
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play("button", true, false, 0, nullptr, 1);
+}
+
+GameObject* rootNamed(Engine& e, const std::string& name) {
+    GameObject* found = nullptr;
+    e.forEachLiveObject([&](GameObject* o) {
+        if (!found && !o->parent() && o->name == name && o->activeInHierarchy()) found = o;
+    });
+    return found;
+}
+
+ParentalGate* sceneGate(Engine& e) {
+    ParentalGate* found = nullptr;
+    e.forEachLiveObject([&](GameObject* o) {
+        if (!found) found = o->GetComponent<ParentalGate>();
+    });
+    return found;
+}
+
+}  // namespace
+
+void ParentalGate::ask(Answer answer) {
+    Engine* e = Engine::current();
+    ParentalGate* gate = e ? sceneGate(*e) : nullptr;
+    if (!gate && e) {
+        if (GameObject* canvas = rootNamed(*e, "MainCanvas"))
+            if (GameObject* made = Instantiate(Prefab{"Popups/ParentalGate"}, &canvas->transform()))
+                gate = made->GetComponent<ParentalGate>();
+    }
+    if (!gate) {
+        log::error("parental gate: none in this scene and none could be made; nothing opens");
+        if (answer) answer(false);
+        return;
+    }
+    gate->open(std::move(answer));
+}
+
+bool ParentalGate::blocking() {
+    return bool(gOpenGate) || gClosedFrame == Time::frameCount();
+}
+
+void ParentalGate::open(Answer answer) {
+    if (gOpenGate.get() == this) {
+        answer_ = std::move(answer);  // asked again while showing: the last asker is answered
+        return;
+    }
+    answer_ = std::move(answer);
+    gOpenGate = Handle<ParentalGate>(this);
+    oldTimeScale_ = Time::timeScale();
+    Time::setTimeScale(0);
+    if (Engine* e = Engine::current())
+        if (auto* manager = e->findObjectOfType<BaseManagerScript>()) {
+            pausedManager_ = Handle<BaseManagerScript>(manager);
+            managerWasPaused_ = manager->isPause;
+            manager->isPause = true;
+        }
+    newQuestion();
+    gameObject().transform().SetAsLastSibling();  // above every other popup
+    gameObject().SetActive(true);
+}
+
+std::string ParentalGate::questionFor(int first, int second) {
+    const Localization& loc = Localization::instance();
+    std::string text = loc.getString("Quorvel", "gate_question");
+    auto put = [&](const std::string& mark, int n) {
+        size_t at = text.find(mark);
+        if (at != std::string::npos)
+            text.replace(at, mark.size(), loc.getString("Quorvel", "gate_n" + std::to_string(n)));
+    };
+    put("{0}", first);
+    put("{1}", second);
+    return text;
+}
+
+void ParentalGate::newQuestion() {
+    // Sums of two numbers from 2 to 9: always two-digit or a guess away from obvious, and
+    // never the same sum twice in a row.
+    std::uniform_int_distribution<int> pick(2, 9);
+    int a = first_, b = second_;
+    while (a == first_ && b == second_) {
+        a = pick(UtilsScript::rng());
+        b = pick(UtilsScript::rng());
+    }
+    first_ = a;
+    second_ = b;
+    entered_.clear();
+    if (question) question->text = questionFor(first_, second_);
+    showEntered();
+}
+
+void ParentalGate::showEntered() {
+    if (answerText) answerText->text = entered_;
+}
+
+void ParentalGate::pressDigit(int digit) {
+    if (gOpenGate.get() != this || digit < 0 || digit > 9) return;
+    click();
+    if (entered_.size() < 2) entered_ += char('0' + digit);
+    showEntered();
+}
+
+void ParentalGate::pressClear() {
+    if (gOpenGate.get() != this) return;
+    click();
+    entered_.clear();
+    showEntered();
+}
+
+void ParentalGate::pressOk() {
+    if (gOpenGate.get() != this) return;
+    click();
+    if (entered_.empty()) return;
+    if (std::stoi(entered_) == first_ + second_) {
+        finish(true);
+        return;
+    }
+    newQuestion();  // a wrong answer stays shut and asks something else
+}
+
+void ParentalGate::pressClose() {
+    if (gOpenGate.get() != this) return;
+    click();
+    finish(false);
+}
+
+void ParentalGate::Update() {
+    if (Engine::current()->input().backKeyDown()) pressClose();
+}
+
+void ParentalGate::finish(bool passed) {
+    gOpenGate = {};
+    gClosedFrame = Time::frameCount();
+    Time::setTimeScale(oldTimeScale_);
+    if (pausedManager_) pausedManager_->isPause = managerWasPaused_;
+    pausedManager_ = {};
+    gameObject().SetActive(false);
+    Answer answer = std::move(answer_);
+    answer_ = nullptr;
+    if (answer) answer(passed);
+}
+
+}  // namespace quorvel

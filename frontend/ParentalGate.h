@@ -1,0 +1,59 @@
+#pragma once
+// The grown-ups' gate in front of everything that leaves the game (links out, share): a sum
+// written out in words in the game's language, answered on a number pad. A child who cannot
+// read yet cannot pass it; a new sum comes with every opening and after every wrong answer.
+// While it shows, game time stands still and the scene's manager is paused; the close button
+// and the back key cancel.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/text/Text.h"
+#include "framework/BaseManagerScript.h"
+
+#include <functional>
+#include <string>
+
+namespace quorvel {
+
+class ParentalGate : public Behaviour {
+public:
+    using Answer = std::function<void(bool passed)>;
+
+    Handle<Text> question;
+    Handle<Text> answerText;
+
+    // Opens the scene's gate (made from the template on the scene's "MainCanvas" when the
+    // scene holds none) and calls `answer` once it is dismissed. Without a gate nothing
+    // leaves the game: `answer` is called with false at once.
+    static void ask(Answer answer);
+    // True while a gate shows, and in the frame it closed (its back key press is used up).
+    static bool blocking();
+
+    void open(Answer answer);
+    void pressDigit(int digit);
+    void pressClear();
+    void pressOk();
+    void pressClose();
+
+    int first() const { return first_; }
+    int second() const { return second_; }
+    const std::string& entered() const { return entered_; }
+    // The question's text for a sum in the selected language.
+    static std::string questionFor(int first, int second);
+
+protected:
+    void Update() override;
+
+private:
+    void newQuestion();
+    void showEntered();
+    void finish(bool passed);
+
+    Answer answer_;
+    int first_ = 0, second_ = 0;
+    std::string entered_;
+    float oldTimeScale_ = 1;
+    bool managerWasPaused_ = false;
+    Handle<BaseManagerScript> pausedManager_;
+};
+
+}  // namespace quorvel

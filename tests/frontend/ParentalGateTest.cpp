@@ -1,0 +1,195 @@
+// Nothing leaves the game without a grown-up: the promotion links come from their data file
+// (a tile without a link is hidden), and each one waits for the gate's sum to be answered.
+#include "engine/core/Log.h"
+#include "frontend/ParentalGate.h"
+#include "frontend/TitleManagerScript.h"
+#include "tests/frontend/FrontendFixture.h"
+
+#include <set>
+
+namespace quorvel::testing {
+namespace {
+
+class Gate : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        host->step();  // the string tables
+    }
+    void openTitleWith(const std::string& promotions) {
+        writeTextFile(root, "promotions.json", promotions);
+        open("TitleScene");
+    }
+    TitleManagerScript* title() { return comp<TitleManagerScript>("TitleManager"); }
+    ParentalGate* gate() { return comp<ParentalGate>("MainCanvas/ParentalGate"); }
+    bool gateShows() { return gate() && gate()->gameObject().activeInHierarchy(); }
+    void tapTile(int n) {
+        char name[48];
+        std::snprintf(name, sizeof name, "MainCanvas/AdScrollView/Ad%02d", n);
+        tapOn(name);
+    }
+};
+
+TEST_F(Gate, ALinkOpensOnlyAfterTheRightAnswer) {
+    openTitleWith(tenLinks());
+    tapOn("MainCanvas/BtnAdScroll");
+    host->runSeconds(0.5f);
+    tapTile(1);
+    ASSERT_TRUE(gateShows());
+    EXPECT_TRUE(platform().openedURLs.empty());
+    EXPECT_TRUE(title()->isPause);
+    EXPECT_EQ(Time::timeScale(), 0);
+    std::string asked = comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text;
+    EXPECT_EQ(asked, ParentalGate::questionFor(gate()->first(), gate()->second()));
+    EXPECT_EQ(asked.find_first_of("0123456789"), std::string::npos) << asked;  // words only
+
+    played();
+    answerGate(+1);  // wrong: stays shut, and asks something else
+    EXPECT_TRUE(has(played(), "button"));
+    EXPECT_TRUE(gateShows());
+    EXPECT_TRUE(platform().openedURLs.empty());
+    EXPECT_NE(comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text, asked);
+    EXPECT_EQ(gate()->entered(), "");
+
+    answerGate();
+    EXPECT_FALSE(gateShows());
+    EXPECT_EQ(platform().openedURLs, std::vector<std::string>{"https://promo.quorvel.test/0"});
+    EXPECT_FALSE(title()->isPause);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(Gate, BackAndCloseCancelWithoutReachingTheTitle) {
+    openTitleWith(tenLinks());
+    tapOn("MainCanvas/BtnAdScroll");
+    host->runSeconds(0.5f);
+    for (bool byBack : {true, false}) {
+        SCOPED_TRACE(byBack ? "back key" : "close button");
+        tapTile(4);
+        ASSERT_TRUE(gateShows());
+        host->step();
+        tapOn("MainCanvas/ParentalGate/Panel/Key1");  // half an answer, then away
+        if (byBack) {
+            host->pressBack();
+        } else {
+            tapOn("MainCanvas/ParentalGate/Panel/BtnClose");
+        }
+        host->step();
+        EXPECT_FALSE(gateShows());
+        EXPECT_TRUE(platform().openedURLs.empty());
+        EXPECT_FALSE(at("MainCanvas/PopupExit")->activeSelf());  // the same key press
+        EXPECT_FALSE(title()->isPause);
+        EXPECT_EQ(Time::timeScale(), 1);
+    }
+}
+
+TEST_F(Gate, EveryOpeningAsksANewSum) {
+    openTitleWith(tenLinks());
+    std::set<std::pair<int, int>> seen;
+    std::pair<int, int> last{0, 0};
+    for (int i = 0; i < 12; ++i) {
+        title()->onAdClick(2);
+        ASSERT_TRUE(gateShows());
+        std::pair<int, int> sum{gate()->first(), gate()->second()};
+        EXPECT_NE(sum, last);
+        EXPECT_TRUE(sum.first >= 2 && sum.first <= 9 && sum.second >= 2 && sum.second <= 9);
+        seen.insert(last = sum);
+        gate()->pressClose();
+    }
+    EXPECT_GT(seen.size(), 6u);
+    EXPECT_TRUE(platform().openedURLs.empty());
+
+    played();
+    for (int idx : {10, -1})
+        title()->onAdClick(idx);  // no such tile: a click, no gate, nothing opened
+    EXPECT_EQ(played(), (std::vector<std::string>{"snd03", "snd03"}));
+    EXPECT_FALSE(gateShows());
+
+    // Paused: nothing at all.
+    title()->openPopupExit();
+    played();
+    title()->onAdClick(0);
+    title()->OnAdScroll();
+    title()->NextScene();
+    EXPECT_TRUE(played().empty());
+    EXPECT_FALSE(gateShows());
+    EXPECT_TRUE(platform().openedURLs.empty());
+    EXPECT_FALSE(TransitionScript::Instance()->bTransition);
+}
+
+TEST_F(Gate, TheSumIsWrittenOutInWordsInEveryLanguage) {
+    Localization& loc = Localization::instance();
+    ASSERT_EQ(loc.availableLocales().size(), 12u);
+    for (int i = 0; i < int(loc.availableLocales().size()); ++i) {
+        loc.selectLocale(i);
+        const std::string code = loc.availableLocales()[size_t(i)].code;
+        std::set<std::string> words;
+        for (int n = 2; n <= 9; ++n) {
+            std::string w = loc.getString("Quorvel", "gate_n" + std::to_string(n));
+            EXPECT_NE(w, "gate_n" + std::to_string(n)) << code;
+            EXPECT_EQ(w.find_first_of("0123456789"), std::string::npos) << code << " " << w;
+            words.insert(w);
+        }
+        EXPECT_EQ(words.size(), 8u) << code;  // each number its own word
+        std::string q = ParentalGate::questionFor(3, 8);
+        EXPECT_EQ(q.find('{'), std::string::npos) << code << ": " << q;
+        EXPECT_NE(q.find(loc.getString("Quorvel", "gate_n3")), std::string::npos) << code;
+        EXPECT_NE(q.find(loc.getString("Quorvel", "gate_n8")), std::string::npos) << code;
+        if (code != "en") {
+            loc.selectLocale(1);
+            EXPECT_NE(q, ParentalGate::questionFor(3, 8)) << code << " is not translated";
+        }
+    }
+}
+
+TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
+    const std::string someLinks = R"({ "links": [ "https://promo.quorvel.test/a", null, null,
+        "https://promo.quorvel.test/d", null, null, null, null, null, null ] })";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::set<int> shown;  // tile numbers, 1 to 10
+    };
+    const Case cases[] = {
+        {"two links", someLinks, {1, 4}},
+        {"the game's own file", "", {}},
+        {"plain http",
+         R"({ "links": [ "http://promo.quorvel.test/a", null, null, null, null,
+            null, null, null, null, null ] })",
+         {}},
+        {"nine entries",
+         R"({ "links": [ null, null, null, null, null, null, null, null, null ] })",
+         {}},
+        {"a number",
+         R"({ "links": [ 3, null, null, null, null, null, null, null, null, null ] })",
+         {}},
+        {"broken", "{ \"links\": [", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        log::setSink([&](const std::string& level, const std::string& line) {
+            if (level == "error") errors.push_back(line);
+        });
+        std::filesystem::remove(root / "promotions.json");
+        if (!c.file.empty()) {
+            openTitleWith(c.file);
+        } else {
+            open("TitleScene");
+        }
+        log::setSink(nullptr);
+        for (int n = 1; n <= 10; ++n) {
+            char name[48];
+            std::snprintf(name, sizeof name, "MainCanvas/AdScrollView/Ad%02d", n);
+            EXPECT_EQ(at(name)->activeSelf(), c.shown.count(n) == 1) << name;
+        }
+        EXPECT_EQ(at("MainCanvas/BtnAdScroll")->activeSelf(), !c.shown.empty());
+        bool bad = c.file != someLinks && !c.file.empty();
+        EXPECT_EQ(!errors.empty(), bad);
+        if (bad) {
+            EXPECT_NE(errors[0].find("promotions.json"), std::string::npos) << errors[0];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
