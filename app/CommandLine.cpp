@@ -103,6 +103,12 @@ const std::vector<CommandLine::Option>& CommandLine::options() {
              return std::string();
          }},
         {"--visits", "N", "with --autoplay: end after N visits to the salon", visitsOption},
+        {"--monkey", nullptr,
+         "random touches check that the game never locks; status 1 and a screenshot when it does",
+         [](CommandLine& c, const std::string&) {
+             c.monkey = true;
+             return std::string();
+         }},
         {"--seed", "N", "seed of the random numbers (default 1)", seedOption},
         {"--screenshot", "PATH", "write the last frame as a PNG file", screenshotOption},
         {"--data-dir", "DIR", "keep settings, temporary files and photos in DIR", dataDirOption},

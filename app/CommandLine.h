@@ -19,6 +19,7 @@ struct CommandLine {
     bool verbose = false;
     bool autoplay = false;
     int visits = 0;  // with autoplay: stop after this many visits to the salon (0: never)
+    bool monkey = false;
     int width = 640, height = 960;
     std::string screenshot;  // write the last frame here
 

@@ -3,6 +3,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "app/MonkeyRun.h"
 #include "character/CharacterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -66,6 +67,15 @@ int main(int argc, char** argv) {
 
     Registry registry;
     registerAll(registry);
+    if (a.monkey) {
+        if (a.headless) {
+            SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        }
+        return MonkeyRun(registry, {a.seed, a.frames, a.headless, a.scene,
+                                    dataDirGiven ? a.dataDir : "", a.screenshot, a.width, a.height})
+            .run();
+    }
     std::string err;
     if (a.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

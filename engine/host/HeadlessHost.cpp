@@ -21,19 +21,30 @@ HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::mov
     engine_->input().screenSize = config_.screenSize;
     engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
     installEngineModules(*engine_, true);
-    if (config_.draw) {
-        // XRGB: an ARGB target would read back with the alpha of whatever was drawn last.
-        frame_ = SDL_CreateRGBSurfaceWithFormat(
-            0, int(config_.screenSize.x), int(config_.screenSize.y), 32, SDL_PIXELFORMAT_RGB888);
-        renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
-        if (renderer_) {
-            engine_->resources().setRasterOnLoad(true);
-            render_ = &installRendering(*engine_, renderer_);
-        } else {
-            log::error(std::string("headless drawing is off: ") + SDL_GetError());
-        }
-    }
+    if (config_.draw) startDrawing();
     if (!config_.stringTables.empty()) startLocalization(*engine_, config_.stringTables);
+}
+
+bool HeadlessHost::startDrawing() {
+    if (renderer_) return true;
+    // XRGB: an ARGB target would read back with the alpha of whatever was drawn last.
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, int(config_.screenSize.x), int(config_.screenSize.y),
+                                            32, SDL_PIXELFORMAT_RGB888);
+    renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
+    if (!renderer_) {
+        log::error(std::string("headless drawing is off: ") + SDL_GetError());
+        return false;
+    }
+    engine_->resources().setRasterOnLoad(true);
+    render_ = &installRendering(*engine_, renderer_);
+    return true;
+}
+
+bool HeadlessHost::drawNow() {
+    if (!startDrawing()) return false;
+    render_->renderFrame();
+    SDL_RenderFlush(renderer_);
+    return true;
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -62,8 +62,13 @@ public:
     // or outside the screen.
     Color pixel(int x, int y);
     bool drawing() const { return renderer_ != nullptr; }
+    // Draws the game as it stands, without running a frame; a host made without Config.draw
+    // draws from then on (a run that only needs a picture when something went wrong).
+    bool drawNow();
 
 private:
+    bool startDrawing();
+
     Config config_;
     std::unique_ptr<Engine> engine_;
     std::vector<InputEvent> queued_;

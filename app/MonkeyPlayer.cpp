@@ -1,0 +1,494 @@
+#include "app/MonkeyPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Controls.h"
+#include "framework/TransitionScript.h"
+#include "frontend/MenuScript.h"
+#include "frontend/PopupExitScript.h"
+#include "frontend/PopupSetScript.h"
+#include "frontend/PopupStoreExitScript.h"
+#include "frontend/Splash.h"
+#include "frontend/TitleManagerScript.h"
+#include "hair/ColorScript.h"
+#include "hair/HairMainScript.h"
+#include "hair/HairManagerScript.h"
+#include "hair/HairPinScript.h"
+#include "hair/HeadbandScript.h"
+#include "hair/SelHairPinScript.h"
+#include "photo/ScreenShare.h"
+#include "salon/DragDrop.h"
+#include "salon/KitScript.h"
+#include "salon/MainGameScript.h"
+#include "salon/ShampooPosScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+using MG = MainGameScript;
+
+bool shown(const Handle<GameObject>& h) {
+    return h && h->activeInHierarchy();
+}
+
+template <class T>
+T* live(Engine& e) {
+    return e.findObjectOfType<T>();
+}
+
+Vec2 towards(Vec2 from, Vec2 to, float maxStep) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= maxStep || len <= 0) return to;
+    return {from.x + dx / len * maxStep, from.y + dy / len * maxStep};
+}
+
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+MonkeyPlayer::MonkeyPlayer(unsigned seed) : rng_(seed) {}
+
+void MonkeyPlayer::attach(Engine& engine) {
+    engine_ = &engine;
+    queue_.clear();
+    drag_ = Drag{};
+    wait_ = 0;
+    stylingMoves_ = 0;
+    lastScreen_.clear();
+}
+
+std::string MonkeyPlayer::screen() const {
+    if (!engine_) return "none";
+    Engine& e = *engine_;
+    if (live<PopupExitScript>(e)) return "quit popup";
+    if (live<PopupSetScript>(e)) return "settings popup";
+    if (live<PopupStoreExitScript>(e)) return "leave popup";
+    if (MG* mg = live<MG>(e)) {
+        if (ScreenShare* s = live<ScreenShare>(e); s && shown(s->popupCameraObject))
+            return "photo popup";
+        for (const Handle<GameObject>& p : mg->kitPopups) {
+            auto* k = p ? p->GetComponent<BaseKitPopupScript>() : nullptr;
+            if (!k || !k->bOpen || !p->activeInHierarchy()) continue;
+            if (auto* pins = dynamic_cast<HairPinScript*>(k)) {
+                GameObject* side = pins->SelHairPinObject.get();
+                auto* s = side ? side->GetComponent<SelHairPinScript>() : nullptr;
+                return s && s->bOpen && side->activeInHierarchy() ? "hairpin sides popup"
+                                                                  : "hairpin popup";
+            }
+            if (dynamic_cast<HeadbandScript*>(k)) return "headband popup";
+            if (dynamic_cast<ColorScript*>(k)) return "colour popup";
+        }
+        switch (mg->gameGroup) {
+            case MG::GAMEGROUP::STEP1:
+                return "salon washing";
+            case MG::GAMEGROUP::STEP2:
+                return "salon styling";
+            case MG::GAMEGROUP::STEP3:
+                return "salon ending";
+            case MG::GAMEGROUP::STEP4:
+                return "salon result";
+        }
+    }
+    if (live<MenuScript>(e)) return "menu";
+    if (auto* t = live<TitleManagerScript>(e))
+        return shown(t->AdScrollView) ? "title promotions" : "title";
+    if (live<Splash>(e)) return "splash";
+    return "loading";
+}
+
+void MonkeyPlayer::feed(std::vector<InputEvent>& events) {
+    ++frames_;
+    if (!engine_) return;
+    if (std::string now = screen(); now != lastScreen_) {
+        Visits& v = visited_[now];
+        if (v.times++ == 0) v.firstFrame = frames_;
+        lastScreen_ = now;
+    }
+    if (!queue_.empty()) {
+        if (queue_.front().delay > 0) {
+            --queue_.front().delay;
+            return;
+        }
+        // Everything due now goes into this frame.
+        do {
+            events.push_back(queue_.front().event);
+            queue_.pop_front();
+        } while (!queue_.empty() && queue_.front().delay == 0);
+        return;
+    }
+    if (drag_.active) {
+        continueDrag(events);
+        return;
+    }
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    decide();
+}
+
+void MonkeyPlayer::decide() {
+    const std::string where = screen();
+    const bool salon = where.rfind("salon", 0) == 0 || where.find("popup") != std::string::npos;
+    std::vector<GameObject*> tools = salon ? liveTools() : std::vector<GameObject*>{};
+    auto pickTool = [&]() -> GameObject& { return *tools[size_t(roll(int(tools.size())))]; };
+    TransitionScript* ts = live<TransitionScript>(*engine_);
+    const bool changing = ts && (ts->bTransition || ts->TransitionMode == 1);
+
+    // While the screen changes a child taps impatiently.
+    if (changing && chance(30)) {
+        burst(3 + roll(10));
+        return;
+    }
+    int r = roll(100);
+    if (r < 45) {
+        decideProgress(where);
+        return;
+    }
+    r = roll(100);
+    if (r < 18) {
+        tapAt(randomPoint());
+    } else if (r < 40) {
+        std::vector<Button*> buttons = liveButtons();
+        if (buttons.empty())
+            tapAt(randomPoint());
+        else
+            tapAt(ScreenPoints(*engine_).uiCentre(
+                buttons[size_t(roll(int(buttons.size())))]->gameObject()));
+    } else if (r < 47) {
+        std::vector<Button*> buttons = liveButtons();
+        doubleTap(buttons.empty() || chance(30)
+                      ? randomPoint()
+                      : ScreenPoints(*engine_).uiCentre(
+                            buttons[size_t(roll(int(buttons.size())))]->gameObject()));
+    } else if (r < 52) {
+        backKey();
+    } else if (r < 56) {
+        burst(4 + roll(8));
+    } else if (r < 62) {
+        idle(5 + roll(60));
+    } else if (!tools.empty() && r < 72) {
+        tapAt(ScreenPoints(*engine_).uiCentre(pickTool()));
+    } else if (!tools.empty() && r < 82) {
+        startDrag(pickTool(), Drag::Goal::Point);
+    } else if (!tools.empty() && r < 94) {
+        startDrag(pickTool(), Drag::Goal::Hair, roll(3));
+    } else if (!tools.empty()) {
+        startDrag(pickTool(), chance(50) ? Drag::Goal::Hair : Drag::Goal::Point, roll(3));
+        drag_.backAt = 4 + roll(30);
+    } else {
+        tapAt(randomPoint());
+    }
+}
+
+void MonkeyPlayer::decideProgress(const std::string& where) {
+    if (where == "quit popup") {
+        // Now and then the child does quit: the run starts again at the splash.
+        tapButton(chance(15) ? "onConfirm" : "onCancel");
+    } else if (where == "leave popup") {
+        tapButton(chance(20) ? "onConfirm" : "onCancel");
+    } else if (where == "settings popup") {
+        tapButton("btnExit");
+    } else if (where == "title promotions") {
+        if (chance(50))
+            tapButton("OnAdScroll");
+        else
+            tapButton("NextScene");
+    } else if (where == "title") {
+        tapButton("NextScene");
+    } else if (where == "menu") {
+        if (chance(40))
+            tapButton("selectStage", roll(5));
+        else
+            tapButton("StartGame");
+    } else if (where == "photo popup") {
+        tapButton("CameraButton", 1 + roll(3));
+    } else if (where.find("popup") != std::string::npos) {
+        int item = where == "hairpin sides popup" ? roll(4) : roll(6);
+        if (chance(80))
+            tapButton("selectItem", item);
+        else
+            decideSalonProgress();
+    } else if (where.rfind("salon", 0) == 0) {
+        decideSalonProgress();
+    } else {
+        idle(10);
+    }
+}
+
+void MonkeyPlayer::decideSalonProgress() {
+    MG* mg = live<MG>(*engine_);
+    if (!mg) return;
+    if (mg->mainGameState == MG::MAINGAMESTATE::RUNNING) {
+        idle(5);
+        return;
+    }
+    switch (mg->gameGroup) {
+        case MG::GAMEGROUP::STEP1: {
+            // The washing tool whose turn it is scrubs the spots; when all is washed, Next.
+            GameObject* due = nullptr;
+            for (GameObject* t : liveTools())
+                if (auto* d = t->GetComponent<DragDrop>(); d && d->DragEnable) {
+                    int st = int(mg->gameState);
+                    Transform* table = mg->KitObjects.empty() || !mg->KitObjects[0]
+                                           ? nullptr
+                                           : &mg->KitObjects[0]->transform();
+                    if (table && st >= 1 && st <= 3 && st < table->childCount() &&
+                        &table->GetChild(st)->gameObject() == t)
+                        due = t;
+                }
+            if (due && unfinishedSpot())
+                startDrag(*due, Drag::Goal::Scrub);
+            else if (!tapButton("OnKitNextButton"))
+                idle(10);
+            return;
+        }
+        case MG::GAMEGROUP::STEP2: {
+            ++stylingMoves_;
+            if (stylingMoves_ > 20 && chance(15) && tapButton("OnKitNextButton")) return;
+            std::vector<GameObject*> tools = liveTools();
+            if (tools.empty()) {
+                idle(10);
+                return;
+            }
+            GameObject& t = *tools[size_t(roll(int(tools.size())))];
+            if (chance(30))
+                tapAt(ScreenPoints(*engine_).uiCentre(t));
+            else
+                startDrag(t, Drag::Goal::Hair, roll(3));
+            return;
+        }
+        case MG::GAMEGROUP::STEP3:
+            if (!tapButton("btnEnding")) idle(10);
+            return;
+        case MG::GAMEGROUP::STEP4:
+            if (chance(60))
+                tapButton("CameraButton", roll(4));
+            else
+                tapButton("OnHomeBtn");
+            return;
+    }
+}
+
+// --- gestures ----------------------------------------------------------------------------
+
+void MonkeyPlayer::note(const std::string& what, Vec2 p) const {
+    if (!log::verbose()) return;
+    log::info("monkey: frame " + std::to_string(frames_) + " " + what + " at " +
+              std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " on " + screen());
+}
+
+void MonkeyPlayer::tapAt(Vec2 p, int hold) {
+    ++actions_;
+    note("tap", p);
+    queue_.push_back({{InputEvent::PointerDown, p}, 0});
+    queue_.push_back({{InputEvent::PointerUp, p}, hold >= 0 ? hold : 1 + roll(6)});
+    idle(roll(20));
+}
+
+void MonkeyPlayer::doubleTap(Vec2 p) {
+    ++actions_;
+    note("double tap", p);
+    queue_.push_back({{InputEvent::PointerDown, p}, 0});
+    queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
+    queue_.push_back({{InputEvent::PointerDown, p}, 1 + roll(3)});
+    queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
+    idle(roll(20));
+}
+
+void MonkeyPlayer::burst(int taps) {
+    ++actions_;
+    note("burst of " + std::to_string(taps) + " taps", {});
+    std::vector<Button*> buttons = liveButtons();
+    ScreenPoints sp(*engine_);
+    for (int i = 0; i < taps; ++i) {
+        Vec2 p = buttons.empty() || chance(50)
+                     ? randomPoint()
+                     : sp.uiCentre(buttons[size_t(roll(int(buttons.size())))]->gameObject());
+        queue_.push_back({{InputEvent::PointerDown, p}, i == 0 ? 0 : 1 + roll(3)});
+        queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
+    }
+}
+
+void MonkeyPlayer::backKey(int delay) {
+    ++actions_;
+    note("back key", {});
+    InputEvent k{InputEvent::KeyDown, {}};
+    k.key = Key::Back;
+    queue_.push_back({k, delay});
+    idle(roll(30));
+}
+
+void MonkeyPlayer::startDrag(GameObject& tool, Drag::Goal goal, int zone) {
+    ++actions_;
+    ScreenPoints sp(*engine_);
+    drag_ = Drag{};
+    drag_.goal = goal;
+    drag_.tool = Handle<GameObject>(&tool);
+    if (auto* kit = tool.GetComponentInChildren<KitScript>())
+        drag_.sensor = Handle<GameObject>(&kit->gameObject());
+    drag_.pointer = sp.uiCentre(tool);
+    drag_.target = randomPoint();
+    drag_.zone = zone;
+    drag_.speed = sp.screenSize().y * (0.015f + 0.05f * float(roll(100)) / 100.0f);
+    drag_.hold = roll(8);
+    drag_.maxFrames = goal == Drag::Goal::Scrub ? 400 : 60 + roll(120);
+    drag_.active = true;
+    static const char* kGoals[] = {"a random place", "the hair", "the foam spots"};
+    note("drag of " + tool.name + " to " + kGoals[int(goal)], drag_.pointer);
+    queue_.push_back({{InputEvent::PointerDown, drag_.pointer}, 0});
+}
+
+void MonkeyPlayer::continueDrag(std::vector<InputEvent>& events) {
+    ScreenPoints sp(*engine_);
+    auto release = [&] {
+        events.push_back({InputEvent::PointerUp, drag_.pointer});
+        drag_.active = false;
+        idle(roll(30));
+    };
+    ++drag_.frames;
+    if (drag_.frames == drag_.backAt) {
+        note("back key during the drag", drag_.pointer);
+        InputEvent k{InputEvent::KeyDown, {}};
+        k.key = Key::Back;
+        events.push_back(k);
+    }
+    GameObject* tool = drag_.tool.get();
+    if (!tool || drag_.frames > drag_.maxFrames) {
+        release();
+        return;
+    }
+    // Where the sensor is now, relative to the finger.
+    Vec2 sensor = drag_.pointer;
+    if (GameObject* s = drag_.sensor.get()) sensor = sp.colliderCentre(*s);
+    Vec2 offset{sensor.x - drag_.pointer.x, sensor.y - drag_.pointer.y};
+    Vec2 goal = drag_.target;
+    bool aimSensor = false;
+    if (drag_.frames <= 2) {
+        goal = {drag_.pointer.x, drag_.pointer.y + drag_.speed};  // past the drag threshold
+    } else if (drag_.goal == Drag::Goal::Hair) {
+        GameObject* piece = hairPiece(drag_.zone);
+        if (!piece) piece = hairPiece(0);
+        if (piece) {
+            goal = sp.colliderCentre(*piece);
+            aimSensor = true;
+        }
+    } else if (drag_.goal == Drag::Goal::Scrub) {
+        GameObject* spot = unfinishedSpot();
+        if (!spot) {
+            release();
+            return;
+        }
+        Vec2 c = sp.colliderCentre(*spot);
+        float a = float(drag_.frames) * 0.6f;
+        float rad = sp.screenSize().y * 0.02f;
+        goal = {c.x + std::cos(a) * rad, c.y + std::sin(a) * rad};
+        aimSensor = true;
+    }
+    if (aimSensor) goal = {goal.x - offset.x, goal.y - offset.y};
+    goal = clampToScreen(goal);
+    if (drag_.goal != Drag::Goal::Scrub && drag_.frames > 2 &&
+        distance(drag_.pointer, goal) < 1.0f) {
+        if (drag_.hold-- <= 0) {
+            release();
+            return;
+        }
+    }
+    drag_.pointer = towards(drag_.pointer, goal, drag_.speed);
+    events.push_back({InputEvent::PointerMove, drag_.pointer});
+}
+
+// --- what is on the screen ---------------------------------------------------------------
+
+std::vector<Button*> MonkeyPlayer::liveButtons() const {
+    std::vector<Button*> out;
+    engine_->forEachLiveObject([&](GameObject* o) {
+        if (!o->activeInHierarchy() || o->isDestroyPending()) return;
+        auto* b = o->GetComponent<Button>();
+        if (b && b->enabled() && b->IsInteractable()) out.push_back(b);
+    });
+    return out;
+}
+
+Button* MonkeyPlayer::buttonFor(const std::string& method, int arg,
+                                const std::function<bool(GameObject&)>& targetOk) const {
+    for (Button* b : liveButtons())
+        for (const MethodBinding& m : b->onClick) {
+            if (m.method != method) continue;
+            if (arg >= 0 && !(m.arg.kind == ArgKind::Int && m.arg.i == arg)) continue;
+            GameObject* t = m.target.get();
+            if (targetOk && (!t || !targetOk(*t))) continue;
+            return b;
+        }
+    return nullptr;
+}
+
+bool MonkeyPlayer::tapButton(const std::string& method, int arg,
+                             const std::function<bool(GameObject&)>& targetOk) {
+    Button* b = buttonFor(method, arg, targetOk);
+    if (!b) {
+        idle(5);
+        return false;
+    }
+    tapAt(ScreenPoints(*engine_).uiCentre(b->gameObject()));
+    return true;
+}
+
+std::vector<GameObject*> MonkeyPlayer::liveTools() const {
+    std::vector<GameObject*> out;
+    engine_->forEachLiveObject([&](GameObject* o) {
+        if (!o->activeInHierarchy() || o->isDestroyPending()) return;
+        if (o->GetComponent<DragDrop>()) out.push_back(o);
+    });
+    return out;
+}
+
+GameObject* MonkeyPlayer::hairPiece(int zone) const {
+    MG* mg = live<MG>(*engine_);
+    GameObject* hair = mg ? mg->curHairObject.get() : nullptr;
+    auto* hms = hair ? hair->GetComponent<HairMainScript>() : nullptr;
+    if (!hms) return nullptr;
+    for (const Handle<GameObject>& z : hms->HairObjects) {
+        auto* hm = z ? z->GetComponent<HairManagerScript>() : nullptr;
+        if (!hm || int(hm->HairKind) != zone) continue;
+        GameObject* piece = hm->getCurHairObject() ? hm->pieceAt(hm->HairGrade) : nullptr;
+        if (piece && piece->activeInHierarchy()) return piece;
+    }
+    return nullptr;
+}
+
+GameObject* MonkeyPlayer::unfinishedSpot() const {
+    MG* mg = live<MG>(*engine_);
+    GameObject* pos = mg ? mg->ShampooPos.get() : nullptr;
+    if (!pos) return nullptr;
+    int idx = int(mg->gameState) - 1;
+    if (idx < 0 || idx > 2 || mg->Kit1Success[size_t(idx)]) return nullptr;
+    for (int i = 0; i < pos->transform().childCount(); ++i) {
+        GameObject& c = pos->transform().GetChild(i)->gameObject();
+        auto* s = c.GetComponent<ShampooPosScript>();
+        if (s && !s->bSuccess && c.activeInHierarchy()) return &c;
+    }
+    return nullptr;
+}
+
+Vec2 MonkeyPlayer::randomPoint() {
+    Vec2 s = engine_->input().screenSize;
+    return {float(roll(int(s.x))), float(roll(int(s.y)))};
+}
+
+Vec2 MonkeyPlayer::clampToScreen(Vec2 p) const {
+    Vec2 s = engine_->input().screenSize;
+    return {std::clamp(p.x, 0.0f, s.x - 1), std::clamp(p.y, 0.0f, s.y - 1)};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+// `quorvel --monkey`: the random-input player against the checks, from the splash (or the
+// scene asked for) for a number of frames. A confirmed quit starts the game again from the
+// splash, so a long run passes every screen. The first broken check prints the seed, the
+// frame and the check, writes a screenshot and ends the run with status 1; otherwise one line
+// sums the run up.
+
+#include <string>
+
+namespace quorvel {
+
+class Registry;
+
+class MonkeyRun {
+public:
+    struct Config {
+        unsigned seed = 1;
+        long frames = 0;  // 0: until something breaks
+        bool headless = true;
+        std::string scene = "SplashScene";
+        std::string dataDir;     // settings, cache and gallery; empty: kept in memory
+        std::string screenshot;  // where the failure's picture goes; empty: a name of its own
+        int width = 640, height = 960;
+    };
+
+    MonkeyRun(Registry& registry, Config config)
+        : registry_(registry), config_(std::move(config)) {}
+    // The exit status: 0 when every check held, 1 at the first broken one, 2 when the game
+    // could not start.
+    int run();
+
+private:
+    std::string screenshotPath(unsigned long frame) const;
+
+    Registry& registry_;
+    Config config_;
+};
+
+}  // namespace quorvel
