@@ -8,6 +8,7 @@
 #include "framework/BaseManagerScript.h"
 #include "framework/TransitionScript.h"
 #include "frontend/ConfirmPopup.h"
+#include "frontend/ParentalGate.h"
 #include "hair/BaseKitPopupScript.h"
 #include "hair/SelHairPinScript.h"
 #include "photo/ScreenShare.h"
@@ -48,6 +49,7 @@ struct MonkeyChecks::Scan {
     std::vector<Button*> buttons;  // shown and interactable
     std::vector<DragDrop*> tools;  // shown
     std::vector<ConfirmPopup*> confirms;
+    std::vector<ParentalGate*> gates;
     std::vector<BaseKitPopupScript*> kitPopups;  // shown and open
     ScreenShare* photo = nullptr;
     MG* salon = nullptr;
@@ -63,6 +65,7 @@ struct MonkeyChecks::Scan {
                 buttons.push_back(b);
             if (auto* d = o->GetComponent<DragDrop>(); d && d->enabled()) tools.push_back(d);
             if (auto* c = o->GetComponent<ConfirmPopup>()) confirms.push_back(c);
+            if (auto* g = o->GetComponent<ParentalGate>()) gates.push_back(g);
             if (auto* k = o->GetComponent<BaseKitPopupScript>(); k && k->bOpen)
                 kitPopups.push_back(k);
             if (auto* s = o->GetComponent<ScreenShare>()) photo = s;
@@ -209,6 +212,13 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkPopups(const Scan& scan,
     ScreenPoints sp(engine_);
     std::string stuck;
 
+    // The grown-ups' gate lies over everything and holds it until it is dismissed.
+    if (!scan.gates.empty()) {
+        for (ParentalGate* g : scan.gates)
+            if (!scan.reachableButton(sp, &g->gameObject(), {"pressClose"}))
+                stuck = g->gameObject().name;
+        return popupVerdict(stuck, realDt);
+    }
     for (ConfirmPopup* c : scan.confirms)
         if (!scan.reachableButton(sp, &c->gameObject(), {"onCancel", "btnExit", "onConfirm"}))
             stuck = c->gameObject().name;
@@ -244,6 +254,11 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkPopups(const Scan& scan,
             stuck = p->name;
     }
 
+    return popupVerdict(stuck, realDt);
+}
+
+std::optional<MonkeyChecks::Failure> MonkeyChecks::popupVerdict(const std::string& stuck,
+                                                                float realDt) {
     popupStuck_.run(!stuck.empty(), realDt);
     if (popupStuck_.seconds > limits_.popupWithoutCloser)
         return Failure{"a popup stays open with nothing on screen to close it",
@@ -255,7 +270,7 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkPopups(const Scan& scan,
 std::optional<MonkeyChecks::Failure> MonkeyChecks::checkPause(const Scan& scan, float realDt) {
     const bool covered =
         scan.transition && (scan.transition->bTransition || scan.transition->TransitionMode == 1);
-    const bool confirmOpen = !scan.confirms.empty();
+    const bool confirmOpen = !scan.confirms.empty() || !scan.gates.empty();
     const bool pendingScene = engine_.sceneChangePending();
     paused_.run(scan.manager && scan.manager->isPause && !confirmOpen && !covered && !pendingScene,
                 realDt);

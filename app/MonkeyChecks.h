@@ -56,6 +56,7 @@ private:
     std::optional<Failure> checkCover(const Scan& scan, float realDt);
     std::optional<Failure> checkPopups(const Scan& scan, float realDt);
     std::optional<Failure> checkPause(const Scan& scan, float realDt);
+    std::optional<Failure> popupVerdict(const std::string& stuck, float realDt);
 
     Engine& engine_;
     Limits limits_;

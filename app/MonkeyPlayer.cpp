@@ -8,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "framework/TransitionScript.h"
 #include "frontend/MenuScript.h"
+#include "frontend/ParentalGate.h"
 #include "frontend/PopupExitScript.h"
 #include "frontend/PopupSetScript.h"
 #include "frontend/PopupStoreExitScript.h"
@@ -70,6 +71,7 @@ void MonkeyPlayer::attach(Engine& engine) {
 std::string MonkeyPlayer::screen() const {
     if (!engine_) return "none";
     Engine& e = *engine_;
+    if (live<ParentalGate>(e)) return "grown-ups' gate";
     if (live<PopupExitScript>(e)) return "quit popup";
     if (live<PopupSetScript>(e)) return "settings popup";
     if (live<PopupStoreExitScript>(e)) return "leave popup";
@@ -192,7 +194,19 @@ void MonkeyPlayer::decide() {
 }
 
 void MonkeyPlayer::decideProgress(const std::string& where) {
-    if (where == "quit popup") {
+    if (where == "grown-ups' gate") {
+        // Mostly the child gives up; now and then a grown-up answers.
+        ParentalGate* gate = live<ParentalGate>(*engine_);
+        if (gate && chance(25)) {
+            for (char d : std::to_string(gate->first() + gate->second()))
+                tapButton("pressDigit", d - '0');
+            tapButton("pressOk");
+        } else if (chance(50)) {
+            tapButton("pressClose");
+        } else {
+            tapButton("pressDigit", roll(10));
+        }
+    } else if (where == "quit popup") {
         // Now and then the child does quit: the run starts again at the splash.
         tapButton(chance(15) ? "onConfirm" : "onCancel");
     } else if (where == "leave popup") {
@@ -291,7 +305,8 @@ void MonkeyPlayer::note(const std::string& what, Vec2 p) const {
 void MonkeyPlayer::tapAt(Vec2 p, int hold) {
     ++actions_;
     note("tap", p);
-    queue_.push_back({{InputEvent::PointerDown, p}, 0});
+    // After taps already waiting, the finger lifts for a moment first.
+    queue_.push_back({{InputEvent::PointerDown, p}, queue_.empty() ? 0 : 3 + roll(5)});
     queue_.push_back({{InputEvent::PointerUp, p}, hold >= 0 ? hold : 1 + roll(6)});
     idle(roll(20));
 }
