@@ -53,6 +53,7 @@ std::string sizeOption(CommandLine& c, const std::string& v) {
         return "--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 640x960";
     c.width = int(w);
     c.height = int(h);
+    c.sizeGiven = true;
     return "";
 }
 
@@ -94,7 +95,9 @@ const std::vector<CommandLine::Option>& CommandLine::options() {
              c.headless = true;
              return std::string();
          }},
-        {"--size", "WxH", "the game's screen size in pixels (default 640x960)", sizeOption},
+        {"--size", "WxH",
+         "the game's screen size in pixels (default: 640x960 headless, the window's size)",
+         sizeOption},
         {"--scene", "NAME|FILE", "start at this scene instead of the splash", sceneOption},
         {"--frames", "N", "stop after N frames", framesOption},
         {"--autoplay", nullptr, "a built-in player plays the whole game, over and over",

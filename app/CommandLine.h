@@ -21,6 +21,7 @@ struct CommandLine {
     int visits = 0;  // with autoplay: stop after this many visits to the salon (0: never)
     bool monkey = false;
     int width = 640, height = 960;
+    bool sizeGiven = false;  // without --size the window's own pixel size decides
     std::string screenshot;  // write the last frame here
 
     struct Option {

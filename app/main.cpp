@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     WindowHost::Config c;
-    c.screenSize = {float(a.width), float(a.height)};
+    if (a.sizeGiven) c.screenSize = {float(a.width), float(a.height)};
     c.dataDir = a.dataDir;
     c.seed = a.seed;
     WindowHost host(registry, c);

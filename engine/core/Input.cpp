@@ -19,14 +19,52 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
     pointerEvents_.clear();
     bool moved = false;
     bool wasHeld = held_;
-    if (!touches_.empty() && touches_[0].phase == TouchPhase::Ended) touches_.clear();
+    if (primaryTouch_ && primaryTouch_->phase == TouchPhase::Ended) primaryTouch_.reset();
+    std::erase_if(secondary_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : secondary_)
+        t.phase = TouchPhase::Stationary;
+
+    auto ignored = [this](int id) {
+        return std::find(ignored_.begin(), ignored_.end(), id) != ignored_.end();
+    };
+    auto secondary = [this](int id) -> Touch* {
+        for (Touch& t : secondary_)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
 
     for (size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
+        if (e.kind != InputEvent::KeyDown) {
+            // Fingers other than the pointer's never move the pointer.
+            if (ignored(e.pointer)) {
+                if (e.kind == InputEvent::PointerUp) std::erase(ignored_, e.pointer);
+                continue;
+            }
+            if (Touch* t = secondary(e.pointer)) {
+                if (e.kind == InputEvent::PointerUp) {
+                    t->phase = TouchPhase::Ended;
+                } else if (e.kind == InputEvent::PointerMove && t->position != e.position) {
+                    t->phase =
+                        t->phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved;
+                }
+                t->position = e.position;
+                continue;
+            }
+            if (held_ && e.pointer != primary_) {
+                if (e.kind != InputEvent::PointerDown) continue;  // a finger lifted long ago
+                if (multiTouchEnabled)
+                    secondary_.push_back(Touch{e.pointer, e.position, TouchPhase::Began});
+                else
+                    ignored_.push_back(e.pointer);
+                continue;
+            }
+        }
         switch (e.kind) {
             case InputEvent::PointerDown:
                 if (held_) break;
                 held_ = true;
+                primary_ = e.pointer;
                 downThisFrame_ = true;
                 position_ = e.position;
                 pointerEvents_.push_back(e);
@@ -60,14 +98,17 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
     }
 
     if (downThisFrame_) {
-        touches_.assign(1, Touch{0, position_, TouchPhase::Began});
+        primaryTouch_ = Touch{0, position_, TouchPhase::Began};
     } else if (upThisFrame_) {
-        touches_.assign(1, Touch{0, position_, TouchPhase::Ended});
+        primaryTouch_ = Touch{0, position_, TouchPhase::Ended};
     } else if (held_ && wasHeld) {
-        touches_.assign(1, Touch{0, position_, moved ? TouchPhase::Moved : TouchPhase::Stationary});
+        primaryTouch_ = Touch{0, position_, moved ? TouchPhase::Moved : TouchPhase::Stationary};
     } else if (!held_) {
-        touches_.clear();
+        primaryTouch_.reset();
     }
+    touches_.clear();
+    if (primaryTouch_) touches_.push_back(*primaryTouch_);
+    touches_.insert(touches_.end(), secondary_.begin(), secondary_.end());
 }
 
 bool Input::keyDown(Key k) const {

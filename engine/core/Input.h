@@ -22,6 +22,7 @@ struct InputEvent {
     enum Kind { PointerDown, PointerMove, PointerUp, KeyDown } kind;
     Vec2 position;  // screen pixels, origin bottom-left
     Key key = Key::Back;
+    int pointer = 0;  // which finger: 0 the mouse (or the only one), 1 and up the fingers
 };
 
 class Input {
@@ -38,6 +39,9 @@ public:
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[i]; }
+    // The pointer is the finger that went down while none was; off, every other finger is
+    // ignored until it lifts; on, the others are listed as further touches (never the
+    // pointer, so the UI still sees one finger).
     bool multiTouchEnabled = true;
     Vec2 screenSize{1280, 1920};
 
@@ -48,7 +52,11 @@ private:
     bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
     Vec2 position_;
     std::vector<Key> keys_;
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_;  // the pointer's touch, then the secondary fingers
+    std::optional<Touch> primaryTouch_;
+    int primary_ = 0;               // pointer id of the press in progress
+    std::vector<int> ignored_;      // fingers that went down while another was held
+    std::vector<Touch> secondary_;  // with multi-touch on, the other fingers held
     std::vector<InputEvent> pointerEvents_;
     std::optional<InputEvent> deferredUp_;
 };

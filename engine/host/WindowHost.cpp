@@ -2,61 +2,134 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/localization/Localization.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/resources/Resources.h"
+#include "engine/settings/Settings.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace quorvel {
+
+namespace {
+
+// Stored settings hold integers, so the window's place is five of them.
+constexpr const char* kKeyX = "WindowX";
+constexpr const char* kKeyY = "WindowY";
+constexpr const char* kKeyW = "WindowWidth";
+constexpr const char* kKeyH = "WindowHeight";
+constexpr const char* kKeyFull = "WindowFullScreen";
+
+std::vector<PixelRect> usableAreas() {
+    std::vector<PixelRect> out;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Whether the GL context of `renderer` draws on the CPU. Only asked of SDL's GL renderers.
+bool glOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;  // "opengl", "opengles2"
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* s = getString(0x1F01);  // GL_RENDERER
+    if (!s) return false;
+    std::string gl(reinterpret_cast<const char*>(s));
+    log::info("window: the GL renderer is " + gl);
+    return isSoftwareGlRenderer(gl);
+}
+
+// The user's SDL_RENDER_DRIVER wins; otherwise a hardware renderer, unless it is GL on the CPU,
+// where SDL's own software renderer does the same work on one core instead of several.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
+        return SDL_CreateRenderer(window, -1, 0);
+    }
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && glOnCpu(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+}  // namespace
+
+bool isSoftwareGlRenderer(const std::string& glRendererName) {
+    std::string s = glRendererName;
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (s.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(config)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return;
     }
-    window_ =
-        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         int(config_.screenSize.x), int(config_.screenSize.y),
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error_ = std::string("cannot open a window: ") + SDL_GetError();
-        return;
-    }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
-        return;
-    }
-    // The game draws into a fixed logical screen; SDL letterboxes it into the window.
-    SDL_RenderSetLogicalSize(renderer_, int(config_.screenSize.x), int(config_.screenSize.y));
     Engine::Options o;
     o.dataDir = config_.dataDir;
     o.headless = false;
     o.seed = config_.seed;
+    o.resourceRoots = config_.resourceRoots;
     engine_ = std::make_unique<Engine>(registry, o);
-    engine_->input().screenSize = config_.screenSize;
-    engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
-    engine_->resources().setRasterOnLoad(true);
-    installEngineModules(*engine_, false);
-    // Frames go to a picture of the game's own size, so the photo and the screenshot read the
-    // game's pixels whatever the window's size, even after the frame was shown.
-    if (SDL_RenderTargetSupported(renderer_)) {
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                   int(config_.screenSize.x), int(config_.screenSize.y));
-        if (!frame_)
-            frame_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  int(config_.screenSize.x), int(config_.screenSize.y));
-        if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+
+    bool full = false;
+    windowed_ = openingPlacement(&full);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config_.title.c_str(), windowed_.x, windowed_.y, windowed_.w,
+                               windowed_.h, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return;
     }
+    fullscreen_ = full;
+    SDL_SetWindowMinimumSize(window_, windowfit::kMinWidth, windowfit::kMinHeight);
+    renderer_ = createRenderer(window_);
+    if (!renderer_) {
+        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) rendererName_ = info.name;
+    log::info("window: drawing with the " + rendererName_ + " renderer");
+
+    layout();
+    installEngineModules(*engine_, false);
+    // Pictures are prepared for the largest the game can be on this display (full screen),
+    // so F11 stays sharp without preparing them again.
+    float rasterHeight = screen_.y;
+    if (config_.screenSize.x <= 0) {
+        SDL_Rect b;
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &b) == 0)
+            rasterHeight = std::max(rasterHeight, windowfit::gameScreenFor(b.w, b.h).y);
+    }
+    engine_->resources().setRasterScale(rasterHeight / float(windowfit::kReferenceHeight));
+    engine_->resources().setRasterOnLoad(true);
     render_ = &installRendering(*engine_, renderer_);
     render_->setFrameTarget(frame_);
+    SDL_DisplayMode mode;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    pacer_.setRate(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 WindowHost::~WindowHost() {
@@ -66,58 +139,206 @@ WindowHost::~WindowHost() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+PixelRect WindowHost::openingPlacement(bool* fullscreen) {
+    auto areas = usableAreas();
+    PixelRect primary = areas.empty() ? PixelRect{0, 0, 1280, 720} : areas.front();
+    Settings& s = engine_->settings();
+    *fullscreen = false;
+    if (config_.screenSize.x > 0) {
+        // A fixed screen: the window shows it pixel for pixel when the display has room.
+        PixelRect fit = windowfit::openingWindow(primary);
+        float scale = std::min(
+            {1.0f, float(fit.w) / config_.screenSize.x, float(fit.h) / config_.screenSize.y});
+        PixelRect r{0, 0, std::max(1, int(config_.screenSize.x * scale)),
+                    std::max(1, int(config_.screenSize.y * scale))};
+        r.x = primary.x + (primary.w - r.w) / 2;
+        r.y = primary.y + (primary.h - r.h) / 2;
+        return r;
+    }
+    if (s.hasKey(kKeyW)) {
+        PixelRect last{s.getInt(kKeyX), s.getInt(kKeyY), s.getInt(kKeyW), s.getInt(kKeyH)};
+        if (windowfit::placementUsable(last, areas)) {
+            *fullscreen = s.getInt(kKeyFull) == 1;
+            return last;
+        }
+        log::info("window: the stored window place no longer fits a display; opening centred");
+    }
+    return windowfit::openingWindow(primary);
+}
+
+void WindowHost::rememberPlacement() {
+    if (fullscreen_ || !window_) return;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+void WindowHost::storePlacement() {
+    // A run with a fixed screen opens its own window size; it leaves the stored place alone.
+    if (!window_ || config_.screenSize.x > 0) return;
+    Settings& s = engine_->settings();
+    s.setInt(kKeyX, windowed_.x);
+    s.setInt(kKeyY, windowed_.y);
+    s.setInt(kKeyW, windowed_.w);
+    s.setInt(kKeyH, windowed_.h);
+    s.setInt(kKeyFull, fullscreen_ ? 1 : 0);
+    if (s.dirty() && !s.save()) log::warn(s.path() + ": cannot store the window's place");
+}
+
+void WindowHost::layout() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    Vec2 screen = config_.screenSize.x > 0 ? config_.screenSize : windowfit::gameScreenFor(w, h);
+    if (screen.x <= 0) return;  // too small to show anything: keep the last picture
+    if (screen != screen_ || !frame_) {
+        screen_ = screen;
+        engine_->input().screenSize = screen_;
+        makeFrameTexture();
+        if (render_) render_->setFrameTarget(frame_);
+    }
+    picture_ = windowfit::letterbox(w, h, screen_);
+    // Without render targets the game draws straight into the window; SDL letterboxes it.
+    if (!frame_) SDL_RenderSetLogicalSize(renderer_, int(screen_.x), int(screen_.y));
+}
+
+bool WindowHost::makeFrameTexture() {
+    // Frames go to a picture of the game's own size, so the photo and the screenshot read the
+    // game's pixels whatever the window's size, even after the frame was shown.
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, int(screen_.x),
+                                   int(screen_.y));
+        if (frame_) break;
+    }
+    if (!frame_) return false;
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
 bool WindowHost::loadScene(const std::string& nameOrPath, std::string* error) {
     return engine_->loadSceneNow(nameOrPath, error);
 }
 
-Vec2 WindowHost::toScreen(int wx, int wy) const {
-    // Window pixels → the game's screen pixels, origin at the lower left.
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
-    return {std::clamp(lx, 0.0f, config_.screenSize.x),
-            config_.screenSize.y - std::clamp(ly, 0.0f, config_.screenSize.y)};
+Vec2 WindowHost::pointToGame(float wx, float wy) const {
+    // Window points → the renderer's pixels (they differ on high-density displays).
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    float sx = ww > 0 ? float(pw) / float(ww) : 1.0f;
+    float sy = wh > 0 ? float(ph) / float(wh) : 1.0f;
+    return windowfit::outputToGame(wx * sx, wy * sy, picture_, screen_);
+}
+
+Vec2 WindowHost::fingerToGame(float nx, float ny) const {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return windowfit::outputToGame(nx * float(pw), ny * float(ph), picture_, screen_);
+}
+
+int WindowHost::pointerFor(long long device, long long finger, bool lifting) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].device == device && fingers_[i].finger == finger) {
+            int id = fingers_[i].pointer;
+            if (lifting) fingers_.erase(fingers_.begin() + long(i));
+            return id;
+        }
+    if (fingers_.empty()) nextFinger_ = 1;
+    int id = nextFinger_++;
+    if (!lifting) fingers_.push_back({device, finger, id});
+    return id;
+}
+
+void WindowHost::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) rememberPlacement();
+    fullscreen_ = on;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warn(std::string("window: cannot change full screen: ") + SDL_GetError());
+        fullscreen_ = !on;
+    } else if (!on) {
+        // Back to where the window was (some drivers leave it at the display's size).
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    layout();
+}
+
+void WindowHost::handle(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches come as finger events; SDL's mouse copies of them are not a second press.
+            if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) break;
+            events_.push_back(
+                {ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp,
+                 pointToGame(float(ev.button.x), float(ev.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            events_.push_back(
+                {InputEvent::PointerMove, pointToGame(float(ev.motion.x), float(ev.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touches SDL makes from the mouse are the mouse's own events already.
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            InputEvent e{ev.type == SDL_FINGERDOWN ? InputEvent::PointerDown
+                         : ev.type == SDL_FINGERUP ? InputEvent::PointerUp
+                                                   : InputEvent::PointerMove,
+                         fingerToGame(ev.tfinger.x, ev.tfinger.y)};
+            e.pointer =
+                pointerFor(ev.tfinger.touchId, ev.tfinger.fingerId, ev.type == SDL_FINGERUP);
+            events_.push_back(e);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+                InputEvent k{InputEvent::KeyDown, {}};
+                k.key = Key::Back;
+                events_.push_back(k);
+            } else if (ev.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!fullscreen_);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+                    rememberPlacement();
+                    layout();
+                    SDL_DisplayMode mode;
+                    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+                    if (SDL_GetCurrentDisplayMode(display, &mode) == 0)
+                        pacer_.setRate(mode.refresh_rate);
+                    break;
+                }
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 bool WindowHost::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT:
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    events_.push_back(
-                        {InputEvent::PointerDown, toScreen(ev.button.x, ev.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    events_.push_back({InputEvent::PointerUp, toScreen(ev.button.x, ev.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    events_.push_back(
-                        {InputEvent::PointerMove, toScreen(ev.motion.x, ev.motion.y)});
-                break;
-            case SDL_KEYDOWN:
-                if (ev.key.repeat) break;
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                    InputEvent k{InputEvent::KeyDown, {}};
-                    k.key = Key::Back;
-                    events_.push_back(k);
-                } else if (ev.key.keysym.sym == SDLK_F11) {
-                    fullscreen_ = !fullscreen_;
-                    SDL_SetWindowFullscreen(window_,
-                                            fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                }
-                break;
-            default:
-                break;
-        }
+        if (ev.type == SDL_QUIT) return false;
+        handle(ev);
     }
     return true;
 }
 
 void WindowHost::run(long maxFrames) {
+    if (!ok()) return;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
@@ -131,7 +352,10 @@ void WindowHost::run(long maxFrames) {
         engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);
         present();
         if (engine_->quitRequested()) break;
+        if (config_.paced) pacer_.waitForNextFrame();
     }
+    rememberPlacement();
+    storePlacement();
 }
 
 void WindowHost::present() {
@@ -139,8 +363,8 @@ void WindowHost::present() {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);  // letterboxed by the logical size
+        SDL_Rect dst{picture_.x, picture_.y, picture_.w, picture_.h};
+        SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -150,8 +374,7 @@ bool WindowHost::saveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = path + ": no frame has been drawn";
         return false;
     }
-    SDL_Surface* shot =
-        render_->readPixels({0, 0, int(config_.screenSize.x), int(config_.screenSize.y)});
+    SDL_Surface* shot = render_->readPixels({0, 0, int(screen_.x), int(screen_.y)});
     if (!shot) {
         if (error) *error = path + ": cannot read the frame (" + SDL_GetError() + ")";
         return false;

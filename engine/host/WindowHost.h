@@ -1,16 +1,23 @@
 #pragma once
-// The desktop window: SDL events become input, frames are timed by the clock, F11 toggles full
-// screen. The game's screen size is fixed at start; a resized window scales it with borders.
+// The desktop window: SDL events (mouse, fingers, keys) become input, frames are timed by the
+// clock and capped at the display's rate, F11 toggles full screen. The window opens at the
+// largest portrait size that fits the display, or where it was left last time. The game's
+// screen follows the window's pixel size (an exact 2:3 area, at most the art's reference
+// size) unless the run fixes it; either way it is shown centred with borders.
 
 #include "engine/core/Engine.h"
+#include "engine/host/FramePacer.h"
+#include "engine/host/WindowFit.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace quorvel {
 
@@ -20,39 +27,76 @@ class RenderSystem;
 class WindowHost {
 public:
     struct Config {
-        Vec2 screenSize{640, 960};
+        // The game's screen size for the whole run; zero follows the window.
+        Vec2 screenSize{0, 0};
         std::string dataDir;
+        std::vector<std::string> resourceRoots;  // empty: the built-in roots
         unsigned seed = 0;
         std::string title = "Quorvel";
+        bool paced = true;  // sleep to the display's refresh rate between frames
     };
     WindowHost(Registry& registry, Config config);
     ~WindowHost();
-    bool ok() const { return window_ != nullptr; }
+    bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
     const std::string& error() const { return error_; }
 
     Engine& engine() { return *engine_; }
     bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
     // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit).
+    // The window's place, size and full screen are stored when it ends.
     void run(long maxFrames);
     // Writes the last frame (at the game's screen size) as PNG, atomically.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     // Called before every frame with the platform's events; may add its own (the built-in player).
     std::function<void(std::vector<InputEvent>&)> inputFeed;
 
+    // What the window shows now, for tests and the game's own checks.
+    Vec2 screenSize() const { return screen_; }
+    PixelRect pictureArea() const { return picture_; }  // in the window's pixels
+    bool fullscreen() const { return fullscreen_; }
+    const std::string& rendererName() const { return rendererName_; }
+    SDL_Window* window() const { return window_; }
+    FramePacer& pacer() { return pacer_; }
+
 private:
     bool pumpEvents();
+    void handle(const SDL_Event& ev);
     void present();
-    Vec2 toScreen(int wx, int wy) const;
+    void setFullscreen(bool on);
+    void layout();  // follows the window's pixel size
+    bool makeFrameTexture();
+    void rememberPlacement();
+    void storePlacement();
+    PixelRect openingPlacement(bool* fullscreen);
+    Vec2 pointToGame(float wx, float wy) const;   // window points
+    Vec2 fingerToGame(float nx, float ny) const;  // 0..1 across the window
 
     Config config_;
     std::unique_ptr<Engine> engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;    // the game draws here; shown scaled into the window
+    SDL_Texture* frame_ = nullptr;    // the game draws here; shown in the window's centre
     RenderSystem* render_ = nullptr;  // owned by the engine's hooks
     std::string error_;
+    std::string rendererName_;
     std::vector<InputEvent> events_;
     bool fullscreen_ = false;
+    Vec2 screen_;         // the game's screen now
+    PixelRect picture_;   // where the frame goes in the window's pixels
+    PixelRect windowed_;  // the window's place when not in full screen
+    FramePacer pacer_;
+    // Touch: SDL finger ids become small pointer numbers (1 and up); the mouse is 0.
+    struct Finger {
+        long long device, finger;
+        int pointer;
+    };
+    int pointerFor(long long device, long long finger, bool lifting);
+    std::vector<Finger> fingers_;
+    int nextFinger_ = 1;
 };
+
+// The GL renderer names of software rasterisers, which draw slower than SDL's own software
+// renderer and keep several cores busy.
+bool isSoftwareGlRenderer(const std::string& glRendererName);
 
 }  // namespace quorvel
