@@ -195,7 +195,9 @@ void WindowHost::layout() {
         screen_ = screen;
         engine_->input().screenSize = screen_;
         makeFrameTexture();
+        // A new target is empty: the next frame must draw in full, changed scene or not.
         if (render_) render_->setFrameTarget(frame_);
+        windowDirty_ = true;
     }
     picture_ = windowfit::letterbox(w, h, screen_);
     // Without render targets the game draws straight into the window; SDL letterboxes it.
@@ -307,6 +309,7 @@ void WindowHost::handle(const SDL_Event& ev) {
             }
             break;
         case SDL_WINDOWEVENT:
+            windowDirty_ = true;  // shown, exposed, resized: the picture goes back
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MOVED:
@@ -349,8 +352,13 @@ void WindowHost::run(long maxFrames) {
         if (inputFeed) inputFeed(events_);
         engine_->input().beginFrame(events_);
         events_.clear();
+        uint64_t drawn = render_ ? render_->framesDrawn() : 0;
         engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);
-        present();
+        // A frame the renderer skipped (nothing in the scene changed) is not shown again,
+        // unless the window itself needs its picture back.
+        bool redrawn = !render_ || render_->framesDrawn() != drawn;
+        if (redrawn || windowDirty_) present();
+        windowDirty_ = false;
         if (engine_->quitRequested()) break;
         if (config_.paced) pacer_.waitForNextFrame();
     }

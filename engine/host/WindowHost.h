@@ -81,9 +81,10 @@ private:
     std::string rendererName_;
     std::vector<InputEvent> events_;
     bool fullscreen_ = false;
-    Vec2 screen_;         // the game's screen now
-    PixelRect picture_;   // where the frame goes in the window's pixels
-    PixelRect windowed_;  // the window's place when not in full screen
+    bool windowDirty_ = true;  // the window needs the picture shown again
+    Vec2 screen_;              // the game's screen now
+    PixelRect picture_;        // where the frame goes in the window's pixels
+    PixelRect windowed_;       // the window's place when not in full screen
     FramePacer pacer_;
     // Touch: SDL finger ids become small pointer numbers (1 and up); the mouse is 0.
     struct Finger {
