@@ -117,10 +117,13 @@ void TitleManagerScript::OnAdScroll() {
     GameObject* view = AdScrollView.get();
     Animator* anim = view ? view->GetComponent<Animator>() : nullptr;
     if (!anim) return;
+    // One watcher at a time: a close that is taken back must not hide the view later.
+    if (closeWatch_) StopCoroutine(closeWatch_);
+    closeWatch_ = {};
     if (scrollVal != 0) {
         scrollVal = 0;
         anim->Play("ScrollClose", -1, 0);
-        StartCoroutine(CheckAnimationState(), "CheckAnimationState");
+        closeWatch_ = StartCoroutine(CheckAnimationState(), "CheckAnimationState");
     } else {
         view->SetActive(true);
         anim->Play("ScrollOpen", -1, 0);
@@ -133,8 +136,10 @@ Routine TitleManagerScript::CheckAnimationState() {
     Handle<Animator> anim(view ? view->GetComponent<Animator>() : nullptr);
     while (anim && anim->GetCurrentAnimatorStateInfo(0).name != "ScrollClose")
         co_await NextFrame{};
-    while (anim && anim->GetCurrentAnimatorStateInfo(0).normalizedTime < 1)
+    while (anim && anim->GetCurrentAnimatorStateInfo(0).IsName("ScrollClose") &&
+           anim->GetCurrentAnimatorStateInfo(0).normalizedTime < 1)
         co_await NextFrame{};
+    if (scrollVal != 0) co_return;  // opened again meanwhile
     if (GameObject* v = AdScrollView.get()) v->SetActive(false);
 }
 

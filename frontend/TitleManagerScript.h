@@ -42,6 +42,7 @@ private:
     void hideTilesWithoutLinks();
     static Routine showTitleArtWhenReady(TitleManagerScript* self);
     int scrollVal = 0;  // 1 while the scroll view is open or opening
+    RoutineHandle closeWatch_;
 };
 
 }  // namespace quorvel

@@ -77,6 +77,27 @@ TEST_F(TitleScene, ScrollOpensThenClosesAndHidesOnlyWhenItsCloseHasPlayed) {
     EXPECT_TRUE(scroll()->activeSelf());
 }
 
+TEST_F(TitleScene, ScrollReopenedWhileClosingStaysOpenAndStillClosesLater) {
+    open("TitleScene");
+    auto state = [&] {
+        return scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        title()->OnAdScroll();  // open
+        host->runSeconds(0.5f);
+        title()->OnAdScroll();  // close...
+        host->runSeconds(0.1f);
+        title()->OnAdScroll();  // ...and open again before the close has played out
+        host->runSeconds(1);
+        EXPECT_TRUE(scroll()->activeSelf());
+        EXPECT_EQ(state(), "ScrollOpen");
+        title()->OnAdScroll();  // a real close still hides it
+        host->runSeconds(1);
+        EXPECT_FALSE(scroll()->activeSelf());
+    }
+}
+
 TEST_F(TitleScene, ScrollWithoutAnimatorOnlyClicks) {
     open("TitleScene");
     Destroy(scroll()->GetComponent<Animator>());
