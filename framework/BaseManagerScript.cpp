@@ -127,6 +127,7 @@ void BaseManagerScript::runTransition(int Val, const std::string& scaneName, int
             if (ts->TransitionMode == 1) ts->startTransition(TransitionScript::STATE::OPEN, "", 0);
             break;
         case 2:
+            directLoad_ = true;
             GameManager::Instance()->MenuRestartSound = 1;
             registerCallbacks();
             ts->startTransition(TransitionScript::STATE::NONE, scaneName, 0);
@@ -143,6 +144,14 @@ void BaseManagerScript::Start() {
     else
         isPause = false;
     init();
+}
+
+void BaseManagerScript::OnSceneLoadFailed(const std::string&) {
+    // A later cover without a scene must not take this name for a pending load.
+    NextSceneName.clear();
+    NextFuncName.clear();
+    if (directLoad_) isPause = false;  // no cover to open: nothing else would release it
+    directLoad_ = false;
 }
 
 void BaseManagerScript::TransitionCloseCallback() {

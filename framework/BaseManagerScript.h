@@ -23,6 +23,8 @@ public:
 
     void Start() override;
     void Update() override {}
+    // A scene this manager asked for did not load: it plays on (a cover, if any, reopens).
+    void OnSceneLoadFailed(const std::string& sceneName) override;
 
 protected:
     virtual void init() {}
@@ -35,6 +37,8 @@ private:
     // Runs one command; false when it is malformed and the rest of the message is dropped.
     bool runCommand(const std::string& command);
     static Routine delayRoutine(BaseManagerScript* self, float seconds);
+
+    bool directLoad_ = false;  // a load without a cover is under way
 };
 
 }  // namespace quorvel

@@ -32,9 +32,10 @@ const char* TransitionScript::openingState(int kind) {
     }
 }
 
-void TransitionScript::playState(const char* state) {
-    if (!state) return;
-    if (auto* a = gameObject().GetComponent<Animator>()) a->Play(state, -1, 0);
+bool TransitionScript::playState(const char* state) {
+    if (!state) return false;
+    auto* a = gameObject().GetComponent<Animator>();
+    return a && a->Play(state, -1, 0);
 }
 
 void TransitionScript::startTransition(STATE kind, const std::string& name, int TKind) {
@@ -50,12 +51,16 @@ void TransitionScript::startTransition(STATE kind, const std::string& name, int 
             bTransition = true;
             log::info("transition: " +
                       std::string(closingState(TKind) ? closingState(TKind) : "?"));
-            playState(closingState(TransitionKind));
+            // No animation means no end event: end at once rather than stay covered for good.
+            if (!playState(closingState(TransitionKind))) endClosing();
             return;
         case STATE::OPEN:
             // The opening always matches the closing that preceded it.
             bTransition = true;
-            playState(openingState(TransitionKind));
+            if (!playState(openingState(TransitionKind))) {
+                if (TransitionObject) TransitionObject->SetActive(false);
+                endOpening();
+            }
             return;
     }
 }
@@ -79,6 +84,14 @@ Routine TransitionScript::sceneChange(TransitionScript* self) {
     co_await WaitSeconds{0.1f};
     self->TransitionMode = 1;
     GameManager::Instance()->ChangeScene(self->sceneName);
+}
+
+void TransitionScript::OnSceneLoadFailed(const std::string&) {
+    // Only a change this controller covered for waits under the cover; the manager that asked
+    // still holds the open callback and is released when the opening ends.
+    if (TransitionMode != 1 || bTransition) return;
+    sceneName.clear();
+    startTransition(STATE::OPEN, "", 0);
 }
 
 void TransitionScript::endOpening() {

@@ -35,9 +35,13 @@ public:
     static const char* closingState(int kind);
     static const char* openingState(int kind);
 
+    // The scene asked for will not come: the cover opens again over the old one.
+    void OnSceneLoadFailed(const std::string& name) override;
+
 private:
     static Routine sceneChange(TransitionScript* self);
-    void playState(const char* state);
+    // False when there is nothing to play (no animator, no such state, an unknown kind).
+    bool playState(const char* state);
 };
 
 }  // namespace quorvel

@@ -471,12 +471,16 @@ void Engine::completeSceneChange() {
     } else {
         p = readAndParse(loader_.get(), pendingLoad_->name);
     }
+    const std::string requested = pendingLoad_->name;
     pendingLoad_.reset();
     std::unique_ptr<Scene> scene;
     if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
     if (!scene) {
         lastLoadError_ = p.err.str();
         log::error(lastLoadError_);
+        // The game keeps its old scene; whoever waits for the new one hears that it will not
+        // come (a covered screen opens again, a paused manager goes on).
+        forEachBehaviour([&](Behaviour* b) { b->OnSceneLoadFailed(requested); });
         return;
     }
     replaceScene(std::move(scene));

@@ -97,7 +97,8 @@ public:
     // Loads a scene by name or file path now (used at start-up and by tests): the current
     // scene is replaced before this returns. False (and the error logged) when it fails.
     bool loadSceneNow(const std::string& nameOrPath, std::string* error = nullptr);
-    // Requests a scene change that completes at step 2 of a later frame.
+    // Requests a scene change that completes at step 2 of a later frame. A change that fails
+    // is logged once, keeps the current scene and sends OnSceneLoadFailed to every behaviour.
     void loadScene(const std::string& name);       // parsed at step 2 of the next frame
     void loadSceneAsync(const std::string& name);  // parsed on a worker thread
     bool sceneChangePending() const;

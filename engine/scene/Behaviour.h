@@ -33,6 +33,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPostRender() {}
+    // A requested scene change could not complete (the error is logged once); the old scene
+    // stays. Sent to every active behaviour.
+    virtual void OnSceneLoadFailed(const std::string& /*sceneName*/) {}
     // 2D triggers: `other` is the collider of the other object.
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}

@@ -1,8 +1,11 @@
 // Scene transitions: closing, loading, opening, and covering without leaving.
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "framework/GameManager.h"
 #include "framework/TransitionScript.h"
 #include "tests/framework/FrameworkFixture.h"
+
+#include <functional>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -114,6 +117,52 @@ TEST_F(TransitionTest, ManySceneChangesLeaveNothingBehind) {
         sceneChange(i % 2 ? "Second" : "First");
     EXPECT_EQ(Object::liveCount(), settled);
     EXPECT_EQ(engine().scheduler().count(), routines);
+}
+
+// A change that cannot complete leaves the child where they were, uncovered and playing.
+TEST_F(TransitionTest, AFailedChangeKeepsTheSceneAndOpensTheCoverAgain) {
+    write("scenes/Broken.json",
+          R"({ "objects": [ { "name": "X", "components": [ { "type": "NoSuchType" } ] } ] })");
+    struct Case {
+        const char* what;
+        std::function<void(TestManager&)> ask;
+        size_t errorLines = 1;  // the failed load, once
+    };
+    const Case cases[] = {
+        {"an unknown scene from an action message",
+         [](TestManager& m) { m.setAniAction("func/transition/close/NoSuchScene"); }},
+        {"a scene file that does not build",
+         [](TestManager& m) { m.runTransition(0, "Broken", 1); }},
+        {"a direct load of an unknown scene",
+         [](TestManager& m) { m.runTransition(2, "NoSuchScene", 0); }},
+        {"a cover of a kind that has no animation",
+         [](TestManager& m) { m.setAniAction("func/transition/close//7/F"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        log::setSink([&](const std::string& level, const std::string& line) {
+            if (level == "error") errors.push_back(line);
+        });
+        TestManager* m = manager();
+        c.ask(*m);
+        host->runSeconds(3);
+        log::setSink(nullptr);
+        EXPECT_EQ(manager(), m) << "the old scene stays";
+        EXPECT_EQ(engine().activeScene()->name(), "First");
+        EXPECT_FALSE(m->isPause);
+        EXPECT_EQ(ts->TransitionMode, 0);
+        EXPECT_FALSE(ts->bTransition);
+        EXPECT_FALSE(ts->TransitionObject->activeSelf()) << "nothing covers the screen";
+        EXPECT_EQ(errors.size(), c.errorLines);
+        // And the way on still works.
+        m->runTransition(0, "Second", 0);
+        ASSERT_TRUE(
+            host->stepUntil([&] { return engine().activeScene()->name() == "Second"; }, 120));
+        ASSERT_TRUE(host->stepUntil([&] { return manager() && !manager()->isPause; }, 120));
+        ASSERT_TRUE(host->loadScene("First"));
+        host->step();
+    }
 }
 
 }  // namespace
