@@ -69,7 +69,7 @@ void TitleManagerScript::hideTilesWithoutLinks() {
     if (!view) return;
     bool any = false;
     for (int i = 0; i < int(PromotionLinks::kCount); ++i) {
-        char name[8];
+        char name[16];  // room for any int, so the optimiser sees no truncation
         std::snprintf(name, sizeof name, "Ad%02d", i + 1);
         bool has = !links.at(i).empty();
         any = any || has;
