@@ -44,7 +44,7 @@ void DragDrop::Awake() {
 void DragDrop::Start() {
     canvasGroup = GetComponent<CanvasGroup>();
     boScript = GetComponent<BaseObjectScript>();
-    org_pos = transform().position();
+    setHome(transform().position());
     // The sensor only counts while the tool is in use.
     setSensorCollider(false);
 }
@@ -82,6 +82,7 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
 
     bDragIng = true;
     inTurn_ = true;
+    heldAt_ = t.position();
     bTouchDown = false;
     m->kitPopupOpen(-1);
     setSensorCollider(true);
@@ -103,7 +104,8 @@ void DragDrop::OnDrag(PointerEventData& eventData) {
     if (!bDragIng || !DragEnable) return;
     if (Camera* cam = Camera::main()) {
         Vec3 w = cam->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0});
-        transform().setPosition({w.x, w.y, 0});
+        heldAt_ = {w.x, w.y, 0};
+        transform().setPosition(heldAt_);
     }
     if (crashEffectObject && boScript && boScript->CrashObject)
         crashEffectObject->transform().setPosition(boScript->CrashObject->transform().position());
@@ -132,8 +134,34 @@ void DragDrop::OnEndDrag(PointerEventData&) {
     if (inTurn_ && !flying_ && !bo->isActing()) gotoPlace();
 }
 
+void DragDrop::LateUpdate() {
+    // After the animators: a table sliding in must not carry the tool out of the child's hand.
+    if (bDragIng) transform().setPosition(heldAt_);
+}
+
 void DragDrop::initorg_pos() {
-    org_pos = transform().position();
+    if (inTurn_)
+        org_pos = homeNow();
+    else
+        setHome(transform().position());
+}
+
+void DragDrop::SetOrgPos(Vec3 new_pos) {
+    setHome(new_pos);
+}
+
+void DragDrop::setHome(Vec3 world) {
+    org_pos = world;
+    Transform* table = transform().parent();
+    Vec2 local = table ? table->worldToLocal().apply(world.xy()) : world.xy();
+    homeLocal_ = {local.x, local.y, world.z};
+}
+
+Vec3 DragDrop::homeNow() const {
+    Transform* table = transform().parent();
+    if (!table) return org_pos;
+    Vec2 w = table->localToWorld().apply(homeLocal_.xy());
+    return {w.x, w.y, org_pos.z};
 }
 
 void DragDrop::setSensorCollider(bool on) {
@@ -152,6 +180,8 @@ Routine DragDrop::returnFlight(DragDrop* self, float speed) {
     co_await NextFrame{};
     Transform& t = self->transform();
     for (;;) {
+        // Home where the table is now, should it still be sliding.
+        self->org_pos = self->homeNow();
         Vec3 p = t.position();
         float dx = self->org_pos.x - p.x, dy = self->org_pos.y - p.y;
         if (std::sqrt(dx * dx + dy * dy) <= kHomeReach) break;
@@ -189,6 +219,7 @@ void DragDrop::abandonTurn() {
     inTurn_ = false;
     flying_ = false;
     bDragIng = false;
+    org_pos = homeNow();
     transform().setPosition(org_pos);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;
     if (MainGameScript* m = mgs.get()) m->mainGameState = MGS::STAY;
@@ -198,6 +229,7 @@ void DragDrop::finishTurn() {
     inTurn_ = false;
     flying_ = false;
     bDragIng = false;
+    org_pos = homeNow();
     transform().setPosition(org_pos);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;
     if (BaseObjectScript* bo = boScript.get()) {

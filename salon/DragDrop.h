@@ -33,6 +33,8 @@ public:
     void Start() override;
     // A tool switched off in the middle of its turn still gives the lock back.
     void OnDisable() override;
+    // A held tool stays under the finger while its table slides.
+    void LateUpdate() override;
 
     bool handlesPointer() const override { return true; }
     void OnPointerDown(PointerEventData& eventData) override;
@@ -42,8 +44,10 @@ public:
     void OnEndDrag(PointerEventData& eventData) override;
     void OnDrop(PointerEventData&) override {}
 
+    // Home is the tool's place on its kit table: a tool in its turn keeps that place (the table
+    // may have moved under it) instead of taking the spot where the finger holds it.
     void initorg_pos();
-    void SetOrgPos(Vec3 new_pos) { org_pos = new_pos; }
+    void SetOrgPos(Vec3 new_pos);
     void gotoPlace();
     void directEnd();
 
@@ -57,11 +61,16 @@ private:
     void setSensorCollider(bool on);
     // The turn ends without the flight: home, marker gone, sensor off, STAY.
     void abandonTurn();
+    void setHome(Vec3 world);
+    // The home on the table where the table is now.
+    Vec3 homeNow() const;
     // The end of a turn: home, raycasts back, "init", the tool's next-step check, STAY.
     void finishTurn();
     static Routine returnFlight(DragDrop* self, float speed);
 
     bool inTurn_ = false;
+    Vec3 homeLocal_{};     // the home in the table's space
+    Vec3 heldAt_{};        // where the finger holds the tool
     bool flying_ = false;  // on the way home; the flight routine outlives it by its shake wait
     RoutineHandle flight_;
 };

@@ -243,6 +243,44 @@ TEST_F(DragDropTest, NoToolLeavesTheSalonRunningAfterADropOnTheHair) {
     }
 }
 
+TEST_F(DragDropTest, AToolGrabbedWhileItsTableSlidesInStaysInHandAndGoesHomeOnTheTable) {
+    for (bool dropMidSlide : {false, true}) {
+        SCOPED_TRACE(dropMidSlide ? "dropped during the slide" : "held until the slide is over");
+        loadSalon();
+        MainGameScript* m = mgs();
+        GameObject* tool = object("KitTable1/Scissors");
+        auto* rect = dynamic_cast<RectTransform*>(&tool->transform());
+        const Vec2 place = rect->anchoredPosition;  // its place on the table
+        m->OnKitNextButton();
+        host->step(6);  // a tenth of a second into the slide
+        ASSERT_EQ(stateOf(object("KitTable1")), "rightcenter");
+        const Vec2 from = screenOf(tool);
+        host->pointerDown(from);
+        host->step();
+        for (Vec2 p : path(from, from + Vec2{0, 150}, 4)) {
+            host->pointerMove(p);
+            host->step();
+        }
+        const Vec3 held = tool->transform().position();
+        if (!dropMidSlide) {
+            host->runSeconds(0.8f);  // the table arrives while the finger stays still
+            EXPECT_NEAR(tool->transform().position().x, held.x, 1e-3f);
+            EXPECT_NEAR(tool->transform().position().y, held.y, 1e-3f);
+        }
+        release();
+        ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+        host->runSeconds(1);
+        EXPECT_NEAR(rect->anchoredPosition.x, place.x, 0.01f);
+        EXPECT_NEAR(rect->anchoredPosition.y, place.y, 0.01f);
+        // The next turn finds the same home.
+        grab("KitTable1/Scissors", {3, -4, 0});
+        release();
+        ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+        EXPECT_NEAR(rect->anchoredPosition.x, place.x, 0.01f);
+        EXPECT_NEAR(rect->anchoredPosition.y, place.y, 0.01f);
+    }
+}
+
 TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsTargetLeaves) {
     loadSalon();
     auto* sensor = object("KitTable0/Shampoo/Sensor")->GetComponent<KitScript>();
