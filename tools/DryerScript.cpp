@@ -1,6 +1,7 @@
 #include "tools/DryerScript.h"
 
 #include "engine/scene/GameObject.h"
+#include "hair/HairMainScript.h"
 #include "salon/MainGameScript.h"
 
 namespace quorvel {
@@ -27,6 +28,9 @@ void DryerScript::nextStep() {
         if (GameObject* effect = EffectList[0].get()) effect->SetActive(false);
     m->stopShake(0);
     m->initShampooPos();
+    // Washing is over: the foam spots must not be met by the styling tools' sensors.
+    if (GameObject* hair = m->curHairObject.get())
+        if (auto* hms = hair->GetComponent<HairMainScript>()) hms->posOnOff(false);
     m->switchDragDrop(0, 2, false);
     m->showBtnNext(true);
     m->gameState = MainGameScript::GAMESTATE::SCISSORS;

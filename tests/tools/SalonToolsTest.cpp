@@ -126,6 +126,7 @@ TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNex
     }
     EXPECT_TRUE(mgs()->BtnKitNext->activeSelf());
     EXPECT_FALSE(mgs()->bShaking);
+    EXPECT_TRUE(FindGameObjectsWithTag("Pos").empty()) << "the foam spots are off after washing";
 
     // The button itself moves the salon on to the styling chair and table.
     host->tap(screen(mgs()->BtnKitNext->transform().position()));
