@@ -1,9 +1,12 @@
 #include "hair/BaseKitPopupScript.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/SoundManager.h"
 #include "hair/HairMainScript.h"
+#include "salon/DragDrop.h"
 #include "salon/MainGameScript.h"
 
 namespace quorvel {
@@ -11,6 +14,25 @@ namespace quorvel {
 void BaseKitPopupScript::Start() {
     preSelectIdx = -1;
     controller();
+}
+
+void BaseKitPopupScript::Update() {
+    if (!bOpen || !closesOnPressOutside()) return;
+    Engine* e = Engine::current();
+    EventSystem* events = EventSystem::current();
+    if (!e || !events || !e->input().pointerDown()) return;
+    GameObject* pressed = events->raycast(e->input().pointerPosition()).gameObject.get();
+    if (pressed && holds(pressed)) return;
+    // A tool answers the press itself (a kit swaps popups, a drag closes them all).
+    GameObject* handler = pressed ? EventSystem::handlerFor(pressed) : nullptr;
+    if (handler && handler->GetComponent<DragDrop>()) return;
+    playAni("close");
+}
+
+bool BaseKitPopupScript::holds(GameObject* pressed) const {
+    for (GameObject* g = pressed; g; g = g->parent())
+        if (g == &gameObject()) return true;
+    return false;
 }
 
 MainGameScript* BaseKitPopupScript::controller() {

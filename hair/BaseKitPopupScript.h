@@ -22,6 +22,8 @@ public:
     int preSelectIdx = -1;
 
     void Start() override;
+    // A press outside an open popup that closes that way (not on a tool) closes it.
+    void Update() override;
 
     // Activates the popup; with an animator, "open"/"close" set bOpen and the state plays.
     virtual void playAni(const std::string& aniName);
@@ -33,6 +35,10 @@ public:
     bool isMarked(int i) const;
 
 protected:
+    // The accessory popups close on a press outside them; the colour popup stays for the comb.
+    virtual bool closesOnPressOutside() const { return false; }
+    // Whether a pressed object belongs to this popup.
+    virtual bool holds(GameObject* pressed) const;
     // The accessory popups: `worn` is the worn item of the hairstyle's template list `list`, and
     // `itemOf` reads the item index of a worn object.
     enum class Wear { Nothing, PutOn, TakenOff };

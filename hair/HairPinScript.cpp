@@ -30,6 +30,14 @@ SelHairPinScript* HairPinScript::sidePopup() const {
     return SelHairPinObject ? SelHairPinObject->GetComponent<SelHairPinScript>() : nullptr;
 }
 
+bool HairPinScript::holds(GameObject* pressed) const {
+    if (BaseKitPopupScript::holds(pressed)) return true;
+    GameObject* side = SelHairPinObject.get();
+    for (GameObject* g = pressed; side && g; g = g->parent())
+        if (g == side) return true;
+    return false;
+}
+
 void HairPinScript::playAni(const std::string& aniName) {
     BaseKitPopupScript::playAni(aniName);
     if (aniName != "close") return;

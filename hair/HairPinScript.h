@@ -21,6 +21,11 @@ public:
     void wearHairpin(int idx);
     GameObject* getCurHairpin() const;
 
+protected:
+    bool closesOnPressOutside() const override { return true; }
+    // The side popup counts as part of this one.
+    bool holds(GameObject* pressed) const override;
+
 private:
     SelHairPinScript* sidePopup() const;
 };

@@ -14,6 +14,9 @@ public:
     void OnEnable() override;
     void selectItem(int idx) override;
     void wearHeadband(int idx);
+
+protected:
+    bool closesOnPressOutside() const override { return true; }
 };
 
 }  // namespace quorvel

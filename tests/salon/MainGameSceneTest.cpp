@@ -13,6 +13,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "framework/GameManager.h"
+#include "hair/BaseKitPopupScript.h"
 #include "hair/ColorScript.h"
 #include "hair/HairPinScript.h"
 #include "salon/DragDrop.h"
@@ -115,6 +116,49 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
         EXPECT_TRUE(track->loop);
         EXPECT_GT(track->trackTime, 0.3f);  // playing, not frozen
     }
+}
+
+// The hairpin and headband popups close on a press outside them, as children expect; a press
+// inside, or on a tool, is left to what was pressed.
+TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
+    MainGameScript* m = mgs();
+    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
+    m->OnKitNextButton();
+    host->runSeconds(1.5f);
+    auto screen = [](GameObject* o) {
+        Vec3 s = Camera::main()->WorldToScreenPoint(o->transform().position());
+        return Vec2{s.x, s.y};
+    };
+    auto kit = [&](const char* name) { return m->KitObjects[1]->transform().Find(name); };
+    ASSERT_TRUE(kit("HairpinKit") && kit("HeadbandKit"));
+    const Vec2 face = screen(m->curHairObject.get());  // no control there
+    auto* side = m->kitPopups[2]->GetComponent<HairPinScript>()->SelHairPinObject.get();
+
+    host->tap(screen(&kit("HairpinKit")->gameObject()));
+    ASSERT_TRUE(m->isKitPopupOpen(2));
+    host->tap(screen(m->kitPopups[2]->GetComponent<HairPinScript>()->Items[1].get()));
+    EXPECT_TRUE(m->isKitPopupOpen(2)) << "a press inside chooses and stays";
+    host->runSeconds(0.5f);
+    ASSERT_TRUE(side->GetComponent<BaseKitPopupScript>()->bOpen);
+    host->tap(screen(side));
+    EXPECT_TRUE(m->isKitPopupOpen(2)) << "the side popup belongs to the hairpin popup";
+    host->tap(face);
+    EXPECT_FALSE(m->isKitPopupOpen(2));
+    host->runSeconds(1);
+    EXPECT_FALSE(m->kitPopups[2]->activeSelf());
+    EXPECT_FALSE(side->activeSelf());
+
+    host->tap(screen(&kit("HeadbandKit")->gameObject()));
+    ASSERT_TRUE(m->isKitPopupOpen(1));
+    host->tap(screen(&kit("HairpinKit")->gameObject()));
+    EXPECT_TRUE(m->isKitPopupOpen(2)) << "a press on the other kit swaps the popups";
+    EXPECT_FALSE(m->isKitPopupOpen(1));
+    host->runSeconds(0.5f);
+    host->tap(screen(&kit("HeadbandKit")->gameObject()));
+    host->runSeconds(0.5f);
+    host->tap(face);
+    EXPECT_FALSE(m->isKitPopupOpen(1));
+    EXPECT_FALSE(m->isKitPopupOpen(2));
 }
 
 }  // namespace
