@@ -235,11 +235,18 @@ TEST_F(Controller, LastFoamSpotOfTheShowerStepMarksItDoneOnce) {
     EXPECT_FALSE(active("Check0"));
     EXPECT_EQ(played("snd10"), chimes + 1);
 
+    // Out of range with every spot clean: nothing is marked and nothing sounds.
+    for (int idx : {7, 3, -1}) {
+        m->checkKit1success(idx);
+        EXPECT_EQ(played("snd10"), chimes + 1) << idx;
+    }
+    EXPECT_EQ(m->Kit1Success, (std::array<bool, 3>{false, true, false}));
+    EXPECT_FALSE(active("Check0"));
+    EXPECT_FALSE(active("Check2"));
+
     m->initShampooPos();
     EXPECT_FALSE(spot0->bSuccess);
     EXPECT_FLOAT_EQ(spot1->HP, 0);
-    m->checkKit1success(7);  // out of range: nothing to mark
-    EXPECT_EQ(played("snd10"), chimes + 1);
 }
 
 TEST_F(Controller, SwitchDragDropAndNextButtonOnRequest) {
@@ -249,8 +256,22 @@ TEST_F(Controller, SwitchDragDropAndNextButtonOnRequest) {
     EXPECT_TRUE(dragAt("KitTable0/Shower")->DragEnable);
     m->switchDragDrop(0, 0, false);
     EXPECT_FALSE(dragAt("KitTable0/Shampoo")->DragEnable);
-    m->switchDragDrop(0, 9, true);  // no such tool
-    m->switchDragDrop(5, 0, true);
+    // Out of range changes no tool, not even the shelf in front of the tools.
+    auto drags = [&] {
+        std::vector<bool> out;
+        for (const char* t : {"KitTable0/Shelf", "KitTable0/Shampoo", "KitTable0/Shower",
+                              "KitTable0/Dryer", "KitTable1/Scissors"})
+            out.push_back(dragAt(t)->DragEnable);
+        return out;
+    };
+    object("KitTable0/Shelf")->AddComponent<DragDrop>()->DragEnable = false;
+    const std::vector<bool> before = drags();
+    for (auto [table, idx] : {std::pair{0, 3}, {0, 9}, {0, -1}, {5, 0}, {-1, 0}, {2, 0}}) {
+        m->switchDragDrop(table, idx, true);
+        EXPECT_EQ(drags(), before) << table << "/" << idx;
+    }
+    m->switchDragDrop(1, 0, false);
+    EXPECT_FALSE(dragAt("KitTable1/Scissors")->DragEnable);
     m->showBtnNext(false);
     EXPECT_TRUE(active("BtnKitNext"));
 }

@@ -155,6 +155,22 @@ TEST_F(BaseObjectScriptTest, SlideMovesAtSpeedAndEndsWithinOneUnit) {
     }
 }
 
+TEST_F(BaseObjectScriptTest, SlideStandsStillWhileTheGameTimeIsStopped) {
+    RectTransform* r = probeRect();
+    r->anchoredPosition = {-200, -400};
+    const int before = probe()->runEnds;
+    probe()->startObjectMove(&r->gameObject(), {-200, -450}, 100);
+    host->step(10);
+    const Vec2 at = r->anchoredPosition;
+    EXPECT_LT(at.y, -400);
+    engine().setTimeScale(0);  // a popup is open
+    host->runSeconds(1);
+    EXPECT_EQ(r->anchoredPosition, at);
+    EXPECT_EQ(probe()->runEnds, before);
+    engine().setTimeScale(1);
+    EXPECT_TRUE(host->stepUntil([&] { return probe()->runEnds > before; }, 60));
+}
+
 TEST_F(BaseObjectScriptTest, AniEndRunsRunEndFirstThenClearsEffectShowsContactAndGoesHome) {
     ProbeTool* p = probe();
     GameObject* t = obj("KitTable1/Probe");

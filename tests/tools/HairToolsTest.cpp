@@ -113,7 +113,9 @@ TEST_F(HairToolsTest, LengthChangesStayWithinTheGrades) {
             EXPECT_NEAR(worldX(c.tool), 2, 1e-3f);  // marker 1
             EXPECT_NEAR(worldY(c.tool),
                         zone()->HairObjects[size_t(c.after)]->transform().position().y, 1e-3f);
-            EXPECT_TRUE(tool(c.tool)->curEffect);
+            ASSERT_TRUE(tool(c.tool)->curEffect);
+            // The effect rides down the hair with the tonic.
+            EXPECT_EQ(tool(c.tool)->curEffect->parent(), toolObj(c.tool));
             EXPECT_EQ(effectPlays(), std::vector<std::string>{"snd08"});
         } else if (c.before == 0) {
             EXPECT_NEAR(worldY(c.tool), y0, 1e-3f);  // keeps the height it was dropped at
