@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 namespace {
@@ -20,20 +19,27 @@ TEST_P(MonkeyRunTest, EveryCheckHoldsAndTheSalonsStylingIsReached) {
     auto run = quorvel::testing::runQuorvel("--monkey --seed " + std::to_string(seed) +
                                             " --frames 12000 --data-dir " + data.string());
     EXPECT_EQ(run.status, 0) << run.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        run.err, m,
-        std::regex("monkey: seed [0-9]+, 12000 frames, ([0-9]+) actions sent, [0-9]+ screens "
-                   "visited \\((.*)\\), ([0-9]+) invariants checked, ([0-9]+) restarts, all held")))
-        << run.err;
-    EXPECT_GT(std::stoi(m[1]), 200) << "a restless child touches far more often";
-    EXPECT_NE(m[2].str().find("salon styling"), std::string::npos) << m[2];
-    EXPECT_GE(std::stoll(m[3]), 12000LL * 7);
+    // "monkey: seed S, F frames, A actions sent, N screens visited (LIST), C invariants
+    // checked, R restarts, all held"
+    size_t at = run.err.find("monkey: seed " + std::to_string(seed) + ", 12000 frames, ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::string line = run.err.substr(at, run.err.find('\n', at) - at);
+    auto numberBefore = [&](const std::string& word) {
+        size_t w = line.find(word);
+        EXPECT_NE(w, std::string::npos) << word << " in " << line;
+        if (w == std::string::npos) return -1LL;
+        size_t b = line.rfind(' ', w - 2);
+        return std::stoll(line.substr(b + 1, w - b - 1));
+    };
+    EXPECT_GT(numberBefore(" actions sent"), 200) << "a restless child touches far more often";
+    EXPECT_GE(numberBefore(" invariants checked"), 12000LL * 7);
+    EXPECT_NE(line.find(", all held"), std::string::npos) << line;
+    const std::string screens = line.substr(line.find('('), line.find(')') - line.find('('));
+    EXPECT_NE(screens.find("salon styling"), std::string::npos) << screens;
     // A quit confirmed starts the game again at the splash.
-    const int restarts = std::stoi(m[4]);
-    std::smatch splash;
-    ASSERT_TRUE(std::regex_search(m[2].first, m[2].second, splash, std::regex("splash x([0-9]+)")));
-    EXPECT_EQ(std::stoi(splash[1]), restarts + 1);
+    size_t splash = screens.find("splash x");
+    ASSERT_NE(splash, std::string::npos) << screens;
+    EXPECT_EQ(std::stoll(screens.substr(splash + 8)), numberBefore(" restarts") + 1) << screens;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRunTest, ::testing::Values(1, 2, 3, 4));
