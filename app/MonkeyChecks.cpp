@@ -1,23 +1,29 @@
 #include "app/MonkeyChecks.h"
 
 #include "app/ScreenPoints.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/TransitionScript.h"
 #include "frontend/ConfirmPopup.h"
 #include "frontend/ParentalGate.h"
 #include "hair/BaseKitPopupScript.h"
+#include "hair/HairScript.h"
 #include "hair/SelHairPinScript.h"
 #include "photo/ScreenShare.h"
 #include "salon/DragDrop.h"
+#include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
 #include "tools/DyeScript.h"
 #include "tools/KitHairPinScript.h"
 #include "tools/KitHeadbandScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -28,7 +34,8 @@ namespace {
 
 using MG = MainGameScript;
 
-constexpr int kRules = 7;  // error, running, tool again, cover, popup, paused, stopped
+// error, running, tool again, home on the table, sensor on hair, cover, popup, paused, stopped
+constexpr int kRules = 9;
 
 std::string seconds(float s) {
     char buf[32];
@@ -48,6 +55,7 @@ bool isBelow(const GameObject* o, const GameObject* root) {
 struct MonkeyChecks::Scan {
     std::vector<Button*> buttons;  // shown and interactable
     std::vector<DragDrop*> tools;  // shown
+    std::vector<KitScript*> sensors;
     std::vector<ConfirmPopup*> confirms;
     std::vector<ParentalGate*> gates;
     std::vector<BaseKitPopupScript*> kitPopups;  // shown and open
@@ -64,6 +72,7 @@ struct MonkeyChecks::Scan {
             if (auto* b = o->GetComponent<Button>(); b && b->enabled() && b->IsInteractable())
                 buttons.push_back(b);
             if (auto* d = o->GetComponent<DragDrop>(); d && d->enabled()) tools.push_back(d);
+            if (auto* k = o->GetComponent<KitScript>()) sensors.push_back(k);
             if (auto* c = o->GetComponent<ConfirmPopup>()) confirms.push_back(c);
             if (auto* g = o->GetComponent<ParentalGate>()) gates.push_back(g);
             if (auto* k = o->GetComponent<BaseKitPopupScript>(); k && k->bOpen)
@@ -167,6 +176,8 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkSalon(const Scan& scan, 
                        "mainGameState RUNNING for " + seconds(running_.seconds) +
                            " of game time with the pointer up"};
 
+    if (auto f = checkStyling(scan)) return f;
+
     bool dragged = false;
     for (DragDrop* d : scan.tools)
         dragged = dragged || d->bDragIng;
@@ -192,6 +203,47 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkSalon(const Scan& scan, 
                            std::to_string(int(mg->mainGameState)) + ", isPause " +
                            std::to_string(mg->isPause) + ", isPopup " +
                            std::to_string(mg->isPopup)};
+    return std::nullopt;
+}
+
+std::optional<MonkeyChecks::Failure> MonkeyChecks::checkStyling(const Scan& scan) {
+    MG* mg = scan.salon;
+    // A styling sensor only ever holds a hair piece.
+    for (KitScript* k : scan.sensors) {
+        GameObject* held = k->curTriggerObject.get();
+        if (k->KitGroupKind != 0 && held && !held->GetComponent<HairScript>())
+            return Failure{"a styling tool targets something that is not hair",
+                           k->gameObject().name + " holds \"" + held->name + "\""};
+    }
+    // Once the styling table rests, every tool's home lies on it.
+    if (mg->gameGroup != MG::GAMEGROUP::STEP2 || mg->KitObjects.size() < 2) return std::nullopt;
+    GameObject* table = mg->KitObjects[1].get();
+    if (!table || !table->activeInHierarchy() || table->transform().childCount() < 1)
+        return std::nullopt;
+    if (auto* anim = table->GetComponent<Animator>()) {
+        AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+        if (st.normalizedTime < 1.2f && !st.IsName("idle")) return std::nullopt;
+    }
+    GameObject& shelf = table->transform().GetChild(0)->gameObject();
+    auto* rt = dynamic_cast<RectTransform*>(&shelf.transform());
+    Canvas* canvas = Canvas::of(shelf);
+    if (!rt || !canvas) return std::nullopt;
+    Affine2 toScreen = canvas->spaceToScreen();
+    Vec2 mn = rt->rectMin(), sz = rt->rectSize();
+    Vec2 a = toScreen.apply(rt->localToWorld().apply(mn));
+    Vec2 b = toScreen.apply(rt->localToWorld().apply({mn.x + sz.x, mn.y + sz.y}));
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    for (int i = 1; i < table->transform().childCount(); ++i) {
+        auto* d = table->transform().GetChild(i)->gameObject().GetComponent<DragDrop>();
+        if (!d) continue;
+        Vec2 home = toScreen.apply(Vec2{d->org_pos.x, d->org_pos.y});
+        if (home.x < x0 || home.x > x1 || home.y < y0 || home.y > y1)
+            return Failure{"a tool's home is not on its table",
+                           d->gameObject().name + " goes home to " + std::to_string(int(home.x)) +
+                               "," + std::to_string(int(home.y)) +
+                               " (screen, from the top), off the table"};
+    }
     return std::nullopt;
 }
 

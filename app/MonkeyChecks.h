@@ -5,6 +5,7 @@
 // - the salon is never held RUNNING long after the finger has left the screen;
 // - after a dropped tool, the salon can soon be played on (a tool takes a drag again, or the
 //   Next button is there to tap);
+// - styling tools only ever target hair, and their homes lie on their table;
 // - a transition never covers the screen for long;
 // - an open popup always has something on screen that closes it;
 // - a scene is never left paused (or the game's time stopped) with nothing open;
@@ -53,6 +54,7 @@ private:
     };
     struct Scan;
     std::optional<Failure> checkSalon(const Scan& scan, float gameDt);
+    std::optional<Failure> checkStyling(const Scan& scan);
     std::optional<Failure> checkCover(const Scan& scan, float realDt);
     std::optional<Failure> checkPopups(const Scan& scan, float realDt);
     std::optional<Failure> checkPause(const Scan& scan, float realDt);

@@ -12,7 +12,9 @@
 #include "engine/ui/Controls.h"
 #include "framework/TransitionScript.h"
 #include "salon/DragDrop.h"
+#include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
+#include "tools/ScissorsScript.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,26 @@ const Fault kFaults[] = {
          });
      },
      "no tool responds to a drag after a drop"},
+    {"a styling sensor holding a foam spot",
+     [](MonkeyChecksTest& t, MainGameScript& m) {
+         m.OnKitNextButton();
+         EXPECT_FALSE(t.run(60));
+         auto* scissors = t.host->engine().findObjectOfType<ScissorsScript>();
+         ASSERT_NE(scissors, nullptr);
+         auto* sensor = scissors->gameObject().GetComponentInChildren<KitScript>(true);
+         ASSERT_NE(sensor, nullptr);
+         sensor->curTriggerObject = &m.ShampooPos->transform().GetChild(0)->gameObject();
+     },
+     "a styling tool targets something that is not hair"},
+    {"a tool whose home is over the customer's face",
+     [](MonkeyChecksTest& t, MainGameScript& m) {
+         m.OnKitNextButton();
+         EXPECT_FALSE(t.run(60)) << "the styling table slid in with every home on it";
+         auto* scissors = t.host->engine().findObjectOfType<ScissorsScript>();
+         ASSERT_NE(scissors, nullptr);
+         scissors->gameObject().GetComponent<DragDrop>()->SetOrgPos({0, 2, 0});
+     },
+     "a tool's home is not on its table"},
     {"a cover that never opens",
      [](MonkeyChecksTest&, MainGameScript&) { TransitionScript::Instance()->TransitionMode = 1; },
      "the screen stays covered by a transition"},
