@@ -4,6 +4,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/resources/AppIcon.h"
 #include "engine/resources/Resources.h"
 #include "engine/settings/Settings.h"
 
@@ -103,6 +104,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     }
     fullscreen_ = full;
     SDL_SetWindowMinimumSize(window_, windowfit::kMinWidth, windowfit::kMinHeight);
+    setWindowIcon(window_, engine_->resources());
     renderer_ = createRenderer(window_);
     if (!renderer_) {
         error_ = std::string("cannot draw into the window: ") + SDL_GetError();

@@ -37,16 +37,43 @@ bool Sprite::rasterised() const {
     return !rasterise_;
 }
 
+namespace {
+// The folder of the running program, "" when it cannot be told.
+std::filesystem::path programFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+}  // namespace
+
 std::vector<std::string> Resources::defaultRoots() {
+    namespace fs = std::filesystem;
     std::vector<std::string> roots;
-    // An installed copy may sit beside the program; development builds use the source tree.
-    if (const char* env = std::getenv("QUORVEL_RESOURCES")) roots.push_back(env);
-#ifdef QUORVEL_RESOURCE_DIR
-    roots.push_back(QUORVEL_RESOURCE_DIR);
-#endif
-#ifdef QUORVEL_GENERATED_RESOURCE_DIR
-    roots.push_back(QUORVEL_GENERATED_RESOURCE_DIR);
-#endif
+    if (const char* env = std::getenv("QUORVEL_RESOURCES"); env && *env) roots.push_back(env);
+    // The game's data sits in share/quorvel beside the program: PREFIX/bin/quorvel reads
+    // PREFIX/share/quorvel, and a build folder holds links named the same way. Then the XDG
+    // data folders, for a program started from elsewhere.
+    std::vector<fs::path> shares;
+    if (fs::path dir = programFolder(); !dir.empty()) {
+        shares.push_back(dir / "share" / "quorvel");
+        shares.push_back(dir.parent_path() / "share" / "quorvel");
+    }
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string d = dirs.substr(start, end - start);
+        if (!d.empty() && d[0] == '/') shares.push_back(fs::path(d) / "quorvel");
+        start = end + 1;
+    }
+    for (const fs::path& share : shares) {
+        std::error_code ec;
+        if (!fs::is_directory(share / "resources", ec)) continue;
+        roots.push_back((share / "resources").string());
+        roots.push_back((share / "generated").string());
+        break;  // one copy of the game, never a mix of two
+    }
     return roots;
 }
 
