@@ -80,7 +80,7 @@ void registerEngineTypes(Registry& r) {
     registerUiTypes(r);
     registerSkeletonTypes(r);
     registerParticleTypes(r);
-    registerRenderTypes(r);  // after Graphic: Text builds on it
+    registerRenderTypes(r);
 }
 
 }  // namespace quorvel

@@ -1,12 +1,24 @@
 #include "engine/reflect/Registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace quorvel {
 
 namespace {
 Registry* gCurrent = nullptr;
+
+std::string demangled(std::type_index t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : t.name();
 }
+}  // namespace
 
 Registry* Registry::current() {
     return gCurrent;
@@ -57,8 +69,13 @@ std::vector<std::string> TypeInfo::fieldNames() const {
 }
 
 TypeInfo& Registry::add(const std::string& name, std::type_index t) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) return *it->second;  // registering twice is harmless
+    // Both mistakes would otherwise go unnoticed: a second registration would add its fields
+    // again, and a C++ type under a second name would hide the first from find<T>().
+    if (byName_.count(name))
+        throw std::logic_error("component type \"" + name + "\" is registered twice");
+    if (auto it = byType_.find(t); it != byType_.end())
+        throw std::logic_error("C++ type " + demangled(t) + " is registered as \"" +
+                               it->second->name + "\" and again as \"" + name + "\"");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->cppType = t;
@@ -67,6 +84,11 @@ TypeInfo& Registry::add(const std::string& name, std::type_index t) {
     byName_[name] = raw;
     byType_[t] = raw;
     return *raw;
+}
+
+void Registry::missingBase(const TypeInfo& t, std::type_index base) {
+    throw std::logic_error("component type \"" + t.name + "\" names base " + demangled(base) +
+                           ", which is not registered yet (register the base first)");
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {

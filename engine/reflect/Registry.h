@@ -98,6 +98,8 @@ class TypeBuilder {
 public:
     TypeBuilder(Registry& r, TypeInfo& t) : r_(r), t_(t) {}
 
+    // The base must already be registered: a missing one throws, naming both types, so a
+    // wrong order fails at start-up instead of leaving the type without its base's fields.
     template <class B>
     TypeBuilder& base();
 
@@ -172,6 +174,7 @@ public:
     Registry();
     ~Registry();
 
+    // Registering a name twice, or one C++ type under two names, throws std::logic_error.
     template <class T>
     TypeBuilder<T> type(const std::string& name) {
         TypeInfo& t = add(name, typeid(T));
@@ -201,7 +204,10 @@ public:
     static void setCurrent(Registry* r);
 
 private:
+    template <class>
+    friend class TypeBuilder;
     TypeInfo& add(const std::string& name, std::type_index t);
+    [[noreturn]] static void missingBase(const TypeInfo& t, std::type_index base);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
@@ -213,6 +219,7 @@ template <class B>
 TypeBuilder<T>& TypeBuilder<T>::base() {
     static_assert(std::is_base_of_v<B, T>);
     t_.base = r_.template find<B>();
+    if (!t_.base) Registry::missingBase(t_, typeid(B));
     return *this;
 }
 

@@ -4,8 +4,8 @@ namespace quorvel {
 
 class Registry;
 
-// Registers the drawing components that registerEngineTypes does not: Text (after the engine
-// types, since it builds on Graphic).
+// Registers the drawing components that registerEngineTypes does not list itself: Text (its
+// base Graphic must be registered first).
 void registerRenderTypes(Registry& r);
 
 }  // namespace quorvel

@@ -22,7 +22,6 @@ struct ParticleDataTest : ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         registerEngineTypes(registry);
-        registerParticleTypes(registry);
         HeadlessHost::Config c;
         c.resourceRoots = {root.string()};
         host = std::make_unique<HeadlessHost>(registry, c);

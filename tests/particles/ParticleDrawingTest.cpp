@@ -23,7 +23,6 @@ bool near(Color got, Color want) {
 TEST(ParticleDrawingTest, ParticlesAndTrailsAreDrawnByTheCamera) {
     Registry registry;
     registerEngineTypes(registry);
-    registerParticleTypes(registry);
     HeadlessHost::Config c;
     c.screenSize = {200, 200};
     c.draw = true;

@@ -49,7 +49,6 @@ protected:
 
     void SetUp() override {
         registerEngineTypes(registry);
-        registerParticleTypes(registry);
         host = std::make_unique<HeadlessHost>(registry);
         installParticles(host->engine());
     }

@@ -50,7 +50,6 @@ public:  // the table-driven cases build through these too
         host.reset();
         if (!registered_) {
             registerEngineTypes(registry);
-            registerRenderTypes(registry);
             registered_ = true;
         }
         HeadlessHost::Config c;

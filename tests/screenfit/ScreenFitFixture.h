@@ -37,10 +37,8 @@ protected:
     void SetUp() override {
         root = freshTestFolder("quorvel-fit");
         registerEngineTypes(registry);
-        registerUiTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);
         registerFrameworkTypes(registry);
-        registerScreenFitTypes(registry);
         UtilsScript::seed(7);
         HeadlessHost::Config c = overlayConfig(root);
         c.screenSize = {640, 960};

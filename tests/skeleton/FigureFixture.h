@@ -99,7 +99,6 @@ protected:
     void SetUp() override {
         root = freshTestFolder("quorvel-fig");
         registerEngineTypes(registry);
-        registerSkeletonTypes(registry);
         write("skeletons/Fig.json", kFigSkeleton);
         write("Fig/body.svg", svg(100, 200));
         write("Fig/hat.svg", svg(60, 40));

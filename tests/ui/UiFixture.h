@@ -83,7 +83,6 @@ protected:
         root = freshTestFolder("quorvel-ui");
         uiLog().clear();
         registerEngineTypes(registry);
-        registerUiTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);
         registry.type<PointerProbe>("PointerProbe");
         registry.type<Receiver>("Receiver")
