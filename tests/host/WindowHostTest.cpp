@@ -24,7 +24,6 @@ protected:
         root = freshTestFolder("quorvel-window");
         uiLog().clear();
         registerEngineTypes(registry);
-        registerUiTypes(registry);
         registry.type<PointerProbe>("PointerProbe");
         writeTextFile(root, "scenes/Test.json",
                       "{ \"objects\": [" + overlayCanvas("Canvas", 0, probeImage("probe")) + "] }");
