@@ -2,31 +2,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/scene/GameObject.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TransitionScript.h"
 #include "framework/UtilsScript.h"
 
-#include <charconv>
-#include <cstdlib>
-
 namespace quorvel {
-
-namespace {
-// Whole decimal integers only, as the messages write them.
-bool parseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size();
-}
-}  // namespace
 
 void BaseManagerScript::setAniAction(const std::string& msg) {
     for (const std::string& command : UtilsScript::getSplit(msg, "|")) {
@@ -43,7 +26,7 @@ bool BaseManagerScript::runCommand(const std::string& command) {
     const std::string& word = f[0];
     if (word == "delay") {
         float tenths = 0;
-        if (f.size() < 2 || !parseFloat(f[1], tenths)) return false;
+        if (f.size() < 2 || !parseDecimal(f[1], tenths)) return false;
         listDelay = f;
         StartCoroutine(delayRoutine(this, tenths / 10.0f), "delay");
         return true;
@@ -55,8 +38,8 @@ bool BaseManagerScript::runCommand(const std::string& command) {
     if (word == "nextani") return true;
     if (word == "snd") {
         int channel = 0, on = 0, loop = 0;
-        if (f.size() < 5 || !parseInt(f[2], channel) || !parseInt(f[3], on) ||
-            !parseInt(f[4], loop))
+        if (f.size() < 5 || !parseDecimalInt(f[2], channel) || !parseDecimalInt(f[3], on) ||
+            !parseDecimalInt(f[4], loop))
             return false;
         SoundManager* sm = SoundManager::Instance();
         if (channel == 1) {
@@ -79,7 +62,7 @@ bool BaseManagerScript::runCommand(const std::string& command) {
             int kind = 0;
             std::string func;
             if (f.size() >= 5) {
-                if (f.size() < 6 || !parseInt(f[4], kind)) return false;
+                if (f.size() < 6 || !parseDecimalInt(f[4], kind)) return false;
                 func = f[5];
             }
             NextSceneName = f[3];

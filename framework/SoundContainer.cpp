@@ -28,13 +28,9 @@ std::shared_ptr<SoundContainer> SoundContainer::load(const std::string& path, Da
             err = {path, p, "expected an audio file path"};
             return nullptr;
         }
-        std::string error;
-        AudioClipPtr clip = loadAudioClip(it->get<std::string>(), error);
-        if (!clip) {
-            err = {path, p, error};
-            return nullptr;
-        }
-        c->audios[it.key()] = clip;
+        // A clip that cannot be had is left out: playing its name plays nothing.
+        if (AudioClipPtr clip = loadAudioClipOrSilence(it->get<std::string>(), path + ": " + p))
+            c->audios[it.key()] = clip;
     }
     return c;
 }

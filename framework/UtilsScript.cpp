@@ -51,13 +51,13 @@ void UtilsScript::runAnimation(GameObject* g, const std::string& aniName) {
 void UtilsScript::ChangeImage(GameObject* srcObject, const std::string& path) {
     if (!srcObject) return;
     if (auto* sr = srcObject->GetComponent<SpriteRenderer>())
-        sr->sprite = Engine::current()->resources().sprite(path);
+        sr->sprite = Engine::current()->resources().spriteOrLog(path);
 }
 
 void UtilsScript::ChangeImage2(GameObject* srcObject, const std::string& path, bool bSize) {
     if (!srcObject) return;
     if (auto* img = srcObject->GetComponent<Image>()) {
-        img->sprite = Engine::current()->resources().sprite(path);
+        img->sprite = Engine::current()->resources().spriteOrPlaceholder(path);
         if (bSize) img->SetNativeSize();
     }
 }

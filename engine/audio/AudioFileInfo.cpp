@@ -1,5 +1,7 @@
 #include "engine/audio/AudioFileInfo.h"
 
+#include "engine/core/DataFile.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +113,7 @@ std::string readVorbis(std::ifstream& in, long long fileSize, AudioFileInfo& inf
 
 bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, std::string& error) {
     info = {};
+    if (!checkDataFile(filePath, FileKind::Sound, error)) return false;
     std::ifstream in(filePath, std::ios::binary | std::ios::ate);
     if (!in) {
         error = filePath + ": cannot open the file";

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <map>
+#include <set>
 
 namespace quorvel {
 
@@ -33,6 +34,16 @@ AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
     name = name.substr(0, name.find_last_of('.'));
     AudioClipPtr clip = e->audio()->loadClip(full, name, error);
     if (clip) clipCache()[path] = clip;
+    return clip;
+}
+
+AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& where) {
+    std::string error;
+    AudioClipPtr clip = loadAudioClip(path, error);
+    // Scenes name the same clips again and again: say it once per file.
+    static std::set<std::string> reported;
+    if (!clip && Engine::current() && Engine::current()->audio() && reported.insert(path).second)
+        log::error(where + ": " + error + "; it plays nothing");
     return clip;
 }
 

@@ -10,15 +10,16 @@ namespace quorvel {
 
 // A clip named in a data file by its resource path with extension.
 AudioClipPtr loadAudioClip(const std::string& path, std::string& error);
+// The same for clips the game can do without: a missing or undecodable file logs once (naming
+// `where`) and gives no clip, so it plays nothing.
+AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& where);
 
 template <>
 struct FieldCodec<AudioClipPtr> {
     static bool read(AudioClipPtr& out, const Json& j, LoadContext& ctx, const std::string& path) {
         if (j.is_null()) return out.reset(), true;
-        if (!j.is_string()) return ctx.fail(path, "expected an audio file path");
-        std::string err;
-        out = loadAudioClip(j.get<std::string>(), err);
-        if (!out) return ctx.fail(path, err);
+        if (!j.is_string()) return ctx.fail(path, "expected an audio file path or null");
+        out = loadAudioClipOrSilence(j.get<std::string>(), ctx.file() + ": " + path);
         return true;
     }
 };

@@ -1,5 +1,7 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/core/DataFile.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -139,10 +141,7 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 AudioClipPtr MixerAudioDevice::loadClip(const std::string& filePath, const std::string& name,
                                         std::string& error) {
-    if (!std::ifstream(filePath, std::ios::binary)) {
-        error = filePath + ": cannot open the file";
-        return nullptr;
-    }
+    if (!checkDataFile(filePath, FileKind::Sound, error)) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
     if (!chunk) {
         error = filePath + ": " + Mix_GetError();

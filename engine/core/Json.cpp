@@ -1,7 +1,9 @@
 #include "engine/core/Json.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/DataFile.h"
+
+#include <cfloat>
+#include <cmath>
 
 namespace quorvel {
 
@@ -12,38 +14,66 @@ std::string DataError::str() const {
     return s;
 }
 
-std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err) {
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        err.file = file;
-        err.path = "";
-        // nlohmann reports a byte offset; turn it into line:column for people.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
+namespace {
+// Deeper documents than this are refused: the loaders walk them recursively.
+constexpr int kMaxDepth = 128;
+
+std::string lineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
         }
-        err.message =
-            "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
-        return std::nullopt;
     }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+}  // namespace
+
+std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err) {
+    err = {file, "", ""};
+    bool tooDeep = false;
+    Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t, Json&) -> bool {
+        if (depth > kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    try {
+        Json j = Json::parse(text, depthCheck, true, true);
+        if (tooDeep) {
+            err.message = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return std::nullopt;
+        }
+        return j;
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports a byte offset; turn it into line:column for people.
+        err.message = "invalid JSON at " + lineColumn(text, e.byte);
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double ("1e400"): nlohmann names it between quotes.
+        std::string what = e.what();
+        size_t a = what.find('\''), b = what.rfind('\'');
+        std::string number = a != std::string::npos && b > a ? what.substr(a + 1, b - a - 1) : "";
+        size_t at = number.empty() ? std::string::npos : text.find(number);
+        err.message = "number " + (number.empty() ? std::string() : number + " ") +
+                      "is out of range" +
+                      (at == std::string::npos ? "" : " at " + lineColumn(text, at + 1));
+    } catch (const Json::exception& e) {
+        err.message = std::string("invalid JSON (") + e.what() + ")";
+    } catch (const std::exception& e) {
+        err.message = std::string("cannot parse the file (") + e.what() + ")";
+    }
+    return std::nullopt;
 }
 
 std::optional<Json> loadJsonFile(const std::string& filePath, const std::string& displayName,
                                  DataError& err) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        err = {displayName, "", "cannot read the file"};
+    std::string text, error;
+    if (!readDataFile(filePath, FileKind::Data, text, error)) {
+        err = {displayName, "", error.substr(error.find(": ") + 2)};
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), displayName, err);
+    return parseJson(text, displayName, err);
 }
 
 bool JsonReader::fail(const std::string& path, const std::string& message) {
@@ -100,6 +130,13 @@ bool JsonReader::onlyKeys(const Json& j, const std::string& path,
     return true;
 }
 
+bool fitsInt(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(INT32_MAX);
+    if (j.is_number_integer())
+        return j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    return false;
+}
+
 namespace {
 const Json* member(const Json& obj, const char* key) {
     if (!obj.is_object()) return nullptr;
@@ -113,14 +150,18 @@ double JsonReader::number(const Json& obj, const std::string& path, const char* 
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected a number"), 0;
     if (!m->is_number()) return fail(child(path, key), "expected a number"), 0;
-    return m->get<double>();
+    // Loaders keep numbers in floats: larger ones are faults, not values.
+    double d = m->get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return fail(child(path, key), "number out of range"), 0;
+    return d;
 }
 
 int JsonReader::integer(const Json& obj, const std::string& path, const char* key) {
     if (failed_) return 0;
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected an integer"), 0;
-    if (!m->is_number_integer()) return fail(child(path, key), "expected an integer"), 0;
+    if (!m->is_number_integer() || !fitsInt(*m))
+        return fail(child(path, key), "expected an integer from -2147483648 to 2147483647"), 0;
     return m->get<int>();
 }
 
@@ -173,7 +214,8 @@ std::vector<double> JsonReader::numbers(const Json& obj, const std::string& path
     if (!m->is_array() || m->size() < minCount || m->size() > maxCount) return fail(p, expect), def;
     std::vector<double> out;
     for (size_t i = 0; i < m->size(); ++i) {
-        if (!(*m)[i].is_number()) return fail(child(p, i), "expected a number"), def;
+        if (!(*m)[i].is_number() || !(std::fabs((*m)[i].get<double>()) <= FLT_MAX))
+            return fail(child(p, i), "expected a number"), def;
         out.push_back((*m)[i].get<double>());
     }
     return out;

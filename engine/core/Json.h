@@ -19,9 +19,13 @@ struct DataError {
     std::string str() const;
 };
 
-// Parses text (comments allowed). On failure returns nullopt and fills err.
+// True for an integer value that fits an int.
+bool fitsInt(const Json& j);
+
+// Parses text (comments allowed). Never throws: numbers beyond a double, nesting deeper than
+// the loaders walk and every other fault become `err`. On failure returns nullopt and fills err.
 std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err);
-// Reads and parses a file. A missing or unreadable file is an error too.
+// Reads (bounded, see DataFile.h) and parses a file. A missing or unreadable file is an error too.
 std::optional<Json> loadJsonFile(const std::string& filePath, const std::string& displayName,
                                  DataError& err);
 

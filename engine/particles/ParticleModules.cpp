@@ -46,11 +46,12 @@ Collider2D* ParticleTrigger::GetCollider(int index) const {
 
 bool FieldCodec<ParticleRange>::read(ParticleRange& out, const Json& j, LoadContext& ctx,
                                      const std::string& path) {
-    if (j.is_number()) {
+    if (j.is_number() && finiteAs<float>(j)) {
         out = ParticleRange(j.get<float>());
         return true;
     }
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() ||
+        !finiteAs<float>(j[0]) || !finiteAs<float>(j[1]))
         return ctx.fail(path, "expected a number or [min, max]");
     ParticleRange r(j[0].get<float>(), j[1].get<float>());
     if (r.min > r.max) return ctx.fail(path, "min is above max");
@@ -60,11 +61,12 @@ bool FieldCodec<ParticleRange>::read(ParticleRange& out, const Json& j, LoadCont
 
 bool FieldCodec<LifetimeFloat>::read(LifetimeFloat& out, const Json& j, LoadContext& ctx,
                                      const std::string& path) {
-    if (j.is_number()) {
+    if (j.is_number() && finiteAs<float>(j)) {
         out.start = out.end = j.get<float>();
         return true;
     }
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() ||
+        !finiteAs<float>(j[0]) || !finiteAs<float>(j[1]))
         return ctx.fail(path, "expected a number or [start, end]");
     out.start = j[0].get<float>();
     out.end = j[1].get<float>();

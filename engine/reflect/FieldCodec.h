@@ -6,7 +6,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -44,11 +46,19 @@ bool readFloats(float* out, size_t minCount, size_t maxCount, const Json& j, Loa
                 const std::string& path);
 std::string typeNameOf(std::type_index t);
 
+// A JSON number that stays finite in T (1e300 does not fit a float).
+template <class T>
+bool finiteAs(const Json& j) {
+    if (!j.is_number_float()) return true;
+    double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<T>::max());
+}
+
 template <>
 struct FieldCodec<bool> {
     static bool read(bool& out, const Json& j, LoadContext& ctx, const std::string& path) {
         if (j.is_boolean()) return out = j.get<bool>(), true;
-        if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+        if (j.is_number_integer() && fitsInt(j) && (j.get<int>() == 0 || j.get<int>() == 1))
             return out = j.get<int>() == 1, true;
         return ctx.fail(path, "expected true or false");
     }
@@ -58,6 +68,15 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(T& out, const Json& j, LoadContext& ctx, const std::string& path) {
         if (!j.is_number_integer()) return ctx.fail(path, "expected an integer");
+        bool fits = j.is_number_unsigned()
+                        ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+                        : j.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                              (j.get<int64_t>() < 0 || uint64_t(j.get<int64_t>()) <=
+                                                           uint64_t(std::numeric_limits<T>::max()));
+        if (!fits)
+            return ctx.fail(path, "expected an integer from " +
+                                      std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                      std::to_string(std::numeric_limits<T>::max()));
         out = j.get<T>();
         return true;
     }
@@ -67,6 +86,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(T& out, const Json& j, LoadContext& ctx, const std::string& path) {
         if (!j.is_number()) return ctx.fail(path, "expected a number");
+        if (!finiteAs<T>(j)) return ctx.fail(path, "number out of range");
         out = j.get<T>();
         return true;
     }
@@ -114,7 +134,8 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Quat> {
     static bool read(Quat& out, const Json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_number()) return ctx.fail(path, "expected an angle in degrees");
+        if (!j.is_number() || !finiteAs<float>(j))
+            return ctx.fail(path, "expected an angle in degrees");
         out.degrees = j.get<float>();
         return true;
     }

@@ -138,7 +138,7 @@ bool readEnumValue(std::type_index type, int& out, const Json& j, LoadContext& c
         return ctx.fail(path, "unknown " + e->name + " value \"" + j.get<std::string>() +
                                   "\" (expected one of: " + names + ")");
     }
-    if (j.is_number_integer()) {
+    if (j.is_number_integer() && fitsInt(j)) {
         int v = j.get<int>();
         for (auto& [n, val] : e->values)
             if (val == v) return out = v, true;
@@ -155,7 +155,8 @@ bool readFloats(float* out, size_t minCount, size_t maxCount, const Json& j, Loa
                          " numbers";
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return ctx.fail(path, expect);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return ctx.fail(path + "/" + std::to_string(i), "expected a number");
+        if (!j[i].is_number() || !finiteAs<float>(j[i]))
+            return ctx.fail(path + "/" + std::to_string(i), "expected a number");
         out[i] = j[i].get<float>();
     }
     return true;

@@ -1,5 +1,6 @@
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -114,32 +115,13 @@ std::vector<uint8_t> encodePng(const Sprite& sprite) {
 bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                      std::string* error) {
     namespace fs = std::filesystem;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
-        return false;
-    };
-    if (path.empty()) return fail("no file name");
-    fs::path target(path);
+    fs::path dir = fs::path(path).parent_path();
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return fail("is a folder");
-    fs::path dir = target.parent_path();
-    if (!dir.empty() && !fs::is_directory(dir, ec)) return fail("no such folder");
-    fs::path tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail("cannot write");
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
+    if (!path.empty() && !dir.empty() && !fs::is_directory(dir, ec)) {
+        if (error) *error = path + ": no such folder";
+        return false;
     }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        return fail("cannot write");
-    }
-    return true;
+    return quorvel::writeFileAtomic(path, std::string(bytes.begin(), bytes.end()), error);
 }
 
 bool writePng(const std::string& path, SDL_Surface* surface, std::string* error) {

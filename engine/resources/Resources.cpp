@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -7,8 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quorvel {
 
@@ -90,15 +89,17 @@ std::string Resources::findFile(const std::string& relPath) const {
     return "";
 }
 
-bool Resources::readText(const std::string& relPath, std::string& out) const {
+bool Resources::readText(const std::string& relPath, std::string& out, std::string* error,
+                         FileKind kind) const {
     std::string full = findFile(relPath);
-    if (full.empty()) return false;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    if (full.empty()) {
+        if (error) *error = "file not found in the resources";
+        return false;
+    }
+    std::string why;
+    if (readDataFile(full, kind, out, why)) return true;
+    if (error) *error = why.substr(why.find(": ") + 2);
+    return false;
 }
 
 bool Resources::spriteExists(const std::string& path) const {
@@ -126,6 +127,36 @@ bool svgSize(const std::string& text, float& w, float& h) {
     return attr("width", w) && attr("height", h);
 }
 
+// Magenta and black squares: plainly not the game's art.
+SDL_Surface* checkerSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const int cell = std::max(4, std::min(w, h) / 8);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = ((x / cell + y / cell) % 2) ? SDL_MapRGBA(s->format, 255, 0, 255, 255)
+                                                 : SDL_MapRGBA(s->format, 0, 0, 0, 255);
+    }
+    return s;
+}
+
+// Width and height from a PNG header, when the file has at least that much.
+bool pngSize(const std::string& file, float& w, float& h) {
+    std::string bytes, why;
+    if (!readDataFile(file, FileKind::Picture, bytes, why) || bytes.size() < 24) return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    uint32_t pw = be32(16), ph = be32(20);
+    if (bytes.compare(12, 4, "IHDR") != 0 || pw == 0 || ph == 0 || pw > 8192 || ph > 8192)
+        return false;
+    w = float(pw);
+    h = float(ph);
+    return true;
+}
+
 SDL_Surface* toRGBA(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
@@ -145,16 +176,20 @@ SpritePtr Resources::sprite(const std::string& path) {
     std::string png = findFile(path + ".png");
     std::string svg = png.empty() ? findFile(path + ".svg") : "";
     if (!png.empty()) {
-        SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
+        std::string why;
+        SDL_Surface* s =
+            checkDataFile(png, FileKind::Picture, why) ? toRGBA(IMG_Load(png.c_str())) : nullptr;
         if (s)
             result = std::make_shared<Sprite>(path, s, float(s->w), float(s->h));
         else
-            log::error(png + ": cannot decode the picture (" + IMG_GetError() + ")");
+            log::error(why.empty() ? png + ": cannot decode the picture (" + IMG_GetError() + ")"
+                                   : why);
     } else if (!svg.empty()) {
-        std::string text;
-        readText(path + ".svg", text);
+        std::string text, why;
         float w = 0, h = 0;
-        if (!svgSize(text, w, h)) {
+        if (!readText(path + ".svg", text, &why, FileKind::Picture)) {
+            log::error(svg + ": " + why);
+        } else if (!svgSize(text, w, h)) {
             log::error(svg + ": the svg element needs width and height in pixels");
         } else {
             int pw = std::max(1, int(std::lround(w * rasterScale_)));
@@ -163,7 +198,11 @@ SpritePtr Resources::sprite(const std::string& path) {
                 SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
                 SDL_Surface* s = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
                 SDL_RWclose(rw);
-                if (!s) log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() + ")");
+                if (!s) {
+                    log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() +
+                               "); drawing a placeholder");
+                    s = checkerSurface(pw, ph);
+                }
                 return s;
             };
             if (rasterOnLoad_) {
@@ -199,6 +238,32 @@ SpritePtr Resources::sprite(const std::string& path) {
     return result;
 }
 
+SpritePtr Resources::spriteOrPlaceholder(const std::string& path) {
+    if (SpritePtr s = sprite(path)) return s;
+    std::lock_guard<std::mutex> lock(mutex_);
+    SpritePtr& p = placeholders_[path];
+    if (!p) {
+        // The size the picture would have had when its header says; one world unit otherwise.
+        float w = 100, h = 100;
+        std::string png = findFile(path + ".png");
+        if (png.empty() || !pngSize(png, w, h)) w = h = 100;
+        // A broken file was reported by sprite() with its reason.
+        if (png.empty() && findFile(path + ".svg").empty())
+            log::error(path + ": no such picture (.png or .svg); drawing a placeholder");
+        p = std::make_shared<Sprite>(path, checkerSurface(int(w), int(h)), w, h);
+        p->placeholder = true;
+    }
+    return p;
+}
+
+SpritePtr Resources::spriteOrLog(const std::string& path) {
+    SpritePtr s = sprite(path);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!s && reported_.insert(path).second)
+        log::error(path + ": no such picture (.png or .svg); the object shows none");
+    return s;
+}
+
 size_t Resources::releaseUnused() {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t n = 0;
@@ -217,6 +282,7 @@ size_t Resources::releaseUnused() {
 void Resources::clearCache() {
     std::lock_guard<std::mutex> lock(mutex_);
     sprites_.clear();
+    placeholders_.clear();
     json_.clear();
 }
 
@@ -226,9 +292,9 @@ std::shared_ptr<const Json> Resources::json(const std::string& relPath, DataErro
         auto it = json_.find(relPath);
         if (it != json_.end()) return it->second;
     }
-    std::string text;
-    if (!readText(relPath, text)) {
-        err = {relPath, "", "file not found in the resources"};
+    std::string text, why;
+    if (!readText(relPath, text, &why)) {
+        err = {relPath, "", why};
         return nullptr;
     }
     auto j = parseJson(text, relPath, err);

@@ -2,6 +2,7 @@
 // Files addressed by path from the resource roots: the source tree's resources/ first, then
 // the generated art of the build. Results are cached; a missing resource is an empty result.
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Json.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/resources/Sprite.h"
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,18 @@ public:
     const std::vector<std::string>& roots() const { return roots_; }
     // Full path of the first root holding `relPath`, or "".
     std::string findFile(const std::string& relPath) const;
-    bool readText(const std::string& relPath, std::string& out) const;
+    // Reads a file within the bounds of its kind; `error` (when given) says why it could not.
+    bool readText(const std::string& relPath, std::string& out, std::string* error = nullptr,
+                  FileKind kind = FileKind::Data) const;
 
     // "MainGame/BG/End_BG" → .png or .svg; nullptr when there is none.
     SpritePtr sprite(const std::string& path);
     bool spriteExists(const std::string& path) const;
+    // For pictures the game cannot do without (named in data, set at run time): a missing or
+    // broken one logs once and draws as a magenta checker at the size it would have had.
+    SpritePtr spriteOrPlaceholder(const std::string& path);
+    // For pictures set at run time whose absence leaves the object empty: logs once, null.
+    SpritePtr spriteOrLog(const std::string& path);
     // SVGs are rasterised at this multiple of their size (the screen's scale).
     void setRasterScale(float s) { rasterScale_ = s; }
     float rasterScale() const { return rasterScale_; }
@@ -44,21 +53,21 @@ public:
 private:
     std::vector<std::string> roots_;
     std::map<std::string, SpritePtr> sprites_;
+    std::map<std::string, SpritePtr> placeholders_;
+    std::set<std::string> reported_;
     std::map<std::string, std::shared_ptr<const Json>> json_;
     float rasterScale_ = 1;
     bool rasterOnLoad_ = false;
     mutable std::mutex mutex_;  // json() may be called from the scene loading thread
 };
 
-// Sprites named in data files must exist.
+// A sprite named in a data file that is missing or broken draws as a placeholder (and logs).
 template <>
 struct FieldCodec<SpritePtr> {
     static bool read(SpritePtr& out, const Json& j, LoadContext& ctx, const std::string& path) {
         if (j.is_null()) return out.reset(), true;
         if (!j.is_string()) return ctx.fail(path, "expected a sprite path or null");
-        out = ctx.resources().sprite(j.get<std::string>());
-        if (!out)
-            return ctx.fail(path, "no sprite \"" + j.get<std::string>() + "\" (.png or .svg)");
+        out = ctx.resources().spriteOrPlaceholder(j.get<std::string>());
         return true;
     }
 };

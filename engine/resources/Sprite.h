@@ -32,6 +32,7 @@ public:
     float height() const { return height_; }
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
+    bool placeholder = false;  // stands in for a picture that is missing or broken
     Vec2 worldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
 
     // The renderer keeps its texture here; released with the sprite.

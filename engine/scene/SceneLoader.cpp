@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/Transform.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace quorvel {
@@ -388,20 +388,21 @@ bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneNam
     if (isPath) {
         file = nameOrPath;
         sceneName = fs::path(nameOrPath).stem().string();
-        std::ifstream in(nameOrPath, std::ios::binary);
-        if (!in) {
-            err = {nameOrPath, "", "cannot read the scene file"};
+        std::string why;
+        if (!readDataFile(nameOrPath, FileKind::Data, text, why)) {
+            err = {nameOrPath, "", "cannot read the scene file: " + why.substr(why.find(": ") + 2)};
             return false;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
         return true;
     }
     sceneName = nameOrPath;
     file = "scenes/" + nameOrPath + ".json";
-    if (!resources_.readText(file, text)) {
-        err = {nameOrPath, "", "unknown scene (no resources/scenes/" + nameOrPath + ".json)"};
+    std::string why;
+    if (!resources_.readText(file, text, &why)) {
+        err = {nameOrPath, "",
+               resources_.findFile(file).empty()
+                   ? "unknown scene (no resources/scenes/" + nameOrPath + ".json)"
+                   : file + ": " + why};
         return false;
     }
     return true;

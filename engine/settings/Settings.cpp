@@ -3,63 +3,67 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
-#include <unistd.h>
-#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quorvel {
 
-bool writeFileAtomic(const std::string& path, const std::string& data) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, p, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+Settings::Reader Settings::fileReader() {
+    return [](const std::string& path, std::string& out, std::string& error) {
+        return readDataFile(path, FileKind::Settings, out, error);
+    };
 }
 
-Settings::Settings(std::string filePath) : path_(std::move(filePath)) {
-    load();
+Settings::Settings(std::string filePath, Reader reader) : path_(std::move(filePath)) {
+    load(reader);
 }
 
 Settings::~Settings() {
-    if (dirty_) save();
+    if (dirty()) save();
 }
 
-void Settings::load() {
+void Settings::keepAside(const std::string& why) {
+    namespace fs = std::filesystem;
+    // Kept for whoever wants to look at it; the game goes on from its defaults.
+    std::string aside = path_ + ".damaged-" + std::to_string(std::time(nullptr));
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        log::warn(path_ + ": " + why +
+                  "; starting from defaults (cannot move it aside: " + ec.message() + ")");
+        return;
+    }
+    setAside_ = aside;
+    log::warn(path_ + ": " + why + "; kept as " + aside + ", starting from defaults");
+}
+
+void Settings::load(const Reader& reader) {
+    namespace fs = std::filesystem;
     values_.clear();
     if (path_.empty()) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // first run
-    std::stringstream ss;
-    ss << in.rdbuf();
+    removeStaleTemporaries(path_);
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(path_, ec);
+    if (!fs::exists(st)) return;  // first run
+    if (fs::is_directory(st)) {
+        log::warn(path_ + ": a folder is in the settings file's place; starting from defaults");
+        return;
+    }
+    std::string text, error;
+    if (!reader(path_, text, error)) {
+        const std::string prefix = path_ + ": ";
+        keepAside(error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size())
+                                                               : error);
+        return;
+    }
     DataError err;
-    auto j = parseJson(ss.str(), path_, err);
-    // A damaged file reads as empty: the game starts with its defaults.
+    auto j = parseJson(text, path_, err);
     if (!j || !j->is_object()) {
-        log::warn(path_ + ": unreadable settings file; starting from defaults");
+        keepAside(j ? "expected an object of integers" : err.message);
         return;
     }
     for (auto it = j->begin(); it != j->end(); ++it)
-        if (it->is_number_integer()) values_[it.key()] = it->get<int>();
+        if (it->is_number_integer() && fitsInt(*it)) values_[it.key()] = it->get<int>();
 }
 
 int Settings::getInt(const std::string& key, int defaultValue) const {
@@ -72,6 +76,7 @@ void Settings::setInt(const std::string& key, int value) {
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;
     dirty_ = true;
+    failed_ = false;
 }
 
 bool Settings::hasKey(const std::string& key) const {
@@ -79,7 +84,10 @@ bool Settings::hasKey(const std::string& key) const {
 }
 
 void Settings::deleteKey(const std::string& key) {
-    if (values_.erase(key)) dirty_ = true;
+    if (values_.erase(key)) {
+        dirty_ = true;
+        failed_ = false;
+    }
 }
 
 bool Settings::save() {
@@ -90,11 +98,14 @@ bool Settings::save() {
     Json j = Json::object();
     for (auto& [k, v] : values_)
         j[k] = v;
-    if (!writeFileAtomic(path_, j.dump(2) + "\n")) {
-        log::error(path_ + ": cannot write the settings file");
+    std::string error;
+    if (!writeFileAtomic(path_, j.dump(2) + "\n", &error)) {
+        if (!reported_) log::error(error + "; the settings are kept until the next change");
+        reported_ = true;
+        failed_ = true;
         return false;
     }
-    dirty_ = false;
+    dirty_ = failed_ = reported_ = false;
     return true;
 }
 

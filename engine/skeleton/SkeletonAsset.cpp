@@ -21,20 +21,12 @@ Cache& cache() {
     return c;
 }
 
-// Fills in every attachment's sprite; the first one missing rejects the file.
-bool resolveSprites(SkeletonData& data, Resources& resources, const std::string& file,
-                    DataError& err) {
+// Fills in every attachment's sprite; a missing picture draws as a placeholder.
+void resolveSprites(SkeletonData& data, Resources& resources) {
     for (const auto& skin : data.skins) {
         for (const Skin::Entry& e : skin->entries()) {
             RegionAttachment& a = *e.attachment;
-            SpritePtr sprite = resources.sprite(a.spritePath);
-            if (!sprite) {
-                std::string path = JsonReader::child("/skins", skin->name());
-                path = JsonReader::child(path, data.slots[size_t(e.slotIndex)].name);
-                path = JsonReader::child(JsonReader::child(path, e.name), "sprite");
-                err = {file, path, "no sprite \"" + a.spritePath + "\" (.png or .svg)"};
-                return false;
-            }
+            SpritePtr sprite = resources.spriteOrPlaceholder(a.spritePath);
             // Skeleton pixels are 100 to the world unit, whatever the picture's own density.
             float scale = 100 / sprite->pixelsPerUnit;
             if (a.width == 0) a.width = sprite->width() * scale;
@@ -42,7 +34,6 @@ bool resolveSprites(SkeletonData& data, Resources& resources, const std::string&
             a.sprite = std::move(sprite);
         }
     }
-    return true;
 }
 
 }  // namespace
@@ -63,7 +54,8 @@ SkeletonDataAssetPtr loadSkeletonAsset(Resources& resources, const std::string& 
     auto doc = resources.json(file, err);
     if (!doc) return nullptr;
     auto data = loadSkeletonData(*doc, file, err);
-    if (!data || !resolveSprites(*data, resources, file, err)) return nullptr;
+    if (!data) return nullptr;
+    resolveSprites(*data, resources);
     auto asset = std::make_shared<SkeletonDataAsset>();
     asset->name = name;
     asset->data = std::move(data);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "engine/audio/AudioFileInfo.h"
@@ -45,7 +47,14 @@ void expectBadFilesRejected(AudioDevice& device) {
     std::string error;
     const std::string missing = dir.path("missing.wav");
     EXPECT_FALSE(device.loadClip(missing, "missing", error));
-    EXPECT_EQ(error, missing + ": cannot open the file");
+    EXPECT_EQ(error.rfind(missing + ": cannot open the file", 0), 0u) << error;
+    // Only regular files are read: a folder or a device would never end.
+    for (const std::string& odd : {dir.path("folder.wav"), std::string("/dev/zero")}) {
+        std::filesystem::create_directories(dir.path("folder.wav"));
+        error.clear();
+        EXPECT_FALSE(device.loadClip(odd, "odd", error));
+        EXPECT_EQ(error, odd + ": not a regular file");
+    }
     for (const BadFile& bad : badFiles()) {
         const std::string file = dir.write(std::string(bad.name) + ".wav", bad.bytes);
         error.clear();

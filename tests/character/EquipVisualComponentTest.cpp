@@ -287,7 +287,6 @@ TEST_F(EquipVisual, BadEquipEntriesRejectTheScene) {
         const char* path;
     };
     for (const Case& c : {
-             Case{R"({ "slot": "hat", "sprite": "Fig/missing" })", "/equipAsset/0/sprite"},
              Case{R"({ "slot": "hat", "colour": [1, 0, 0] })", "/equipAsset/0/colour"},
              Case{R"({ "sprite": "Fig/cap" })", "/equipAsset/0/slot"},
          }) {

@@ -1,5 +1,7 @@
 #include "engine/settings/Settings.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,22 +42,85 @@ TEST_F(SettingsTest, ValuesSurviveARestart) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(SettingsTest, ADamagedFileReadsAsEmpty) {
-    for (const char* junk : {"{ \"First\": ", "[1, 2]", "\x01\x02garbage", ""}) {
-        std::ofstream(file) << junk;
-        Settings s(file.string());
-        EXPECT_EQ(s.getInt("First", 7), 7) << junk;
+TEST_F(SettingsTest, ADamagedOrUnreadableFileIsKeptAsideAndTheGameStartsFromDefaults) {
+    struct Case {
+        std::string text;
+        const char* why;
+        bool unreadable;  // the open itself fails (as for a file without read permission)
+    };
+    const Case cases[] = {
+        {"{ \"First\": ", "invalid JSON", false},
+        {"[1, 2]", "expected an object", false},
+        {"\x01\x02garbage", "invalid JSON", false},
+        {"", "invalid JSON", false},
+        {"{\"x\":1e400}", "out of range", false},
+        {"{ \"First\": 1 }" + std::string(2 << 20, ' '), "more than the 1 MB", false},
+        {"{ \"First\": 1 }", "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::vector<std::string> lines;
+        log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+        Settings::Reader denied = [](const std::string& path, std::string&, std::string& error) {
+            error = path + ": cannot open the file (Permission denied)";
+            return false;
+        };
+        Settings s(file.string(), c.unreadable ? denied : Settings::fileReader());
+        log::setSink(nullptr);
+        EXPECT_EQ(s.getInt("First", 7), 7) << c.why;
+        ASSERT_FALSE(s.setAside().empty()) << c.why;
+        // What was there is kept whole, beside the new file.
+        std::ifstream kept(s.setAside(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text) << c.why;
+        ASSERT_EQ(lines.size(), 1u) << c.why;
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(s.setAside()), std::string::npos) << lines[0];
         s.setInt("First", 1);
         EXPECT_TRUE(s.save());
         EXPECT_EQ(Settings(file.string()).getInt("First", 0), 1);
     }
 }
 
-TEST_F(SettingsTest, AnUnwritableFolderReportsFailure) {
-    Settings s("/proc/quorvel-no-such-dir/settings.json");
-    s.setInt("First", 1);
-    EXPECT_FALSE(s.save());
-    EXPECT_EQ(s.getInt("First", 0), 1);  // still in memory
+TEST_F(SettingsTest, APathThatCannotBeWrittenFailsOnceAndTriesAgainOnTheNextChange) {
+    for (const fs::path& target : {file, dir / "notafolder" / "settings.json"}) {
+        fs::remove_all(dir);
+        fs::create_directories(file);  // a folder in the file's place
+        std::ofstream(dir / "notafolder") << "a file where --data-dir names a folder";
+        std::vector<std::string> lines;
+        log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+        {
+            Settings s(target.string());
+            s.setInt("First", 1);
+            EXPECT_TRUE(s.dirty());
+            EXPECT_FALSE(s.save());
+            // The engine saves while dirty() says so, once a frame: now it waits for a change.
+            EXPECT_FALSE(s.dirty());
+            EXPECT_EQ(s.getInt("First", 0), 1);  // still in memory
+            s.setInt("First", 2);
+            EXPECT_TRUE(s.dirty());
+            EXPECT_FALSE(s.save());
+            EXPECT_FALSE(s.dirty());
+        }
+        log::setSink(nullptr);
+        // One line for the failed writes (and, for the folder, one at start).
+        EXPECT_EQ(lines.size(), target == file ? 2u : 1u) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(fs::is_directory(file));
+    }
+}
+
+TEST_F(SettingsTest, TemporariesOfAnInterruptedSaveAreRemovedAtStart) {
+    // No process runs with this id (above the largest the kernel hands out).
+    std::ofstream(dir / "settings.json.tmp999999999") << "{ \"First\": ";
+    std::ofstream(dir / ("settings.json.tmp" + std::to_string(::getpid()))) << "{";
+    std::ofstream(dir / "settings.json.tmp1") << "{";  // pid 1 runs: its write may be under way
+    std::ofstream(dir / "other.json.tmp999999999") << "{";
+    Settings s(file.string());
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp999999999"));
+    EXPECT_FALSE(fs::exists(dir / ("settings.json.tmp" + std::to_string(::getpid()))));
+    EXPECT_TRUE(fs::exists(dir / "settings.json.tmp1"));
+    EXPECT_TRUE(fs::exists(dir / "other.json.tmp999999999"));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(ActionMessageTest, MusicAlwaysRepeatsAndOtherValuesStopChannels) {
 
 struct Malformed {
     const char* msg;
-    bool pausedAfter;  // the leading aniend clears it; a dropped tail leaves the later one
+    bool pausedAfter;  // an aniend before the fault clears it; one after it never runs
 };
 
 TEST_F(ActionMessageTest, AMalformedCommandDropsTheRestButKeepsWhatRan) {
@@ -57,15 +57,42 @@ TEST_F(ActionMessageTest, AMalformedCommandDropsTheRestButKeepsWhatRan) {
         {"aniend|delay|snd/fx/1/1/0", false},                           // delay without T
         {"aniend|func/transition/close/Second/1|snd/fx/1/1/0", false},  // kind without function
         {"aniend|func/transition/close/Second/k/F|snd/fx/1/1/0", false},
+        {"snd/fx/1/1|aniend", true},  // the aniend after the fault is dropped too
+        {"snd/fx/1/ 1/0|aniend", true},
+        {"func/transition/close/Second/0x1/F|aniend", true},
+        // Delays take plain decimals only.
+        {"delay/nan/nextani/A/b|aniend", true},
+        {"delay/inf/nextani/A/b|aniend", true},
+        {"delay/-inf|aniend", true},
+        {"delay/0x5/nextani/A/b|aniend", true},
+        {"delay/ 5/nextani/A/b|aniend", true},
+        {"delay/5 /nextani/A/b|aniend", true},
+        {"delay/1e1/nextani/A/b|aniend", true},
+        {"delay/+5/nextani/A/b|aniend", true},
+        {"delay/5.0.1/nextani/A/b|aniend", true},
+        {"delay/./nextani/A/b|aniend", true},
+        {"delay/1000000000000000000000000000000000000000/nextani/A/b|aniend", true},
+        {"delay//nextani/A/b|aniend", true},
+        {"aniend|delay/nan/nextani/A/b|snd/fx/1/1/0", false},
     };
     for (const Malformed& c : cases) {
         m->isPause = true;
+        m->listDelay.clear();
         engine().audio()->clearLog();
         m->setAniAction(c.msg);
         EXPECT_EQ(m->isPause, c.pausedAfter) << c.msg;
         EXPECT_TRUE(audioLog().empty()) << c.msg;
+        EXPECT_TRUE(m->listDelay.empty()) << c.msg;
         EXPECT_EQ(TransitionScript::Instance()->bTransition, false) << c.msg;
     }
+    host->runSeconds(0.2f);
+    EXPECT_EQ(stateOf("A"), "a");
+}
+
+TEST_F(ActionMessageTest, AFractionalDelayIsAPlainDecimal) {
+    m->setAniAction("delay/0.5/nextani/A/b");
+    host->runSeconds(0.1f);
+    EXPECT_EQ(stateOf("A"), "b");
 }
 
 TEST_F(ActionMessageTest, EmptyAndUnknownCommandsAreSkipped) {

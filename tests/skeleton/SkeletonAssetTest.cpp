@@ -60,9 +60,6 @@ TEST_F(SkeletonAssetLoad, BadFilesNameTheFileAndPath) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{"NoSprite",
-                  "skeletons/NoSprite.json: /skins/default/body/body/sprite: no sprite "
-                  "\"Fig/nope\" (.png or .svg)"},
              Case{"BadKey", "skeletons/BadKey.json: /slots/0/colour: unknown field"},
              Case{"Broken", "skeletons/Broken.json"},
              Case{"Absent", "skeletons/Absent.json"},
@@ -72,12 +69,17 @@ TEST_F(SkeletonAssetLoad, BadFilesNameTheFileAndPath) {
         EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
     }
 
-    // A scene naming such a skeleton is rejected at its field.
+    // A missing picture does not take the figure down: it draws as a placeholder.
+    DataError err;
+    auto noSprite = loadSkeletonAsset(engine().resources(), "NoSprite", err);
+    ASSERT_TRUE(noSprite) << err.str();
+    auto body = noSprite->data->defaultSkin()->getAttachment(0, "body");
+    ASSERT_TRUE(body && body->sprite);
+    EXPECT_TRUE(body->sprite->placeholder);
+    EXPECT_EQ(body->width, 100);
+
+    // A scene naming a skeleton that is not there is rejected at its field.
     std::string error = loadError(R"({ "name": "F", "components": [
-        { "type": "SkeletonAnimation", "skeletonData": "NoSprite" } ] })");
-    EXPECT_NE(error.find("/objects/0/components/0/skeletonData"), std::string::npos) << error;
-    EXPECT_NE(error.find("no sprite \"Fig/nope\""), std::string::npos) << error;
-    error = loadError(R"({ "name": "F", "components": [
         { "type": "SkeletonAnimation", "skeletonData": "Absent" } ] })");
     EXPECT_NE(error.find("no skeleton \"Absent\""), std::string::npos) << error;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Reading files that come from outside the program (data, settings, pictures, sounds) with
+// bounds: only regular files, and no larger than their kind can sensibly be, so a device, a
+// pipe or a runaway file is refused with a clear reason instead of being read forever.
+
+#include <cstddef>
+#include <string>
+
+namespace quorvel {
+
+enum class FileKind { Data, Settings, Picture, Sound };
+
+// The largest file of that kind the game accepts, in bytes.
+size_t maxFileBytes(FileKind kind);
+
+// Reads the whole file into `out`. On failure returns false and says why in `error`
+// ("PATH: not a regular file", "PATH: 3 GB is over the 16 MB a data file may have", ...).
+bool readDataFile(const std::string& path, FileKind kind, std::string& out, std::string& error);
+
+// The same checks without reading, for decoders that open the file themselves.
+bool checkDataFile(const std::string& path, FileKind kind, std::string& error);
+
+// Writes `data` to `path` through a temporary file in the same folder ("PATH.tmpPID"), which is
+// flushed to the disk before it is renamed over `path`; the folder is flushed after, so a power
+// cut leaves the old file or the new one, never an empty one. Makes the folder when needed.
+bool writeFileAtomic(const std::string& path, const std::string& data,
+                     std::string* error = nullptr);
+
+// Removes what writeFileAtomic leaves of `path` when it was interrupted (temporary files of
+// processes that no longer run). Returns how many went.
+int removeStaleTemporaries(const std::string& path);
+
+}  // namespace quorvel
