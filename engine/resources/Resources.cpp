@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace quorvel {
@@ -141,20 +143,34 @@ SDL_Surface* checkerSurface(int w, int h) {
     return s;
 }
 
+// No picture of the game is near this; a file that claims more would take gigabytes.
+constexpr float kMaxPicturePixels = 8192;
+
 // Width and height from a PNG header, when the file has at least that much.
 bool pngSize(const std::string& file, float& w, float& h) {
-    std::string bytes, why;
-    if (!readDataFile(file, FileKind::Picture, bytes, why) || bytes.size() < 24) return false;
+    char bytes[24];
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    const bool got = std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
+    std::fclose(f);
+    if (!got || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
     auto be32 = [&](size_t at) {
         return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
                uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
     };
-    uint32_t pw = be32(16), ph = be32(20);
-    if (bytes.compare(12, 4, "IHDR") != 0 || pw == 0 || ph == 0 || pw > 8192 || ph > 8192)
-        return false;
-    w = float(pw);
-    h = float(ph);
-    return true;
+    w = float(be32(16));
+    h = float(be32(20));
+    return w > 0 && h > 0;
+}
+
+bool sizeWithinBounds(float w, float h) {
+    return w > 0 && h > 0 && w <= kMaxPicturePixels && h <= kMaxPicturePixels;
+}
+
+std::string tooLarge(const std::string& file, float w, float h) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", double(w), double(h));
+    return file + ": " + size + " pixels is too large a picture";
 }
 
 SDL_Surface* toRGBA(SDL_Surface* s) {
@@ -177,8 +193,11 @@ SpritePtr Resources::sprite(const std::string& path) {
     std::string svg = png.empty() ? findFile(path + ".svg") : "";
     if (!png.empty()) {
         std::string why;
-        SDL_Surface* s =
-            checkDataFile(png, FileKind::Picture, why) ? toRGBA(IMG_Load(png.c_str())) : nullptr;
+        float hw = 0, hh = 0;
+        if (checkDataFile(png, FileKind::Picture, why) && pngSize(png, hw, hh) &&
+            !sizeWithinBounds(hw, hh))
+            why = tooLarge(png, hw, hh);
+        SDL_Surface* s = why.empty() ? toRGBA(IMG_Load(png.c_str())) : nullptr;
         if (s)
             result = std::make_shared<Sprite>(path, s, float(s->w), float(s->h));
         else
@@ -191,6 +210,8 @@ SpritePtr Resources::sprite(const std::string& path) {
             log::error(svg + ": " + why);
         } else if (!svgSize(text, w, h)) {
             log::error(svg + ": the svg element needs width and height in pixels");
+        } else if (!sizeWithinBounds(w * rasterScale_, h * rasterScale_)) {
+            log::error(tooLarge(svg, w, h));
         } else {
             int pw = std::max(1, int(std::lround(w * rasterScale_)));
             int ph = std::max(1, int(std::lround(h * rasterScale_)));
@@ -246,7 +267,7 @@ SpritePtr Resources::spriteOrPlaceholder(const std::string& path) {
         // The size the picture would have had when its header says; one world unit otherwise.
         float w = 100, h = 100;
         std::string png = findFile(path + ".png");
-        if (png.empty() || !pngSize(png, w, h)) w = h = 100;
+        if (png.empty() || !pngSize(png, w, h) || !sizeWithinBounds(w, h)) w = h = 100;
         // A broken file was reported by sprite() with its reason.
         if (png.empty() && findFile(path + ".svg").empty())
             log::error(path + ": no such picture (.png or .svg); drawing a placeholder");

@@ -69,10 +69,17 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     // A PNG whose header gives its size (40 x 20) and whose pixels are garbage.
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x28\0\0\0\x14\x08\x06\0\0\0", 29);
     write("Broken/pic.png", png + "garbage where the pixels should be");
+    // One that claims 100000 x 100000 pixels (40 GB decoded) is not decoded at all.
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8));
+    write("Huge/pic.png", huge);
+    write("Huge/vector.svg", R"(<svg width="1e30" height="10"><rect width="1" height="1"/></svg>)");
     write("scenes/Pictures.json", R"({ "objects": [
         { "name": "Gone", "components": [ { "type": "SpriteRenderer", "sprite": "Nope/gone" } ] },
         { "name": "Again", "components": [ { "type": "SpriteRenderer", "sprite": "Nope/gone" } ] },
         { "name": "Broken", "components": [ { "type": "SpriteRenderer", "sprite": "Broken/pic" } ] },
+        { "name": "Huge", "components": [ { "type": "SpriteRenderer", "sprite": "Huge/pic" } ] },
+        { "name": "Vector", "components": [ { "type": "SpriteRenderer", "sprite": "Huge/vector" } ] },
         { "name": "Lock", "components": [ { "type": "Image" } ] } ] })");
     std::string err;
     ASSERT_TRUE(host->loadScene("Pictures", &err)) << err;
@@ -100,6 +107,14 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     EXPECT_EQ(errorsAbout("Nope/gone"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Broken/pic"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Menu/no_such_lock"), 1) << ::testing::PrintToString(errors);
+    for (const char* name : {"Huge", "Vector"}) {
+        SpritePtr s = Find(name)->GetComponent<SpriteRenderer>()->sprite;
+        ASSERT_TRUE(s) << name;
+        EXPECT_TRUE(s->placeholder) << name;
+        EXPECT_EQ(s->width(), 100) << name;
+    }
+    EXPECT_EQ(errorsAbout("100000 x 100000 pixels is too large a picture"), 1);
+    EXPECT_EQ(errorsAbout("1e+30 x 10 pixels is too large a picture"), 1);
 }
 
 TEST_F(BrokenResourceTest, ABrokenAnimationFileIsADataErrorOfTheScene) {

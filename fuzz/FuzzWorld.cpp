@@ -1,0 +1,65 @@
+#include "fuzz/FuzzWorld.h"
+
+#include "character/CharacterTypes.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "framework/FrameworkTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "hair/HairTypes.h"
+#include "photo/PhotoTypes.h"
+#include "salon/SalonTypes.h"
+#include "tools/ToolTypes.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace quorvel::fuzz {
+
+FuzzWorld& FuzzWorld::get(bool gameRoots) {
+    static FuzzWorld world(gameRoots);
+    return world;
+}
+
+FuzzWorld::FuzzWorld(bool gameRoots) {
+    namespace fs = std::filesystem;
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    log::setSink([](const std::string&, const std::string&) {});
+    root_ = (fs::temp_directory_path() / ("quorvel-fuzz-" + std::to_string(::getpid()))).string();
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    registerEngineTypes(registry_);
+    registerFrameworkTypes(registry_);
+    registerCharacterTypes(registry_);
+    registerHairTypes(registry_);
+    registerToolTypes(registry_);
+    registerSalonTypes(registry_);
+    registerFrontendTypes(registry_);
+    registerPhotoTypes(registry_);
+    HeadlessHost::Config c;
+    c.resourceRoots = {root_};
+    if (gameRoots)
+        for (const std::string& r : Resources::defaultRoots())
+            c.resourceRoots.push_back(r);
+    c.dataDir = root_ + "/data";
+    host_ = std::make_unique<HeadlessHost>(registry_, c);
+    // The scratch folder goes when the run ends.
+    static std::string cleanup = root_;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(cleanup, ec);
+    });
+}
+
+std::string FuzzWorld::write(const std::string& rel, const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    fs::path p = fs::path(root_) / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return p.string();
+}
+
+}  // namespace quorvel::fuzz

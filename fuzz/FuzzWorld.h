@@ -1,0 +1,39 @@
+#pragma once
+// What every fuzz target shares: the game's registry, a headless engine whose resources come
+// from a scratch folder first and the game's own folders after, and no log output.
+
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/reflect/Registry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quorvel::fuzz {
+
+class FuzzWorld {
+public:
+    // `gameRoots`: the game's resources stand behind the scratch folder. Off for targets that
+    // clear the caches every run and must not decode the game's art again each time.
+    static FuzzWorld& get(bool gameRoots = true);
+
+    HeadlessHost& host() { return *host_; }
+    Engine& engine() { return host_->engine(); }
+    // The scratch folder; `write` puts a file under it (relative path).
+    const std::string& root() const { return root_; }
+    std::string write(const std::string& rel, const uint8_t* data, size_t size);
+
+private:
+    explicit FuzzWorld(bool gameRoots);
+    Registry registry_;
+    std::string root_;
+    std::unique_ptr<HeadlessHost> host_;
+};
+
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace quorvel::fuzz
