@@ -42,7 +42,9 @@ std::optional<Json> parseJson(const std::string& text, const std::string& file, 
     try {
         Json j = Json::parse(text, depthCheck, true, true);
         if (tooDeep) {
-            err.message = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            err.message = "nested deeper than ";
+            err.message += std::to_string(kMaxDepth);
+            err.message += " levels";
             return std::nullopt;
         }
         return j;
