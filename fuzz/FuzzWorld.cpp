@@ -19,6 +19,15 @@ namespace quorvel::fuzz {
 
 FuzzWorld& FuzzWorld::get(bool gameRoots) {
     static FuzzWorld world(gameRoots);
+    // The run ends without tearing the world down: the engine's statics go in an order its
+    // objects were never meant to see. Crashes leave through their own exits, not this one.
+    static const std::string scratch = world.root();
+    static const bool quickExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+        std::_Exit(0);
+    }) == 0;
+    (void)quickExit;
     return world;
 }
 
@@ -45,12 +54,6 @@ FuzzWorld::FuzzWorld(bool gameRoots) {
             c.resourceRoots.push_back(r);
     c.dataDir = root_ + "/data";
     host_ = std::make_unique<HeadlessHost>(registry_, c);
-    // The scratch folder goes when the run ends.
-    static std::string cleanup = root_;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(cleanup, ec);
-    });
 }
 
 std::string FuzzWorld::write(const std::string& rel, const uint8_t* data, size_t size) {
