@@ -139,10 +139,43 @@ MixerAudioDevice::~MixerAudioDevice() {
     gDeviceOpen = false;
 }
 
+namespace {
+// The mixer allocates what a WAV chunk claims before it reads it: a few bytes claiming 4 GB
+// would ask for 4 GB. Chunks that run past the end are cut to what the file holds, which is
+// also what a short last chunk plays on the silent device.
+void clampWaveChunks(std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return;
+    auto at = [&](size_t p) { return reinterpret_cast<unsigned char*>(&bytes[p]); };
+    auto get32 = [&](size_t p) {
+        const unsigned char* b = at(p);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    };
+    auto set32 = [&](size_t p, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            at(p)[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    const uint64_t size = bytes.size();
+    set32(4, uint32_t(std::min<uint64_t>(get32(4), size - 8)));
+    for (uint64_t pos = 12; pos + 8 <= size;) {
+        const uint64_t body = pos + 8;
+        uint64_t len = get32(size_t(pos) + 4);
+        if (body + len > size) {
+            len = size - body;
+            set32(size_t(pos) + 4, uint32_t(len));
+        }
+        pos = body + len + (len & 1);
+    }
+}
+}  // namespace
+
 AudioClipPtr MixerAudioDevice::loadClip(const std::string& filePath, const std::string& name,
                                         std::string& error) {
-    if (!checkDataFile(filePath, FileKind::Sound, error)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+    std::string bytes;
+    if (!readDataFile(filePath, FileKind::Sound, bytes, error)) return nullptr;
+    clampWaveChunks(bytes);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         error = filePath + ": " + Mix_GetError();
         return nullptr;
