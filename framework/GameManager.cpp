@@ -48,11 +48,12 @@ int GameManager::languageIndexFor(const std::string& systemLanguage) {
     for (const std::string& code : {localeCodeFor(systemLanguage), std::string("en")})
         for (size_t i = 0; i < locales.size(); ++i)
             if (locales[i].code == code) return int(i);
-    return 0;
+    return -1;
 }
 
 void GameManager::initLangauge() {
     int idx = languageIndexFor(Localization::systemLanguage());
+    if (idx < 0) return;  // no string tables yet: nothing to choose from
     LanguageIdx = idx;
     Localization::instance().selectLocale(idx);
     Engine::current()->settings().setInt("LanguageIdx", idx);

@@ -27,11 +27,12 @@ public:
     // Loads the scene asynchronously; the current scene is replaced when it is ready.
     void ChangeScene(const std::string& SceneName);
     // Selects the locale of the system language (English when the game lacks it) and stores
-    // its position in the locale list as "LanguageIdx".
+    // its position in the locale list as "LanguageIdx"; does nothing before the list is loaded.
     void initLangauge();
     // The game's locale code for a system language code ("ko", "zh-Hant", "de" -> "en").
     static std::string localeCodeFor(const std::string& systemLanguage);
-    // Position of that locale in the loaded locale list (of English when it is missing).
+    // Position of that locale in the loaded locale list (of English when it is missing); -1
+    // when the list has neither.
     static int languageIndexFor(const std::string& systemLanguage);
 
     bool startRoutineDone() const { return startRoutineDone_; }

@@ -67,4 +67,17 @@ TEST(InitLanguage, TheDeviceLanguageSelectsItsOwnLocaleAndStoresItsPosition) {
     Localization::instance().reset();
 }
 
+TEST(InitLanguage, BeforeTheStringTablesAreInItChoosesAndStoresNothing) {
+    SystemLanguage lang("ja_JP.UTF-8");
+    Localization::instance().reset();
+    Registry registry;
+    registerEngineTypes(registry);
+    registerFrameworkTypes(registry);
+    HeadlessHost host(registry);  // no string tables
+    GameManager* gm = GameManager::Instance();
+    gm->initLangauge();
+    EXPECT_EQ(gm->LanguageIdx, -1);
+    EXPECT_EQ(host.engine().settings().getInt("LanguageIdx", -1), -1);
+}
+
 }  // namespace
