@@ -27,7 +27,7 @@ public:
 
     // Activates the popup; with an animator, "open"/"close" set bOpen and the state plays.
     virtual void playAni(const std::string& aniName);
-    void AniEnd();
+    virtual void AniEnd();
     virtual void selectItem(int idx) = 0;
 
     // Shows or hides the selection mark of Items[i]; out of range or without a mark: nothing.

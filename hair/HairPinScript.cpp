@@ -44,6 +44,11 @@ void HairPinScript::playAni(const std::string& aniName) {
     if (SelHairPinScript* side = sidePopup(); side && side->bOpen) side->playAni("close");
 }
 
+void HairPinScript::AniEnd() {
+    BaseKitPopupScript::AniEnd();
+    if (SelHairPinScript* side = sidePopup(); side && side->bOpen) side->playAni("close");
+}
+
 void HairPinScript::wearHairpin(int idx) {
     Wear w = wearItem(curHairPinObject, &HairMainScript::HairPins, idx, hairpinOf);
     SelHairPinScript* side = sidePopup();

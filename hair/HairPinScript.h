@@ -18,6 +18,8 @@ public:
     void selectItem(int idx) override;
     // Closing takes the side popup along, so it never lingers over the ending and the photo.
     void playAni(const std::string& aniName) override;
+    // A pin put on while the popup was closing opened the side popup again: it goes too.
+    void AniEnd() override;
     void wearHairpin(int idx);
     GameObject* getCurHairpin() const;
 

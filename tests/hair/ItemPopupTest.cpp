@@ -185,6 +185,20 @@ TEST_F(ItemPopupTest, ClosingTheHairpinPopupTakesTheSidePopupAlong) {
     EXPECT_EQ(worn<AccHairPinScript>(), std::vector<int>{2});  // the hairpin stays on
 }
 
+TEST_F(ItemPopupTest, APinPutOnWhileThePopupClosesLeavesNoSidePopupBehind) {
+    loadSalon();
+    auto* hp = popup<HairPinScript>("HairPinPopup");
+    auto* side = popup<SelHairPinScript>("SelHairPinPopup");
+    hp->playAni("open");
+    host->runSeconds(0.5f);
+    hp->playAni("close");
+    hp->selectItem(2);  // its items are still on screen while it closes
+    host->runSeconds(0.5f);
+    EXPECT_FALSE(hp->gameObject().activeSelf());
+    EXPECT_FALSE(side->bOpen);
+    EXPECT_FALSE(side->gameObject().activeSelf());
+}
+
 TEST_F(ItemPopupTest, SideChoicesShowTheChosenParts) {
     loadSalon();
     auto* hp = popup<HairPinScript>("HairPinPopup");
