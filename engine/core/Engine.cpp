@@ -5,6 +5,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/settings/Settings.h"
@@ -64,7 +65,8 @@ Engine::Engine(Registry& registry, Options options)
     resources_ = options_.resourceRoots.empty()
                      ? std::make_unique<Resources>()
                      : std::make_unique<Resources>(options_.resourceRoots);
-    loader_ = std::make_unique<SceneLoader>(registry_, *resources_);
+    layers_ = std::make_unique<LayerTable>(LayerTable::load(*resources_));
+    loader_ = std::make_unique<SceneLoader>(registry_, *resources_, *layers_);
     survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
     survivors_->setLive(true);
     active_ = std::make_unique<Scene>("Untitled");

@@ -35,6 +35,7 @@ class Resources;
 class PhysicsWorld;
 class AudioDevice;
 class SceneLoader;
+class LayerTable;
 
 // A frame step that an engine subsystem adds (UI events, animators, skeletons, rendering).
 struct FrameHooks {
@@ -70,6 +71,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Input& input() { return input_; }
     SceneLoader& loader() { return *loader_; }
+    // The game's layers, read once at start-up.
+    const LayerTable& layers() const { return *layers_; }
     FrameHooks& hooks() { return hooks_; }
     const Options& options() const { return options_; }
 
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::shared_ptr<PhysicsWorld> physics_;
     std::shared_ptr<AudioDevice> audio_;
+    std::unique_ptr<LayerTable> layers_;
     std::unique_ptr<SceneLoader> loader_;
     Scheduler scheduler_;
     Input input_;

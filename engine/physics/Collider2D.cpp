@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void Collider2D::OnEnable() {
         appliedTrigger_ = isTrigger;
         id_ = e->physics()->addBox(pack(id()), appliedShape_, isTrigger, true,
                                    worldTransformOf(transform()));
+        e->physics()->setLayer(id_, gameObject().layer);
         bodies().push_back(id());
     } else {
         syncBody();
@@ -69,6 +71,7 @@ void Collider2D::syncBody() {
         appliedShape_ = s;
         appliedTrigger_ = isTrigger;
     }
+    e->physics()->setLayer(id_, gameObject().layer);
     e->physics()->setTransform(id_, worldTransformOf(transform()));
 }
 
@@ -146,7 +149,9 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction) {
 }  // namespace Physics2D
 
 void installPhysics(Engine& engine) {
-    engine.setPhysics(std::make_shared<PhysicsWorld>());
+    auto world = std::make_shared<PhysicsWorld>();
+    world->setLayerMasks(engine.layers().masks());
+    engine.setPhysics(std::move(world));
     bodies().clear();
     engine.hooks().physicsStep = physicsStep;
 }

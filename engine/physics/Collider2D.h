@@ -17,7 +17,8 @@ public:
 
     virtual BoxShape shape() const = 0;
     ColliderId colliderId() const { return id_; }
-    // Shape changes (isTrigger, offset, size) reach the body before the next step or query.
+    // Shape and layer changes (isTrigger, offset, size, the object's layer) reach the body
+    // before the next step or query.
     void syncBody();
 
     void OnEnable() override;

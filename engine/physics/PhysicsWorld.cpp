@@ -22,13 +22,21 @@ float halfExtent(float size, float scale) {
     return h > kMinHalfExtent ? h : kMinHalfExtent;  // also catches NaN
 }
 
-// Fixture user data: 1 when the game's collider is a trigger. Every fixture is a Box2D sensor
-// so the solver never moves anything; this flag decides which pairs report.
+// Fixture user data: bit 0 set when the game's collider is a trigger, the layer above it.
+// Every fixture is a Box2D sensor so the solver never moves anything; the trigger flag decides
+// which pairs report. Box2D's filter bits are only 16 wide, so the layers are checked here too.
 class TriggerPairFilter : public b2ContactFilter {
 public:
+    explicit TriggerPairFilter(const std::array<uint32_t, 32>& masks) : masks_(masks) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return a->GetUserData().pointer != 0 || b->GetUserData().pointer != 0;
+        uintptr_t da = a->GetUserData().pointer, db = b->GetUserData().pointer;
+        unsigned la = unsigned(da >> 1) & 31u, lb = unsigned(db >> 1) & 31u;
+        if (!(masks_[la] >> lb & 1u) || !(masks_[lb] >> la & 1u)) return false;
+        return (da & 1u) || (db & 1u);
     }
+
+private:
+    const std::array<uint32_t, 32>& masks_;
 };
 
 ColliderId idOf(b2Fixture* f) {
@@ -59,15 +67,38 @@ struct PhysicsWorld::Impl {
         ColliderTransform transform;
         bool trigger = false;
         bool enabled = true;
+        int layer = 0;
     };
 
+    std::array<uint32_t, 32> masks = allLayers();
     // Declared before the world, which keeps a pointer to it.
-    TriggerPairFilter filter;
+    TriggerPairFilter filter{masks};
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::map<ColliderId, Entry> colliders;
     ColliderId nextId = 1;
     std::vector<Pair> touching;  // reporting pairs overlapping after the last step, sorted
     std::vector<TriggerEvent> queuedExits;
+
+    static std::array<uint32_t, 32> allLayers() {
+        std::array<uint32_t, 32> m;
+        m.fill(0xffffffffu);
+        return m;
+    }
+
+    // Box2D filter bits are 16 wide: layers 16-31 share the top bit.
+    static uint16_t bits16(uint32_t m) {
+        return uint16_t((m & 0x7fffu) | ((m >> 15) ? 0x8000u : 0u));
+    }
+    static uintptr_t fixtureData(const Entry& e) {
+        return (uintptr_t(e.layer) << 1) | (e.trigger ? 1u : 0u);
+    }
+    b2Filter filterOf(const Entry& e) const {
+        b2Filter f;
+        f.categoryBits = bits16(1u << e.layer);
+        f.maskBits = bits16(masks[e.layer]);
+        f.groupIndex = 0;
+        return f;
+    }
 
     Impl() {
         world.SetContactFilter(&filter);
@@ -96,8 +127,16 @@ struct PhysicsWorld::Impl {
         def.shape = &poly;
         def.isSensor = true;
         def.density = 0.0f;
-        def.userData.pointer = e.trigger ? 1 : 0;
+        def.userData.pointer = fixtureData(e);
+        def.filter = filterOf(e);
         e.fixture = e.body->CreateFixture(&def);
+    }
+
+    // Contacts the filter now forbids end with the next step, and those it now allows begin
+    // with it: setting the same transform makes Box2D look for new pairs before that step.
+    void refilter(Entry& e) {
+        e.fixture->SetFilterData(filterOf(e));
+        e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
     }
 
     // Ends every reported contact of `id` now; the Exits go out with the next step.
@@ -181,6 +220,21 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
     e->enabled = enabled;
     if (!enabled) impl_->endContacts(id);
     e->body->SetEnabled(enabled);
+}
+
+void PhysicsWorld::setLayer(ColliderId id, int layer) {
+    Impl::Entry* e = impl_->find(id);
+    if (layer < 0 || layer >= 32) layer = 0;
+    if (!e || e->layer == layer) return;
+    e->layer = layer;
+    e->fixture->GetUserData().pointer = Impl::fixtureData(*e);
+    impl_->refilter(*e);
+}
+
+void PhysicsWorld::setLayerMasks(const std::array<uint32_t, 32>& masks) {
+    impl_->masks = masks;
+    for (auto& [id, e] : impl_->colliders)
+        impl_->refilter(e);
 }
 
 void PhysicsWorld::remove(ColliderId id) {

@@ -9,9 +9,14 @@
 // first in the next step()'s result. After a collider is removed no event names it except
 // those Exits.
 //
+// Each collider is on a layer (0-31, default 0): a pair is only considered when each one's
+// layer mask holds the other's layer (every layer touches every layer until setLayerMasks).
+// Point queries ignore layers.
+//
 // Use: before each step, setTransform() every collider from its object; then step() and send
 // the events to both objects of each pair.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +62,10 @@ public:
     // Cheap when nothing changed, so it can be called for every collider before each step.
     void setTransform(ColliderId id, const ColliderTransform& transform);
     void setEnabled(ColliderId id, bool enabled);
+    // Cheap when unchanged. Contacts the new layer may not have end with the next step.
+    void setLayer(ColliderId id, int layer);
+    // masks[a] bit b: layer a may touch layer b. Applies to every collider at once.
+    void setLayerMasks(const std::array<uint32_t, 32>& masks);
     void remove(ColliderId id);
 
     // Queued Exits first (in the order they were queued), then this step's Enters, Stays and

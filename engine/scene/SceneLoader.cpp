@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -14,10 +15,6 @@
 namespace quorvel {
 
 namespace {
-
-const std::vector<std::pair<std::string, int>> kLayers = {
-    {"Default", 0}, {"TransparentFX", 1}, {"IgnoreRaycast", 2}, {"Water", 4},
-    {"UI", 5},      {"Hair", 8},          {"Tool", 9},          {"Effect", 10}};
 
 struct DeferredRef {
     std::string ref;
@@ -79,6 +76,7 @@ public:
     }
     Resources& resources() override { return loader.resources_; }
     const Registry& registry() override { return loader.registry_; }
+    const LayerTable& layers() const { return loader.layers_; }
     const std::string& file() const override { return file_; }
 
     // Object references: from the holder ("./", "../", "."), or from the scene's roots, or
@@ -236,13 +234,13 @@ bool readObjectFields(GameObject& go, const Json& j, LoadCtx& ctx, const std::st
         if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
             go.layer = l.get<int>();
         } else if (l.is_string()) {
-            bool found = false;
-            for (auto& [n, v] : kLayers)
-                if (n == l.get<std::string>()) go.layer = v, found = true;
-            if (!found)
+            const LayerTable& layers = ctx.layers();
+            int n = layers.number(l.get<std::string>());
+            if (n < 0)
                 return ctx.fail(path + "/layer", "unknown layer \"" + l.get<std::string>() +
-                                                     "\" (expected Default, UI, Hair, Tool, Effect "
-                                                     "or a number 0-31)");
+                                                     "\" (expected " + layers.names() +
+                                                     " or a number 0-31)");
+            go.layer = n;
         } else {
             return ctx.fail(path + "/layer", "expected a layer name or a number 0-31");
         }
@@ -377,8 +375,8 @@ std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::
 
 }  // namespace
 
-SceneLoader::SceneLoader(Registry& registry, Resources& resources)
-    : registry_(registry), resources_(resources) {}
+SceneLoader::SceneLoader(Registry& registry, Resources& resources, const LayerTable& layers)
+    : registry_(registry), resources_(resources), layers_(layers) {}
 
 bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneName,
                             std::string& file, std::string& text, DataError& err) const {

@@ -18,6 +18,7 @@ class Engine;
 class Registry;
 class Resources;
 class Scene;
+class LayerTable;
 class GameObject;
 class Transform;
 
@@ -29,7 +30,7 @@ struct Prefab {
 
 class SceneLoader {
 public:
-    SceneLoader(Registry& registry, Resources& resources);
+    SceneLoader(Registry& registry, Resources& resources, const LayerTable& layers);
 
     // Finds a scene by name (resources/scenes/NAME.json) or by file path.
     bool readScene(const std::string& nameOrPath, std::string& sceneName, std::string& file,
@@ -45,6 +46,7 @@ private:
     friend class LoadCtx;
     Registry& registry_;
     Resources& resources_;
+    const LayerTable& layers_;
     std::set<std::string> validTemplates_;
     int depth_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "framework/PelaAPI/InputAPI.h"
 
+#include "engine/scene/LayerTable.h"
+
 namespace quorvel::PelaAPI {
 
 bool InputAPI::CheckInputBegin(int button) {
@@ -37,12 +39,8 @@ RaycastHit2D InputAPI::SearchHitWithVec2(Vec2 v2pos, const std::string& tag) {
 }
 
 int InputAPI::layerFromName(const std::string& name) {
-    static const std::pair<const char*, int> layers[] = {
-        {"Default", 0}, {"TransparentFX", 1}, {"IgnoreRaycast", 2}, {"Water", 4},
-        {"UI", 5},      {"Hair", 8},          {"Tool", 9},          {"Effect", 10}};
-    for (auto& [n, v] : layers)
-        if (name == n) return v;
-    return -1;
+    Engine* e = Engine::current();
+    return e ? e->layers().number(name) : -1;
 }
 
 }  // namespace quorvel::PelaAPI

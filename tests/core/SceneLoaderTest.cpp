@@ -66,6 +66,8 @@ struct LoaderTest : ::testing::Test {
             .field("prefab", &Probe::prefab)
             .field("color", &Probe::color);
         registry.type<Survivor>("Survivor");
+        // The engine knows no layer names but those of the game's table.
+        write("physics/Layers.json", R"({ "layers": { "Default": 0, "Hair": 8, "Tool": 9 } })");
         HeadlessHost::Config c;
         c.resourceRoots = {root.string()};
         host = std::make_unique<HeadlessHost>(registry, c);

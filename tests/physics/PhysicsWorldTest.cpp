@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -213,6 +214,37 @@ TEST(PhysicsWorldDegenerate, ZeroAndNegativeSizesBecomeSpecks) {
     world.setTransform(zero, at(3, 0));
     EXPECT_EQ(world.step(kDt),
               (Events{exited(sensor, zero), exited(sensor, negative), exited(sensor, flat)}));
+}
+
+// Layer 1 touches only layer 2; the other low layers touch all but 1; 20 and 30 only each other.
+TEST(PhysicsWorldLayers, PairsTheMasksForbidNeverTouchAndALayerChangeRefilters) {
+    PhysicsWorld world;
+    std::array<uint32_t, 32> masks;
+    masks.fill(~0b10u);
+    masks[1] = 0b100u;
+    masks[2] = ~0u;
+    masks[30] = 1u << 20;  // beyond Box2D's 16 filter bits
+    masks[20] = 1u << 30;
+    world.setLayerMasks(masks);
+    ColliderId sensor = world.addBox(0, {{0, 0}, {1, 1}}, true, true, at(0, 0));
+    ColliderId two = world.addBox(0, {{0, 0}, {1, 1}}, false, true, at(0.2f, 0));
+    ColliderId three = world.addBox(0, {{0, 0}, {1, 1}}, false, true, at(-0.2f, 0));
+    world.setLayer(sensor, 1);
+    world.setLayer(two, 2);
+    world.setLayer(three, 3);
+    EXPECT_EQ(world.step(kDt), Events{entered(sensor, two)});
+    // Taps are not filtered.
+    EXPECT_EQ(world.pointQuery({0, 0}), (Ids{sensor, two, three}));
+
+    world.setLayer(sensor, 3);  // three joins; two (layer 2) still touches layer 3
+    EXPECT_EQ(world.step(kDt), (Events{entered(sensor, three), stayed(sensor, two)}));
+    world.setLayer(two, 1);
+    EXPECT_EQ(world.step(kDt), (Events{stayed(sensor, three), exited(sensor, two)}));
+
+    world.setLayer(sensor, 30);
+    world.setLayer(three, 29);
+    world.setLayer(two, 20);
+    EXPECT_EQ(world.step(kDt), (Events{entered(sensor, two), exited(sensor, three)}));
 }
 
 }  // namespace

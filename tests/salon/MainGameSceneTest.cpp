@@ -4,6 +4,7 @@
 #include "character/EquipVisualComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include "hair/ColorScript.h"
 #include "hair/HairPinScript.h"
 #include "salon/DragDrop.h"
+#include "salon/KitScript.h"
 #include "salon/KitTableScript.h"
 #include "salon/MainGameScript.h"
 #include "salon/ShampooPosScript.h"
@@ -76,6 +78,46 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
     // The canvas maps 100 units to one world unit, which the tools' moves rely on.
     GameObject* table = m->KitObjects[0].get();
     EXPECT_NEAR(table->transform().lossyScale().x, 0.01f, 1e-4f);
+}
+
+// Styling sensors only ever meet hair pieces, washing sensors the foam spots, even with a spot
+// switched on right under a styling tool; a layer changed while playing takes effect at once.
+TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
+    MainGameScript* m = mgs();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
+    m->KitObjects[1]->SetActive(true);
+    Transform* scissors = m->KitObjects[1]->transform().Find("Scissors/Sensor");
+    Transform* shampoo = m->KitObjects[0]->transform().Find("Shampoo/Sensor");
+    ASSERT_TRUE(scissors && shampoo);
+    auto* styling = scissors->gameObject().GetComponent<KitScript>();
+    ASSERT_NE(styling, nullptr);
+    ASSERT_GE(m->ShampooPos->children().size(), 2u);
+    GameObject* underScissors = m->ShampooPos->children()[0].get();
+    GameObject* underShampoo = m->ShampooPos->children()[1].get();
+    auto* washed = underShampoo->GetComponent<ShampooPosScript>();
+    host->step();  // the styling tools start
+    // As while both tools are dragged.
+    for (Transform* sensor : {scissors, shampoo})
+        sensor->gameObject().GetComponent<BoxCollider2D>()->setEnabled(true);
+    underScissors->SetActive(true);
+    underShampoo->SetActive(true);
+    washed->HP = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            underScissors->transform().setPosition(scissors->position());
+            underShampoo->transform().setPosition(shampoo->position());
+            host->step();
+        }
+    };
+    run(10);
+    ASSERT_TRUE(scissors->gameObject().GetComponent<BoxCollider2D>()->isActiveAndEnabled());
+    EXPECT_FALSE(styling->curTriggerObject) << styling->curTriggerObject->name;
+    EXPECT_GT(washed->HP, 0);
+
+    scissors->gameObject().layer = shampoo->gameObject().layer;
+    run(2);
+    EXPECT_EQ(styling->curTriggerObject.get(), underScissors);
 }
 
 // The ending as the child sees it: the salon background gives way to the ending one, and after
