@@ -75,42 +75,9 @@ struct Coverage {
 };
 
 Coverage coverageOf(const SpritePtr& sprite) {
-    // Keyed by the picture itself: pictures made in code may share a path.
-    struct Entry {
-        std::weak_ptr<Sprite> sprite;
-        Coverage coverage;
-    };
-    static std::mutex m;
-    static std::map<const Sprite*, Entry> cache;
-    std::lock_guard<std::mutex> lock(m);
-    auto it = cache.find(sprite.get());
-    if (it != cache.end() && it->second.sprite.lock() == sprite) return it->second.coverage;
-    Coverage cov;
-    SDL_Surface* s = sprite->surface();
-    if (s && s->w > 0 && s->h > 0 && s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
-        const Uint32 amask = s->format->Amask;
-        const Uint32 threshold = amask ? (Uint32(16) << s->format->Ashift) & amask : 0;
-        int minX = s->w, maxX = -1, minY = s->h, maxY = -1;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = static_cast<const Uint32*>(s->pixels) + size_t(y) * (s->pitch / 4);
-            for (int x = 0; x < s->w; ++x) {
-                if (amask && (row[x] & amask) < threshold) continue;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-        SDL_UnlockSurface(s);
-        if (maxX >= 0) {
-            cov.x0 = float(minX) / float(s->w);
-            cov.x1 = float(maxX + 1) / float(s->w);
-            cov.y0 = 1.0f - float(maxY + 1) / float(s->h);  // rows run downwards
-            cov.y1 = 1.0f - float(minY) / float(s->h);
-        }
-    }
-    cache[sprite.get()] = Entry{sprite, cov};
-    return cov;
+    // Measured once per picture while it loads, from its full-size pixels.
+    const Sprite::Bounds b = sprite->visibleBounds();
+    return {b.x0, b.y0, b.x1, b.y1};
 }
 
 // The drawn part of the piece's picture in the piece's own units, pivot at the origin.

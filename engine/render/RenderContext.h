@@ -44,6 +44,12 @@ public:
     // A null texture fills the quad with the tint.
     virtual void drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
                           Material::Mode mode) = 0;
+    // A sprite's picture on such a quad. The SDL context draws it the cheapest way that looks
+    // the same: a steady tint baked into a texture of its own, an opaque picture unblended.
+    virtual void drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                            Color tint, Material::Mode mode) {
+        if (SDL_Texture* tex = texture(sprite)) drawQuad(tex, corners, uv0, uv1, tint, mode);
+    }
     // Triangles already in SDL screen pixels.
     virtual void drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
                               const std::vector<int>& indices, Material::Mode mode) = 0;

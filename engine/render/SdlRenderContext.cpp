@@ -31,6 +31,9 @@ SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer)
 
 SdlRenderContext::~SdlRenderContext() {
     std::lock_guard<std::mutex> lock(gTextureMutex);
+    for (auto& [sprite, b] : baked_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
+    baked_.clear();
     for (auto& [tex, sprite] : spriteTextures_) {
         sprite->texture = {};
         textureOwners().erase(tex);
@@ -43,7 +46,10 @@ void SdlRenderContext::releaseSpriteTexture(void* texture) {
     std::lock_guard<std::mutex> lock(gTextureMutex);
     auto it = textureOwners().find(tex);
     if (it == textureOwners().end()) return;  // its context already released it
-    it->second->spriteTextures_.erase(tex);
+    SdlRenderContext* ctx = it->second;
+    if (auto s = ctx->spriteTextures_.find(tex); s != ctx->spriteTextures_.end())
+        ctx->dropBaked(s->second);
+    ctx->spriteTextures_.erase(tex);
     textureOwners().erase(it);
     SDL_DestroyTexture(tex);
 }
@@ -60,10 +66,11 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     if (slot.texture && slot.renderer == renderer_) return static_cast<SDL_Texture*>(slot.texture);
     if (slot.texture && slot.release) slot.release(slot.texture);
     slot = {};
-    SDL_Surface* surface = sprite.surface();
+    SDL_Surface* surface = sprite.pixelsForUpload();
     if (!surface) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) return nullptr;
+    sprite.uploaded();  // the texture has its own copy
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     {
@@ -77,10 +84,104 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     return tex;
 }
 
+void SdlRenderContext::dropBaked(const Sprite* sprite) {
+    auto it = baked_.find(sprite);
+    if (it == baked_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    baked_.erase(it);
+}
+
+SDL_Texture* SdlRenderContext::baked(const Sprite& sprite, SDL_Texture* tex, SDL_Color rgb, int w,
+                                     int h) {
+    Look want{rgb, w, h};
+    Baked& b = baked_[&sprite];
+    if (b.valid && b.holds == want) {
+        b.asked = want;
+        return b.texture;
+    }
+    // A look that changes every frame (a pulse, a pop) is cheaper drawn as it is.
+    bool steady = b.asked == want;
+    b.asked = want;
+    if (!steady) return nullptr;
+    if (b.texture && (b.holds.w != w || b.holds.h != h)) {
+        SDL_DestroyTexture(b.texture);
+        b.texture = nullptr;
+        b.valid = false;
+    }
+    if (!b.texture) {
+        b.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!b.texture) return nullptr;
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
+    }
+    // Changing the target resets the viewport, clip and scale: put them back after.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    bool ok = SDL_SetRenderTarget(renderer_, b.texture) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, rgb.r, rgb.g, rgb.b);
+        SDL_SetTextureAlphaMod(tex, 255);
+        ok = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetScale(renderer_, sx, sy);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!ok) return nullptr;
+    b.holds = want;
+    b.valid = true;
+    return b.texture;
+}
+
+void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0,
+                                  Vec2 uv1, Color tint, Material::Mode mode) {
+    if (tint.a <= 0) return;
+    SDL_Texture* tex = texture(sprite);
+    if (!tex) return;
+    SDL_Color c = sdlColor(tint);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    int w = tw, h = th;
+    // The size it lands at on screen, when it is upright and shown whole.
+    Vec2 s0 = toScreen_.apply(corners[0]), s1 = toScreen_.apply(corners[1]),
+         s3 = toScreen_.apply(corners[3]);
+    bool whole = std::fabs(std::fabs(uv1.x - uv0.x) - 1) < 1e-4f &&
+                 std::fabs(std::fabs(uv1.y - uv0.y) - 1) < 1e-4f;
+    if (mode != Material::Mode::Wind && whole && std::fabs(s1.y - s0.y) < kEps &&
+        std::fabs(s3.x - s0.x) < kEps) {
+        int dw = int(std::lround(std::fabs(s1.x - s0.x)));
+        int dh = int(std::lround(std::fabs(s3.y - s0.y)));
+        // Not the pictures blown up past the screen (the iris cover).
+        if (dw > 0 && dh > 0 && float(dw) * float(dh) <= screen_.x * screen_.y &&
+            (std::abs(dw - tw) > 1 || std::abs(dh - th) > 1)) {
+            w = dw;
+            h = dh;
+        }
+    }
+    if (c.r != 255 || c.g != 255 || c.b != 255 || w != tw || h != th) {
+        if (SDL_Texture* b = baked(sprite, tex, c, w, h)) {
+            tex = b;
+            tint = {1, 1, 1, tint.a};
+        }
+    }
+    opaqueDraw_ = c.a == 255 && sprite.opaque();
+    drawQuad(tex, corners, uv0, uv1, tint, mode);
+    opaqueDraw_ = false;
+}
+
 void SdlRenderContext::prepare(SDL_Texture* tex, Color tint, Material::Mode mode) {
     // Set every time: SDL_RenderGeometry leaves a texture's modulation changed behind it.
     SDL_BlendMode blend = blendFor(mode);
     SDL_Color c = sdlColor(tint);
+    // An opaque picture at full alpha covers what is under it: blending it changes nothing.
+    if (opaqueDraw_ && tex && mode == Material::Mode::Normal && c.a == 255)
+        blend = SDL_BLENDMODE_NONE;
     if (tex) {
         SDL_SetTextureBlendMode(tex, blend);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -88,6 +189,26 @@ void SdlRenderContext::prepare(SDL_Texture* tex, Color tint, Material::Mode mode
     }
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    lastBlend_ = blend;
+    lastColor_ = c;
+}
+
+void SdlRenderContext::record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src,
+                              const SDL_FRect* dst, int flip, const SDL_Vertex* v, int nv,
+                              const int* idx, int ni) {
+    if (!recorder_) return;
+    SdlDrawCall c;
+    c.kind = kind;
+    c.texture = tex;
+    c.hasSource = src != nullptr;
+    if (src) c.source = *src;
+    if (dst) c.dest = *dst;
+    c.flip = SDL_RendererFlip(flip);
+    c.blend = lastBlend_;
+    c.modulation = lastColor_;
+    if (v) c.vertices.assign(v, v + nv);
+    if (idx) c.indices.assign(idx, idx + ni);
+    recorder_->push_back(std::move(c));
 }
 
 bool SdlRenderContext::offScreen(const Vec2 s[4]) const {
@@ -115,6 +236,7 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     ++drawCalls_;
     if (!tex) {
         SDL_RenderFillRectF(renderer_, &dst);
+        record(SdlDrawCall::Fill, nullptr, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
         return true;
     }
     // Screen y grows downwards, so an upright picture has its upper edge above (e3.y < 0).
@@ -159,6 +281,7 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
         }
     }
     SDL_RenderCopyExF(renderer_, tex, srcp, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    record(SdlDrawCall::Copy, tex, srcp, &dst, flip, nullptr, 0, nullptr, 0);
     return true;
 }
 
@@ -183,6 +306,7 @@ void SdlRenderContext::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv
     prepare(tex, Color::white(), mode);
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, tex, v, 4, kIdx, 6);
+    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, v, 4, kIdx, 6);
 }
 
 void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint) {
@@ -211,6 +335,8 @@ void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
                        indexScratch_.data(), int(indexScratch_.size()));
+    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, vertexScratch_.data(),
+           int(vertexScratch_.size()), indexScratch_.data(), int(indexScratch_.size()));
 }
 
 void SdlRenderContext::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
@@ -227,6 +353,9 @@ void SdlRenderContext::drawGeometry(SDL_Texture* tex, const std::vector<RenderVe
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
                        indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, vertexScratch_.data(),
+           int(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
+           int(indices.size()));
 }
 
 }  // namespace quorvel

@@ -20,13 +20,11 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     Color tint = color;
     if (propertyBlock().color) tint = tint * *propertyBlock().color;
     if (tint.a <= 0) return;
-    SDL_Texture* tex = ctx.texture(*sprite);
-    if (!tex) return;
     Vec2 corners[4];
     worldCorners(corners);
     Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
     Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
-    ctx.drawQuad(tex, corners, uv0, uv1, tint,
+    ctx.drawSprite(*sprite, corners, uv0, uv1, tint,
                  material ? material->mode() : Material::Mode::Normal);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/resources/SpritePixels.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,31 +13,6 @@
 #include <filesystem>
 
 namespace quorvel {
-
-Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height)
-    : path_(std::move(path)), surface_(surface), width_(width), height_(height) {}
-
-Sprite::Sprite(std::string path, Rasteriser rasterise, float width, float height)
-    : path_(std::move(path)), rasterise_(std::move(rasterise)), width_(width), height_(height) {}
-
-Sprite::~Sprite() {
-    if (texture.release && texture.texture) texture.release(texture.texture);
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-SDL_Surface* Sprite::surface() const {
-    std::lock_guard<std::mutex> lock(rasterMutex_);
-    if (rasterise_) {
-        surface_ = rasterise_();
-        rasterise_ = nullptr;  // one attempt: a picture that fails stays empty
-    }
-    return surface_;
-}
-
-bool Sprite::rasterised() const {
-    std::lock_guard<std::mutex> lock(rasterMutex_);
-    return !rasterise_;
-}
 
 namespace {
 // The folder of the running program, "" when it cannot be told.
@@ -173,6 +149,9 @@ std::string tooLarge(const std::string& file, float w, float h) {
     return file + ": " + size + " pixels is too large a picture";
 }
 
+// Pictures drawn at nearly their own size are not worth resampling.
+constexpr float kShrinkBelow = 0.9f;
+
 SDL_Surface* toRGBA(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
@@ -193,16 +172,36 @@ SpritePtr Resources::sprite(const std::string& path) {
     std::string svg = png.empty() ? findFile(path + ".svg") : "";
     if (!png.empty()) {
         std::string why;
-        float hw = 0, hh = 0;
-        if (checkDataFile(png, FileKind::Picture, why) && pngSize(png, hw, hh) &&
-            !sizeWithinBounds(hw, hh))
-            why = tooLarge(png, hw, hh);
-        SDL_Surface* s = why.empty() ? toRGBA(IMG_Load(png.c_str())) : nullptr;
-        if (s)
-            result = std::make_shared<Sprite>(path, s, float(s->w), float(s->h));
-        else
-            log::error(why.empty() ? png + ": cannot decode the picture (" + IMG_GetError() + ")"
-                                   : why);
+        float w = 0, h = 0;
+        if (!checkDataFile(png, FileKind::Picture, why)) {
+            log::error(why);
+        } else if (!pngSize(png, w, h)) {
+            log::error(png + ": cannot decode the picture (not a PNG file)");
+        } else if (!sizeWithinBounds(w, h)) {
+            log::error(tooLarge(png, w, h));
+        } else {
+            // Decoded at the size it is drawn at; measured at its own size first.
+            float scale = rasterScale_;
+            Sprite::Decoder decode = [png, scale]() {
+                Sprite::Decoded d;
+                SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
+                if (!s) {
+                    log::error(png + ": cannot decode the picture (" + IMG_GetError() + ")");
+                    return d;
+                }
+                measurePixels(s, d.bounds, d.opaque);
+                if (scale < kShrinkBelow) {
+                    if (SDL_Surface* small = shrinkPixels(s, scale)) {
+                        SDL_FreeSurface(s);
+                        s = small;
+                    }
+                }
+                d.pixels = s;
+                return d;
+            };
+            auto sp = std::make_shared<Sprite>(path, std::move(decode), w, h, rasterOnLoad_);
+            if (!rasterOnLoad_ || sp->holdsPixels()) result = sp;
+        }
     } else if (!svg.empty()) {
         std::string text, why;
         float w = 0, h = 0;
@@ -215,22 +214,21 @@ SpritePtr Resources::sprite(const std::string& path) {
         } else {
             int pw = std::max(1, int(std::lround(w * rasterScale_)));
             int ph = std::max(1, int(std::lround(h * rasterScale_)));
-            Sprite::Rasteriser raster = [text = std::move(text), svg, pw, ph]() -> SDL_Surface* {
+            Sprite::Decoder raster = [text = std::move(text), svg, pw, ph]() {
+                Sprite::Decoded d;
                 SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-                SDL_Surface* s = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
+                d.pixels = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
                 SDL_RWclose(rw);
-                if (!s) {
+                if (!d.pixels) {
                     log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() +
                                "); drawing a placeholder");
-                    s = checkerSurface(pw, ph);
+                    d.pixels = checkerSurface(pw, ph);
                 }
-                return s;
+                if (d.pixels) measurePixels(d.pixels, d.bounds, d.opaque);
+                return d;
             };
-            if (rasterOnLoad_) {
-                if (SDL_Surface* s = raster()) result = std::make_shared<Sprite>(path, s, w, h);
-            } else {
-                result = std::make_shared<Sprite>(path, std::move(raster), w, h);
-            }
+            auto sp = std::make_shared<Sprite>(path, std::move(raster), w, h, rasterOnLoad_);
+            if (!rasterOnLoad_ || sp->holdsPixels()) result = sp;
         }
     }
     if (result) {

@@ -70,9 +70,11 @@ void Image::drawGraphic(RenderContext& ctx) {
     Affine2 m = transform().localToWorld();
     Vec2 corners[4] = {m.apply(mn), m.apply({mn.x + sz.x, mn.y}), m.apply(mn + sz),
                        m.apply({mn.x, mn.y + sz.y})};
-    SDL_Texture* tex = sprite ? ctx.texture(*sprite) : nullptr;
-    if (sprite && !tex) return;  // a picture that cannot be shown is not a coloured box
-    ctx.drawQuad(tex, corners, {0, 0}, {1, 1}, tint, Material::Mode::Normal);
+    // A picture that cannot be shown is not a coloured box.
+    if (sprite)
+        ctx.drawSprite(*sprite, corners, {0, 0}, {1, 1}, tint, Material::Mode::Normal);
+    else
+        ctx.drawQuad(nullptr, corners, {0, 0}, {1, 1}, tint, Material::Mode::Normal);
 }
 
 }  // namespace quorvel

@@ -1,0 +1,287 @@
+// The figures of a whole visit: the salon frame beside a raw SDL replay of its own draw calls,
+// memory per stage, how soon the title answers after the splash, the salon's first load, the
+// undrawn built-in player's speed and the cost of a screenshot run. scripts/bench prints them
+// as a table.
+#include "app/AutoPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "frontend/TitleManagerScript.h"
+#include "salon/MainGameScript.h"
+#include "tests/support/GameTypes.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace quorvel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS").
+double statusMB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    std::string want = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(want, 0) == 0) return std::strtod(line.c_str() + want.size(), nullptr) / 1024;
+    return 0;
+}
+
+// The peak starts again from what is resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+HeadlessHost::Config drawnConfig(bool draw) {
+    HeadlessHost::Config c;
+    c.draw = draw;
+    c.stringTables = {"Quorvel"};
+    return c;
+}
+
+// The replay: the frame's SDL calls, issued again with nothing of the game around them.
+void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const SdlDrawCall& c : calls) {
+        if (c.texture) {
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+            SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+        }
+        SDL_SetRenderDrawBlendMode(r, c.blend);
+        SDL_SetRenderDrawColor(r, c.modulation.r, c.modulation.g, c.modulation.b,
+                               c.modulation.a);
+        switch (c.kind) {
+        case SdlDrawCall::Copy:
+            SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, 0, nullptr,
+                              c.flip);
+            break;
+        case SdlDrawCall::Fill:
+            SDL_RenderFillRectF(r, &c.dest);
+            break;
+        case SdlDrawCall::Geometry:
+            SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()),
+                               c.indices.empty() ? nullptr : c.indices.data(),
+                               int(c.indices.size()));
+            break;
+        }
+    }
+    SDL_RenderFlush(r);
+}
+
+// The salon's washing step, drawn in software at 640x960: one game frame (update and draw)
+// against the replay of that frame's calls, in the same process on the same renderer.
+void BM_SalonFrameVsReplay(benchmark::State& state) {
+    Registry r;
+    quorvel::testing::registerGameTypes(r);
+    HeadlessHost host(r, drawnConfig(true));
+    std::string err;
+    if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
+    host.step(120);
+    RenderSystem* rs = RenderSystem::current();
+    if (!rs) return state.SkipWithError("no render system");
+    std::vector<SdlDrawCall> calls;
+    rs->context().setRecorder(&calls);
+    host.step();
+    rs->context().setRecorder(nullptr);
+    if (std::getenv("QUORVEL_BENCH_CALLS")) {
+        // Where the replay's time goes, call by call.
+        for (size_t i = 0; i < calls.size(); ++i) {
+            std::vector<SdlDrawCall> one{calls[i]};
+            auto t0 = Clock::now();
+            for (int k = 0; k < 50; ++k)
+                replay(rs->renderer(), one);
+            int w = 0, h = 0;
+            if (calls[i].texture) SDL_QueryTexture(calls[i].texture, nullptr, nullptr, &w, &h);
+            std::printf("call %2zu kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.0fx%.0f"
+                        " src %d: %.3f ms\n",
+                        i, int(calls[i].kind), int(calls[i].blend), calls[i].modulation.r,
+                        calls[i].modulation.g, calls[i].modulation.b, calls[i].modulation.a, w, h,
+                        calls[i].dest.w, calls[i].dest.h, int(calls[i].hasSource),
+                        1000 * secondsSince(t0) / 50);
+        }
+    }
+    double game = 0, raw = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        host.step();
+        double g = secondsSince(t0);
+        t0 = Clock::now();
+        replay(rs->renderer(), calls);
+        double w = secondsSince(t0);
+        game += g;
+        raw += w;
+        state.SetIterationTime(g);
+    }
+    double n = double(state.iterations());
+    state.counters["game_ms"] = 1000 * game / n;
+    state.counters["replay_ms"] = 1000 * raw / n;
+    state.counters["ratio"] = raw > 0 ? game / raw : 0;
+    state.counters["calls"] = double(calls.size());
+}
+BENCHMARK(BM_SalonFrameVsReplay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where a visit is: the scene, and in the salon its kit group.
+std::string stageOf(Engine& e) {
+    Scene* s = e.activeScene();
+    if (!s) return "none";
+    std::string name = s->name();
+    if (name == "MainGameScene")
+        if (auto* m = e.findObjectOfType<MainGameScript>()) {
+            static const char* groups[] = {"salon-wash", "salon-style", "salon-ending",
+                                           "salon-photo"};
+            return groups[int(m->gameGroup) & 3];
+        }
+    return name;
+}
+
+// Peak resident memory per stage of one whole visit played by the built-in player, from the
+// process's own accounting (the peak is reset as each stage begins).
+void visitMemory(benchmark::State& state, bool draw) {
+    for (auto _ : state) {
+        std::map<std::string, double> peaks;
+        double overall = 0;
+        {
+            Registry r;
+            quorvel::testing::registerGameTypes(r);
+            resetPeak();
+            HeadlessHost host(r, drawnConfig(draw));
+            std::string err;
+            if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+            AutoPlayer player(host.engine(), 1);
+            host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+            std::string stage = stageOf(host.engine());
+            for (int f = 0; f < 30000 && player.rounds() < 1; ++f) {
+                host.step();
+                std::string now = stageOf(host.engine());
+                if (now != stage) {
+                    double hwm = statusMB("VmHWM");
+                    peaks[stage] = std::max(peaks[stage], hwm);
+                    overall = std::max(overall, hwm);
+                    resetPeak();
+                    stage = now;
+                }
+            }
+            double hwm = statusMB("VmHWM");
+            peaks[stage] = std::max(peaks[stage], hwm);
+            overall = std::max(overall, hwm);
+        }
+        state.counters["peak_MB"] = overall;
+        for (auto& [stage, mb] : peaks)
+            state.counters[stage + "_MB"] = mb;
+    }
+}
+void BM_VisitMemoryHeadlessDrawn(benchmark::State& state) {
+    visitMemory(state, true);
+}
+void BM_VisitMemoryHeadlessUndrawn(benchmark::State& state) {
+    visitMemory(state, false);
+}
+BENCHMARK(BM_VisitMemoryHeadlessDrawn)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond);
+
+// How long after the splash's 3.0 s the title answers, with frames paced at 60 a second:
+// start-up, then every frame's time over its 1/60 s, until the title is up and not paused.
+void BM_TitleInteractiveAfterSplash(benchmark::State& state) {
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost host(r, drawnConfig(true));
+        std::string err;
+        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        double over = secondsSince(t0);
+        double gameTime = 0;
+        bool up = false;
+        for (int f = 0; f < 600 && !up; ++f) {
+            auto t1 = Clock::now();
+            host.step();
+            over += std::max(0.0, secondsSince(t1) - 1.0 / 60);
+            gameTime += 1.0 / 60;
+            Scene* s = host.engine().activeScene();
+            auto* title = host.engine().findObjectOfType<TitleManagerScript>();
+            up = s && s->name() == "TitleScene" && title && !title->isPause;
+        }
+        if (!up) return state.SkipWithError("the title never came up");
+        state.counters["late_s"] = over;
+        state.counters["splash_s"] = gameTime;
+        state.SetIterationTime(over);
+    }
+}
+BENCHMARK(BM_TitleInteractiveAfterSplash)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+// The salon loaded by a fresh program and its first frame drawn.
+void BM_SalonFirstLoadDrawn(benchmark::State& state) {
+    for (auto _ : state) {
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost host(r, drawnConfig(true));
+        auto t0 = Clock::now();
+        std::string err;
+        if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
+        host.step();
+        state.SetIterationTime(secondsSince(t0));
+    }
+}
+BENCHMARK(BM_SalonFirstLoadDrawn)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The built-in player without drawing: game seconds per wall second.
+void BM_AutoplayUndrawn(benchmark::State& state) {
+    const int frames = 6000;
+    for (auto _ : state) {
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost host(r, drawnConfig(false));
+        std::string err;
+        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        AutoPlayer player(host.engine(), 1);
+        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        auto t0 = Clock::now();
+        host.step(frames);
+        double wall = secondsSince(t0);
+        state.SetIterationTime(wall);
+        state.counters["x_realtime"] = (frames / 60.0) / wall;
+    }
+}
+BENCHMARK(BM_AutoplayUndrawn)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// What `quorvel --headless --autoplay --frames 2400 --screenshot` costs.
+void BM_ScreenshotRun(benchmark::State& state) {
+    const int frames = 2400;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost host(r, drawnConfig(true));
+        std::string err;
+        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        AutoPlayer player(host.engine(), 1);
+        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        host.step(frames);
+        std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/quorvel-bench-shot.png";
+        if (!host.saveScreenshot(shot, &err)) return state.SkipWithError(err.c_str());
+        RenderSystem* rs = RenderSystem::current();
+        state.counters["frames_drawn"] = rs ? double(rs->framesDrawn()) : 0;
+        state.SetIterationTime(secondsSince(t0));
+    }
+}
+BENCHMARK(BM_ScreenshotRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
