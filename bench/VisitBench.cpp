@@ -36,7 +36,8 @@ double statusMB(const char* key) {
     std::string line;
     std::string want = std::string(key) + ":";
     while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0) return std::strtod(line.c_str() + want.size(), nullptr) / 1024;
+        if (line.rfind(want, 0) == 0)
+            return std::strtod(line.c_str() + want.size(), nullptr) / 1024;
     return 0;
 }
 
@@ -64,21 +65,20 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
             SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
         }
         SDL_SetRenderDrawBlendMode(r, c.blend);
-        SDL_SetRenderDrawColor(r, c.modulation.r, c.modulation.g, c.modulation.b,
-                               c.modulation.a);
+        SDL_SetRenderDrawColor(r, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
         switch (c.kind) {
-        case SdlDrawCall::Copy:
-            SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, 0, nullptr,
-                              c.flip);
-            break;
-        case SdlDrawCall::Fill:
-            SDL_RenderFillRectF(r, &c.dest);
-            break;
-        case SdlDrawCall::Geometry:
-            SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()),
-                               c.indices.empty() ? nullptr : c.indices.data(),
-                               int(c.indices.size()));
-            break;
+            case SdlDrawCall::Copy:
+                SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, 0,
+                                  nullptr, c.flip);
+                break;
+            case SdlDrawCall::Fill:
+                SDL_RenderFillRectF(r, &c.dest);
+                break;
+            case SdlDrawCall::Geometry:
+                SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()),
+                                   c.indices.empty() ? nullptr : c.indices.data(),
+                                   int(c.indices.size()));
+                break;
         }
     }
     SDL_RenderFlush(r);
@@ -108,12 +108,13 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
                 replay(rs->renderer(), one);
             int w = 0, h = 0;
             if (calls[i].texture) SDL_QueryTexture(calls[i].texture, nullptr, nullptr, &w, &h);
-            std::printf("call %2zu kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.0fx%.0f"
-                        " src %d: %.3f ms\n",
-                        i, int(calls[i].kind), int(calls[i].blend), calls[i].modulation.r,
-                        calls[i].modulation.g, calls[i].modulation.b, calls[i].modulation.a, w, h,
-                        calls[i].dest.w, calls[i].dest.h, int(calls[i].hasSource),
-                        1000 * secondsSince(t0) / 50);
+            std::printf(
+                "call %2zu kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.0fx%.0f"
+                " src %d: %.3f ms\n",
+                i, int(calls[i].kind), int(calls[i].blend), calls[i].modulation.r,
+                calls[i].modulation.g, calls[i].modulation.b, calls[i].modulation.a, w, h,
+                calls[i].dest.w, calls[i].dest.h, int(calls[i].hasSource),
+                1000 * secondsSince(t0) / 50);
         }
     }
     double game = 0, raw = 0;
@@ -223,8 +224,10 @@ void BM_TitleInteractiveAfterSplash(benchmark::State& state) {
         state.SetIterationTime(over);
     }
 }
-BENCHMARK(BM_TitleInteractiveAfterSplash)->Iterations(3)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_TitleInteractiveAfterSplash)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The salon loaded by a fresh program and its first frame drawn.
 void BM_SalonFirstLoadDrawn(benchmark::State& state) {

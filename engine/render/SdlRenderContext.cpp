@@ -139,8 +139,8 @@ SDL_Texture* SdlRenderContext::baked(const Sprite& sprite, SDL_Texture* tex, SDL
     return b.texture;
 }
 
-void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0,
-                                  Vec2 uv1, Color tint, Material::Mode mode) {
+void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                                  Color tint, Material::Mode mode) {
     if (tint.a <= 0) return;
     SDL_Texture* tex = texture(sprite);
     if (!tex) return;

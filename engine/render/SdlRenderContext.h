@@ -81,8 +81,7 @@ private:
         SDL_Color rgb{255, 255, 255, 255};
         int w = 0, h = 0;
         bool operator==(const Look& o) const {
-            return rgb.r == o.rgb.r && rgb.g == o.rgb.g && rgb.b == o.rgb.b && w == o.w &&
-                   h == o.h;
+            return rgb.r == o.rgb.r && rgb.g == o.rgb.g && rgb.b == o.rgb.b && w == o.w && h == o.h;
         }
     };
     struct Baked {
@@ -93,9 +92,8 @@ private:
     };
     std::unordered_map<const Sprite*, Baked> baked_;
     bool opaqueDraw_ = false;
-    void record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src,
-                const SDL_FRect* dst, int flip, const SDL_Vertex* v, int nv, const int* idx,
-                int ni);
+    void record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect* dst,
+                int flip, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
     std::vector<SdlDrawCall>* recorder_ = nullptr;
     SDL_BlendMode lastBlend_ = SDL_BLENDMODE_BLEND;

@@ -25,7 +25,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
     Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
     ctx.drawSprite(*sprite, corners, uv0, uv1, tint,
-                 material ? material->mode() : Material::Mode::Normal);
+                   material ? material->mode() : Material::Mode::Normal);
 }
 
 }  // namespace quorvel

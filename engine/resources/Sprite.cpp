@@ -11,7 +11,11 @@
 namespace quorvel {
 
 Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height)
-    : path_(std::move(path)), surface_(surface), decoded_(true), wanted_(true), width_(width),
+    : path_(std::move(path)),
+      surface_(surface),
+      decoded_(true),
+      wanted_(true),
+      width_(width),
       height_(height) {}
 
 Sprite::Sprite(std::string path, Decoder decode, float width, float height, bool decodeNow)

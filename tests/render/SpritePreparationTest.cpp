@@ -1,0 +1,134 @@
+// Pictures are prepared for how they are drawn: shrunk to the screen's scale when they load,
+// their pixels freed once the texture exists, steady tints and sizes baked into a texture of
+// their own, opaque ones unblended. None of it may change what is seen.
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SpritePixels.h"
+#include "tests/render/RenderFixture.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+SDL_Surface* rgba(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+}
+void put(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+}
+const Uint8* at(SDL_Surface* s, int x, int y) {
+    return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+TEST(SpritePixels, ShrinkingLendsNoColourFromClearPixels) {
+    // Opaque red beside clear green: the shrunk edge is half-clear red, not brownish.
+    SDL_Surface* s = rgba(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            x % 2 == 0 ? put(s, x, y, 255, 0, 0, 255) : put(s, x, y, 0, 255, 0, 0);
+    SDL_Surface* d = shrinkPixels(s, 0.5f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->w, 2);
+    EXPECT_EQ(d->h, 1);
+    EXPECT_EQ(at(d, 0, 0)[0], 255);
+    EXPECT_EQ(at(d, 0, 0)[1], 0);
+    EXPECT_NEAR(at(d, 0, 0)[3], 128, 1);
+    SDL_FreeSurface(d);
+    SDL_FreeSurface(s);
+}
+
+struct PictureFile : RenderTest {
+    fs::path root;
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("quorvel-prep-" + std::to_string(::getpid()));
+        fs::create_directories(root / "Pics");
+        // 200 x 100: the left half opaque red, the right half clear.
+        SDL_Surface* s = rgba(200, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                x < 100 ? put(s, x, y, 255, 0, 0, 255) : put(s, x, y, 0, 0, 0, 0);
+        IMG_SavePNG(s, (root / "Pics/Half.png").c_str());
+        SDL_FreeSurface(s);
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        fs::remove_all(root);
+    }
+};
+
+TEST_F(PictureFile, DecodedAtTheScreensScaleMeasuredAtItsOwnAndFreedOnceDrawn) {
+    start({200, 200});
+    Resources local({root.string()});
+    local.setRasterScale(0.5f);
+    local.setRasterOnLoad(true);
+    SpritePtr pic = local.sprite("Pics/Half");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width(), 200);  // the reference size stays
+    EXPECT_TRUE(pic->holdsPixels());
+    Sprite::Bounds b = pic->visibleBounds();
+    EXPECT_FLOAT_EQ(b.x1, 0.5f);
+    EXPECT_FALSE(pic->opaque());
+
+    camera();
+    SpriteRenderer* r = sprite("Half", Color::white(), {0, 0});
+    r->sprite = pic;
+    host->step();
+    EXPECT_TRUE(near(pixel(60, 100), kRed));
+    EXPECT_FALSE(pic->holdsPixels());  // the texture has them
+    // Asked for later, they come back, at the drawn size, and stay.
+    SDL_Surface* px = pic->surface();
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px->w, 100);
+    host->step();
+    EXPECT_TRUE(pic->holdsPixels());
+}
+
+TEST_F(RenderTest, BakedTintsAndSizesLookLikeTheDirectDraw) {
+    start({200, 200});
+    camera(1, kBlue);
+    // A picture with soft edges, tinted and drawn at one and a half times its size.
+    SDL_Surface* s = rgba(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            put(s, x, y, Uint8(x * 6), 200, Uint8(y * 6), Uint8(std::min(255, (x + y) * 4)));
+    SpriteRenderer* r = sprite("Tinted", Color{0.5f, 1, 0.25f, 1}, {0, 0});
+    r->sprite = std::make_shared<Sprite>("test/soft", s, 40.0f, 40.0f);
+    r->transform().setLocalScale({1.5f, 1.5f, 1});
+    host->step();  // drawn as it is: the look is new
+    std::vector<Color> direct;
+    for (int i = 0; i < 60; i += 3)
+        direct.push_back(pixel(70 + i, 70 + i));
+    host->step(2);  // steady: baked
+    EXPECT_EQ(RenderSystem::current()->context().bakedTintCount(), 1u);
+    for (int i = 0, k = 0; i < 60; i += 3, ++k)
+        EXPECT_TRUE(near(pixel(70 + i, 70 + i), direct[size_t(k)], 6.0f / 255)) << i;
+    // A new tint shows at once, baked or not.
+    r->color = Color::white();
+    host->step();
+    EXPECT_NEAR(pixel(125, 125).g, 200.0f / 255, 0.03f);
+}
+
+TEST_F(RenderTest, AnOpaquePictureUnderAHalfClearTintStillBlends) {
+    start({200, 200});
+    camera(1, kGreen);
+    SpriteRenderer* r = sprite("Opaque", Color{1, 1, 1, 0.5f}, {0, 0});
+    r->sprite = solidSprite(100, 100, kRed);
+    ASSERT_TRUE(r->sprite->opaque());
+    host->step(3);
+    EXPECT_TRUE(near(pixel(100, 100), Color{0.5f, 0.5f, 0, 1}, 4.0f / 255));
+    r->color = Color::white();
+    host->step();
+    EXPECT_TRUE(near(pixel(100, 100), kRed));
+}
+
+}  // namespace
