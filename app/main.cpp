@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         c.seed = a.seed;
         c.stringTables = {"Quorvel"};
         c.draw = !a.screenshot.empty();  // otherwise frames run without rasterising
+        c.drawOnlyWhenRead = true;       // only the frames whose picture is read
         HeadlessHost host(registry, c);
         // Headless runs record platform requests unless a data folder was given for them.
         installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);

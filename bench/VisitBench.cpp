@@ -271,7 +271,9 @@ void BM_ScreenshotRun(benchmark::State& state) {
         auto t0 = Clock::now();
         Registry r;
         quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true));
+        HeadlessHost::Config c = drawnConfig(true);
+        c.drawOnlyWhenRead = true;  // as the command line runs it
+        HeadlessHost host(r, c);
         std::string err;
         if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
         AutoPlayer player(host.engine(), 1);

@@ -7,7 +7,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"
 
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <mutex>
 #include <vector>
 
 namespace quorvel {
@@ -18,25 +21,74 @@ void Splash::OnEnable() {
     StartCoroutine(RunSplash(), "RunSplash");
 }
 
+namespace {
+std::string framePath(int i) {
+    char path[32];
+    std::snprintf(path, sizeof path, "Sprites/Splash/%02d", i);
+    return path;
+}
+}  // namespace
+
+// Decodes the frames on a worker, in the order they are shown.
+struct Splash::FrameLoader {
+    std::mutex mutex;
+    std::vector<SpritePtr> frames = std::vector<SpritePtr>(kFrameCount);
+    int ready = 0;
+    std::atomic<bool> cancelled{false};
+    std::future<void> worker;
+
+    FrameLoader(Resources& resources, int from) : ready(from) {
+        worker = std::async(std::launch::async, [this, &resources, from] {
+            for (int i = from; i < kFrameCount && !cancelled; ++i) {
+                SpritePtr s = resources.sprite(framePath(i));
+                std::lock_guard<std::mutex> lock(mutex);
+                frames[size_t(i)] = std::move(s);
+                ready = i + 1;
+            }
+        });
+    }
+    ~FrameLoader() {
+        cancelled = true;
+        if (worker.valid()) worker.wait();
+    }
+    // Frame i, decoded here if the worker has not got to it yet; the list lets it go.
+    SpritePtr take(Resources& resources, int i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (i < ready) return std::move(frames[size_t(i)]);
+        }
+        return resources.sprite(framePath(i));
+    }
+};
+
+Splash::Splash() = default;
+Splash::~Splash() = default;
+
+void Splash::OnDestroy() {
+    loader_.reset();
+}
+
 Routine Splash::RunSplash() {
     if (Image* img = SplashImage.get()) img->transform().setLocalScale({0.4f, 0.4f, 0});
 
-    std::vector<SpritePtr> frames;
-    frames.reserve(kFrameCount);
-    for (int i = 0; i < kFrameCount; ++i) {
-        char path[32];
-        std::snprintf(path, sizeof path, "Sprites/Splash/%02d", i);
-        frames.push_back(Engine::current()->resources().sprite(path));
-    }
+    // The first frame is on screen from the start (never a blank box); the rest decode while
+    // the logo plays, and each goes once the next replaces it.
+    Resources& resources = Engine::current()->resources();
+    loader_.reset();
+    SpritePtr first = resources.sprite(framePath(0));
+    if (Image* img = SplashImage.get(); img && first) img->sprite = first;
+    loader_ = std::make_unique<FrameLoader>(resources, 1);
 
     co_await WaitSeconds{0.1f};
     if (AudioSource* a = SplashAudio.get()) a->Play();
 
-    for (const SpritePtr& frame : frames) {
+    for (int i = 0; i < kFrameCount; ++i) {
+        SpritePtr frame = i == 0 ? std::move(first) : loader_->take(resources, i);
         // A missing frame keeps the one before it on screen.
         if (Image* img = SplashImage.get(); img && frame) img->sprite = frame;
         co_await WaitSeconds{1.0f / 30.0f};
     }
+    loader_.reset();
     co_await WaitSeconds{0.5f};
 
     Color background = cam ? cam->backgroundColor : Color::black();

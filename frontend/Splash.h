@@ -7,6 +7,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Image.h"
 
+#include <memory>
+
 namespace quorvel {
 
 class Splash : public Behaviour {
@@ -16,6 +18,8 @@ public:
     Handle<Camera> cam;
 
     static constexpr int kFrameCount = 42;
+    Splash();
+    ~Splash() override;
 
     Routine RunSplash();
     void OnSplashDone();
@@ -23,6 +27,11 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    struct FrameLoader;
+    std::unique_ptr<FrameLoader> loader_;
 };
 
 }  // namespace quorvel

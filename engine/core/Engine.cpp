@@ -427,6 +427,8 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     for (auto& r : active_->roots())
         roots.push_back(r.get());
     bringToLife(roots);
+    // Pictures of the old scene that the new one does not use go with it.
+    resources_->releaseUnused();
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {

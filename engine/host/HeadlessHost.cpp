@@ -70,6 +70,7 @@ bool HeadlessHost::saveScreenshot(const std::string& path, std::string* error) {
 
 Color HeadlessHost::pixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= frame_->w || y >= frame_->h) return Color::clear();
+    render_->drawPending();
     SDL_RenderFlush(renderer_);
     const auto* row = static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch;
     Uint32 v = reinterpret_cast<const Uint32*>(row)[x];

@@ -25,6 +25,9 @@ public:
         std::string dataDir;                     // empty: settings kept in memory
         std::vector<std::string> resourceRoots;  // empty: the built-in roots
         bool draw = false;                       // rasterise frames (pixel checks, screenshots)
+        // With draw: a frame is rasterised only when its picture is read (a screenshot, a
+        // photo, a pixel); the others run every step but the drawing.
+        bool drawOnlyWhenRead = false;
         unsigned seed = 1;
         std::vector<std::string> stringTables;  // loaded at start when given
     };
@@ -62,6 +65,7 @@ public:
     // or outside the screen.
     Color pixel(int x, int y);
     bool drawing() const { return renderer_ != nullptr; }
+    RenderSystem* renderSystem() const { return render_; }
     // Draws the game as it stands, without running a frame; a host made without Config.draw
     // draws from then on (a run that only needs a picture when something went wrong).
     bool drawNow();

@@ -90,6 +90,15 @@ void RenderSystem::removeOverlay(int id) {
 }
 
 void RenderSystem::renderFrame() {
+    if (onlyWhenRead_) {
+        pending_ = true;
+        return;
+    }
+    drawNow();
+}
+
+void RenderSystem::drawNow() {
+    pending_ = false;
     Vec2 screen = engine_.input().screenSize;
     float time = float(engine_.time());
     if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
@@ -150,6 +159,7 @@ void RenderSystem::renderFrame() {
 }
 
 SDL_Surface* RenderSystem::readPixels(SDL_Rect rect) {
+    drawPending();
     Vec2 screen = engine_.input().screenSize;
     SDL_Rect bounds{0, 0, int(screen.x), int(screen.y)};
     if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.w > bounds.w ||

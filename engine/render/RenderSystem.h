@@ -31,6 +31,12 @@ public:
     static RenderSystem* current();
 
     void renderFrame();
+    // On: renderFrame only notes that the frame is due; it is drawn when something reads it
+    // (readPixels, drawPending), with the scene as it is then.
+    void setDrawOnlyWhenRead(bool on) { onlyWhenRead_ = on; }
+    void drawPending() {
+        if (pending_) drawNow();
+    }
 
     using OverlayPass = std::function<void(RenderContext&)>;
     // A pass drawn after everything else each frame (the toast overlay uses one). Returns an id
@@ -54,7 +60,11 @@ public:
     Engine& engine() const { return engine_; }
 
 private:
+    void drawNow();
+
     Engine& engine_;
+    bool onlyWhenRead_ = false;
+    bool pending_ = false;
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
     SdlRenderContext ctx_;

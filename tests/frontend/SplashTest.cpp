@@ -46,6 +46,18 @@ TEST_F(SplashScene, ShowsEveryFrameOnceInOrderThenFadesAndLoadsTheTitle) {
     EXPECT_TRUE(has(played(), "splash"));
 }
 
+TEST_F(SplashScene, StartsOnTheFirstLogoFrameAndLetsTheFramesGoWithTheSplash) {
+    open("SplashScene");
+    host->step();
+    // Never an empty (white) box before the logo starts.
+    EXPECT_EQ(spriteOf("Canvas/SplashImage"), framePaths().front());
+    std::weak_ptr<Sprite> frame = engine().resources().sprite("Sprites/Splash/05");
+    std::weak_ptr<Sprite> last = engine().resources().sprite("Sprites/Splash/41");
+    ASSERT_TRUE(waitForScene("TitleScene", 400));
+    EXPECT_TRUE(frame.expired());
+    EXPECT_TRUE(last.expired());
+}
+
 TEST_F(SplashScene, ReactivatingRestartsFromTheFirstFrameWithOneSequence) {
     open("SplashScene");
     host->runSeconds(1.0f);

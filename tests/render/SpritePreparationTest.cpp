@@ -132,3 +132,28 @@ TEST_F(RenderTest, AnOpaquePictureUnderAHalfClearTintStillBlends) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, OnlyTheFramesWhosePictureIsReadAreDrawn) {
+    start({200, 200});
+    RenderSystem* rs = RenderSystem::current();
+    ASSERT_NE(rs, nullptr);
+    rs->setDrawOnlyWhenRead(true);
+    camera(1, kBlue);
+    SpriteRenderer* r = sprite("S", kRed, {0, 0});
+    host->step(50);
+    EXPECT_EQ(rs->framesDrawn(), 0u);
+    r->color = kGreen;  // the picture read is the scene as it is now
+    EXPECT_TRUE(near(pixel(100, 100), kGreen));
+    EXPECT_TRUE(near(pixel(5, 5), kBlue));
+    EXPECT_EQ(rs->framesDrawn(), 1u);
+    SDL_Surface* shot = rs->readPixels({0, 0, 10, 10});
+    ASSERT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(rs->framesDrawn(), 1u);  // nothing new to draw
+    host->step();
+    EXPECT_EQ(rs->framesDrawn(), 1u);
+}
+
+}  // namespace
