@@ -182,11 +182,14 @@ SpritePtr Resources::sprite(const std::string& path) {
         } else {
             // Decoded at the size it is drawn at; measured at its own size first.
             float scale = rasterScale_;
-            Sprite::Decoder decode = [png, scale]() {
+            Sprite::Decoder decode = [png, scale, w, h]() {
                 Sprite::Decoded d;
                 SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
                 if (!s) {
-                    log::error(png + ": cannot decode the picture (" + IMG_GetError() + ")");
+                    log::error(png + ": cannot decode the picture (" + IMG_GetError() +
+                               "); drawing a placeholder");
+                    d.pixels = checkerSurface(std::max(1, int(w)), std::max(1, int(h)));
+                    d.placeholder = true;
                     return d;
                 }
                 measurePixels(s, d.bounds, d.opaque);
@@ -223,6 +226,7 @@ SpritePtr Resources::sprite(const std::string& path) {
                     log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() +
                                "); drawing a placeholder");
                     d.pixels = checkerSurface(pw, ph);
+                    d.placeholder = true;
                 }
                 if (d.pixels) measurePixels(d.pixels, d.bounds, d.opaque);
                 return d;

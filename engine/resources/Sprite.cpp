@@ -48,6 +48,7 @@ void Sprite::decodeLocked() const {
     Decoded d = decode_();
     decoded_ = true;
     surface_ = d.pixels;
+    if (d.placeholder) placeholder = true;
     if (surface_ && !measured_) {
         bounds_ = d.bounds;
         opaque_ = d.opaque;

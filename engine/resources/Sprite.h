@@ -29,6 +29,7 @@ public:
         SDL_Surface* pixels = nullptr;
         Bounds bounds;
         bool opaque = false;
+        bool placeholder = false;  // the file would not decode: these pixels stand in
     };
     using Decoder = std::function<Decoded()>;
 
@@ -55,7 +56,8 @@ public:
     float height() const { return height_; }
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
-    bool placeholder = false;  // stands in for a picture that is missing or broken
+    // Stands in for a picture that is missing or broken (found out when it is first decoded).
+    mutable bool placeholder = false;
     Vec2 worldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
     Bounds visibleBounds() const;
     // Every pixel has full alpha: drawn without blending when the tint is opaque too.

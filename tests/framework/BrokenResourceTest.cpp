@@ -87,6 +87,7 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     SpritePtr gone = Find("Gone")->GetComponent<SpriteRenderer>()->sprite;
     SpritePtr broken = Find("Broken")->GetComponent<SpriteRenderer>()->sprite;
     ASSERT_TRUE(gone && broken);
+    broken->surface();  // a picture is decoded when first needed
     EXPECT_TRUE(gone->placeholder && broken->placeholder);
     EXPECT_EQ(Find("Again")->GetComponent<SpriteRenderer>()->sprite, gone);
     EXPECT_EQ(gone->width(), 100);   // one world unit when nothing says better
