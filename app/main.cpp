@@ -3,8 +3,8 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "app/GameTypes.h"
 #include "app/MonkeyRun.h"
-#include "character/CharacterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
@@ -13,13 +13,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Platform.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/UtilsScript.h"
-#include "frontend/FrontendTypes.h"
-#include "hair/HairTypes.h"
-#include "photo/PhotoTypes.h"
-#include "salon/SalonTypes.h"
-#include "tools/ToolTypes.h"
 
 #include <SDL.h>
 
@@ -36,17 +30,6 @@ namespace {
 int usage(const std::string& problem) {
     std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
     return 2;
-}
-
-void registerAll(Registry& r) {
-    registerEngineTypes(r);
-    registerFrameworkTypes(r);
-    registerCharacterTypes(r);
-    registerHairTypes(r);
-    registerToolTypes(r);
-    registerSalonTypes(r);
-    registerFrontendTypes(r);
-    registerPhotoTypes(r);
 }
 
 }  // namespace
@@ -66,7 +49,7 @@ int main(int argc, char** argv) {
     std::srand(a.seed);
 
     Registry registry;
-    registerAll(registry);
+    registerGameTypes(registry);
     if (a.monkey) {
         if (a.headless) {
             SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

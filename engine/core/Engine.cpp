@@ -140,7 +140,10 @@ void Engine::frame(double realDt) {
     for (auto& f : hooks_.layout)
         f();
     if (hooks_.render) hooks_.render();
-    forEachBehaviour([](Behaviour* b) { b->OnPostRender(); });
+    // Post-render follows the other hooks: only started components, not one enabled this frame.
+    forEachBehaviour([this](Behaviour* b) {
+        if (b->started_ && b->enabledFrame_ != frameCount_) b->OnPostRender();
+    });
     scheduler_.resumeEndOfFrame(frameCount_);
     flushDestroys();
     for (auto& f : hooks_.endOfFrame)

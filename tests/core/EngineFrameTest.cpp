@@ -114,7 +114,7 @@ TEST_F(Fixture, AComponentMadeDuringUpdateStartsNextFrame) {
     GameObject* go = engine().createObject("s");
     go->AddComponent<Spawner>();
     host->step();
-    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnPostRender"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     log.clear();
     host->step();
     EXPECT_EQ(log[0], "late.Start");
@@ -142,7 +142,7 @@ TEST_F(Fixture, AComponentSwitchedBackOnDuringAFrameWaitsForTheNextFrame) {
     opener->target = Handle<GameObject>(popup);
     opener->open = true;
     host->step();
-    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "p.OnPostRender"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable"}));
     log.clear();
     host->step();
     EXPECT_EQ(log, (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate",

@@ -1,26 +1,10 @@
 #pragma once
-// Every component type of the game, registered the way the game itself does it.
+// The tests register the game's types the way the game itself does.
 
-#include "character/CharacterTypes.h"
-#include "engine/reflect/Registry.h"
-#include "framework/FrameworkTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "hair/HairTypes.h"
-#include "photo/PhotoTypes.h"
-#include "salon/SalonTypes.h"
-#include "tools/ToolTypes.h"
+#include "app/GameTypes.h"
 
 namespace quorvel::testing {
 
-inline void registerGameTypes(Registry& r) {
-    registerEngineTypes(r);
-    registerFrameworkTypes(r);
-    registerCharacterTypes(r);
-    registerHairTypes(r);
-    registerToolTypes(r);
-    registerSalonTypes(r);
-    registerFrontendTypes(r);
-    registerPhotoTypes(r);
-}
+using quorvel::registerGameTypes;
 
 }  // namespace quorvel::testing
