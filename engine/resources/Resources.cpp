@@ -222,6 +222,11 @@ SpritePtr Resources::sprite(const std::string& path) {
                 SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
                 d.pixels = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
                 SDL_RWclose(rw);
+                // A picture with no pixels at all is as broken as one that did not decode.
+                if (d.pixels && (d.pixels->w <= 0 || d.pixels->h <= 0 || !d.pixels->pixels)) {
+                    SDL_FreeSurface(d.pixels);
+                    d.pixels = nullptr;
+                }
                 if (!d.pixels) {
                     log::error(svg + ": cannot rasterise the picture (" + IMG_GetError() +
                                "); drawing a placeholder");
