@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <functional>
 #include <optional>
@@ -30,22 +30,24 @@ namespace {
 
 using MGS = MainGameScript::MAINGAMESTATE;
 
-class MonkeyChecksTest : public ::testing::Test {
+class MonkeyChecksTest : public GameFixture {
 public:
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
     std::unique_ptr<MonkeyChecks> checks;
 
     void SetUp() override {
+        GameFixture::SetUp();
         registerGameTypes(registry);
-        host = std::make_unique<HeadlessHost>(registry);
+        startHost(HeadlessHost::Config{});
         std::string err;
         ASSERT_TRUE(host->loadScene("MainGameScene", &err)) << err;
         checks = std::make_unique<MonkeyChecks>(host->engine());
         // The salon opens under no cover here; its first frames set it up.
         ASSERT_FALSE(run(30)) << "the salon breaks a check before anything is done";
     }
-    void TearDown() override { checks.reset(); }
+    void TearDown() override {
+        checks.reset();
+        GameFixture::TearDown();
+    }
 
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
 

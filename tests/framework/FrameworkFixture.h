@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles.h"
+#include "tests/support/GameFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -54,14 +54,10 @@ inline void writeWav(const std::filesystem::path& p, float seconds) {
     o.write(reinterpret_cast<const char*>(s.data()), std::streamsize(n * 2));
 }
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-fw");
+        GameFixture::SetUp();
         registerEngineTypes(registry);
         registerFrameworkTypes(registry);
         registry.type<TestManager>("TestManager").base<BaseManagerScript>();
@@ -86,15 +82,8 @@ protected:
             { "name": "B", "components": [ { "type": "Animator", "controller": "Target" } ] } ] })";
         write("scenes/First.json", scene);
         write("scenes/Second.json", scene);
-        HeadlessHost::Config c = overlayConfig(root);
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost();
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
-    Engine& engine() { return host->engine(); }
     TestManager* manager() {
         GameObject* m = Find("Manager");
         return m ? m->GetComponent<TestManager>() : nullptr;

@@ -18,8 +18,8 @@
 #include "framework/SoundManager.h"
 #include "framework/TransitionScript.h"
 #include "frontend/ParentalGate.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +31,20 @@
 
 namespace quorvel::testing {
 
-class FrontendTest : public ::testing::Test {
+class FrontendTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;  // resources of the test itself, before the game's
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-fe");
+        GameFixture::SetUp();
         registerGameTypes(registry);
         makeHost(1.0f / 60.0f);
     }
-    void TearDown() override {
-        host.reset();
-        Localization::instance().reset();
-        std::filesystem::remove_all(root);
-    }
     void makeHost(float frameTime) {
-        host.reset();
         logSeen_ = 0;
-        HeadlessHost::Config c = overlayConfig(root);
+        HeadlessHost::Config c = config();
         c.frameTime = frameTime;
         c.stringTables = {"Quorvel"};
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
     }
-    Engine& engine() { return host->engine(); }
 
     // Loads a scene and runs its first frame.
     void open(const std::string& scene) {

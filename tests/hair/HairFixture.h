@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -48,29 +48,21 @@ inline const char* kHairScene = R"(
         "components": [ { "type": "SelHairPinScript", "hairPinObject": "MainCanvas/HairPinPopup" } ] } ] }
 )";
 
-class HairTest : public ::testing::Test {
+class HairTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
     GameObject* controllerObject = nullptr;
     MainGameScript* controller = nullptr;
 
     void SetUp() override {
-        root = freshTestFolder("quorvel-hair");
+        GameFixture::SetUp();
         registerGameTypes(registry);
-        HeadlessHost::Config c = overlayConfig(root);
-        host = std::make_unique<HeadlessHost>(registry, c);
-    }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
+        startHost();
     }
 
     // Loads the objects (a JSON array body) and runs one frame; fails the test on errors.
     void load(const std::string& objects) {
         std::string err;
-        ASSERT_TRUE(loadObjects(*host, root, objects, &err)) << err;
+        ASSERT_TRUE(GameFixture::load(objects, &err)) << err;
     }
     // The hair scene with a stand-in controller that the popups are pointed at.
     void loadSalon() {
@@ -83,7 +75,6 @@ protected:
             popupObject(p)->GetComponent<BaseKitPopupScript>()->mgs = controller;
     }
 
-    Engine& engine() { return host->engine(); }
     GameObject* hairObject() { return child(Find("MainObject"), "Hair01"); }
     HairMainScript* hair() { return hairObject()->GetComponent<HairMainScript>(); }
     HairManagerScript* zone(const std::string& name) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,18 +44,14 @@ public:
     }
 };
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public quorvel::testing::GameFixture {
 protected:
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
+        GameFixture::SetUp();
         registerEngineTypes(registry);
-        host = std::make_unique<HeadlessHost>(registry);
-        installParticles(host->engine());
+        startHost(HeadlessHost::Config{});
+        installParticles(engine());
     }
-    void TearDown() override { host.reset(); }
-    Engine& engine() { return host->engine(); }
 
     // A playing system that emits nothing by itself and whose particles sit still for 10 s.
     ParticleSystem* quietSystem(const std::string& name, GameObject* parent = nullptr) {

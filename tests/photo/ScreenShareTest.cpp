@@ -15,8 +15,8 @@
 #include "frontend/ParentalGate.h"
 #include "photo/ScreenShare.h"
 #include "salon/MainGameScript.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -142,25 +142,18 @@ std::vector<uint8_t> readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Photo : public ::testing::Test {
+class Photo : public GameFixture {
 protected:
-    Registry registry;
-    fs::path root;
-    std::unique_ptr<HeadlessHost> host;
     size_t logSeen = 0;
 
     void SetUp() override {
-        root = freshTestFolder("quorvel-photo");
+        GameFixture::SetUp();
         registerGameTypes(registry);
     }
-    void TearDown() override {
-        host.reset();
-        fs::remove_all(root);
-    }
     void open(bool draw = false) {
-        HeadlessHost::Config c = overlayConfig(root);
+        HeadlessHost::Config c = config();
         c.draw = draw;
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
         writeTextFile(root, "scenes/PhotoSalon.json", kSalon);
         std::string err;
         ASSERT_TRUE(host->loadScene("PhotoSalon", &err)) << err;

@@ -12,8 +12,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/BaseManagerScript.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,34 +30,23 @@ public:
     void callFunction(const std::string& f) override { calls.push_back(f); }
 };
 
-class PropsTest : public ::testing::Test {
+class PropsTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-props");
+        GameFixture::SetUp();
         registerGameTypes(registry);
         registry.type<PropsManager>("PropsManager").base<BaseManagerScript>();
-        HeadlessHost::Config c = overlayConfig(root);
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost();
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
 
     // Loads the corner with `objects` (JSON objects separated by commas) and runs one frame.
     void load(const std::string& objects) {
         std::string err;
-        ASSERT_TRUE(loadObjects(*host, root,
-                                R"({ "template": "Services" },
+        ASSERT_TRUE(GameFixture::load(R"({ "template": "Services" },
             { "name": "Main Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] },
             { "name": "Manager", "components": [ { "type": "PropsManager" } ] }, )" +
-                                    objects,
-                                &err))
+                                          objects,
+                                      &err))
             << err;
     }
 

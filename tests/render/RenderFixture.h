@@ -15,6 +15,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -39,15 +41,11 @@ inline ::testing::AssertionResult near(Color got, Color want, float tolerance = 
            << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255 << ")";
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public GameFixture {
 public:  // the table-driven cases build through these too
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
-
     // A 200 × 200 screen by default; with `orthographicSize` 1 a world unit is 100 pixels and
     // the origin is at the screen's centre.
     void start(Vec2 screen = {200, 200}, bool draw = true) {
-        host.reset();
         if (!registered_) {
             registerEngineTypes(registry);
             registered_ = true;
@@ -55,10 +53,8 @@ public:  // the table-driven cases build through these too
         HeadlessHost::Config c;
         c.screenSize = screen;
         c.draw = draw;
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
     }
-    void TearDown() override { host.reset(); }
-    Engine& engine() { return host->engine(); }
 
     Camera* camera(float orthographicSize = 1, Color background = Color::black(), int depth = 0) {
         GameObject* go = engine().createObject("Camera");

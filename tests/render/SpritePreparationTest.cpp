@@ -7,7 +7,6 @@
 #include "tests/render/RenderFixture.h"
 
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -48,9 +47,8 @@ TEST(SpritePixels, ShrinkingLendsNoColourFromClearPixels) {
 }
 
 struct PictureFile : RenderTest {
-    fs::path root;
     void SetUp() override {
-        root = fs::temp_directory_path() / ("quorvel-prep-" + std::to_string(::getpid()));
+        RenderTest::SetUp();
         fs::create_directories(root / "Pics");
         // 200 x 100: the left half opaque red, the right half clear.
         SDL_Surface* s = rgba(200, 100);
@@ -59,10 +57,6 @@ struct PictureFile : RenderTest {
                 x < 100 ? put(s, x, y, 255, 0, 0, 255) : put(s, x, y, 0, 0, 0, 0);
         IMG_SavePNG(s, (root / "Pics/Half.png").c_str());
         SDL_FreeSurface(s);
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        fs::remove_all(root);
     }
 };
 

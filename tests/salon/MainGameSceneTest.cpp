@@ -25,8 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 
@@ -35,14 +35,12 @@ namespace {
 
 using GS = MainGameScript::GAMESTATE;
 
-class MainGameSceneTest : public ::testing::Test {
+class MainGameSceneTest : public GameFixture {
 protected:
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
+        GameFixture::SetUp();
         registerGameTypes(registry);
-        host = std::make_unique<HeadlessHost>(registry);
+        startHost(HeadlessHost::Config{});
         std::string err;
         ASSERT_TRUE(host->loadScene("MainGameScene", &err)) << err;
         host->step();

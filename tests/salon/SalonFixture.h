@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -63,32 +63,22 @@ public:
     void selectItem(int) override {}
 };
 
-class SalonTest : public ::testing::Test {
+class SalonTest : public GameFixture {
 protected:
     using GG = MainGameScript::GAMEGROUP;
     using GS = MainGameScript::GAMESTATE;
     using MGS = MainGameScript::MAINGAMESTATE;
 
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-salon");
+        GameFixture::SetUp();
         registerGameTypes(registry);
         registry.type<RecordingTool>("RecordingTool").base<BaseObjectScript>();
         registry.type<TestKitPopup>("TestKitPopup").base<BaseKitPopupScript>();
         registry.type<PlainTool>("PlainTool").base<BaseObjectScript>();
         registry.type<IdleTool>("IdleTool").base<BaseObjectScript>();
         writeFiles();
-        HeadlessHost::Config c = overlayConfig(root);
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost();
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
 
     static std::string num(float v) { return std::to_string(v); }
 
@@ -224,7 +214,6 @@ protected:
         host->step();
     }
 
-    Engine& engine() { return host->engine(); }
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
     GameObject* object(const std::string& path) {
         GameObject* canvas = Find("MainCanvas");

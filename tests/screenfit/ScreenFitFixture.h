@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles.h"
+#include "tests/support/GameFixture.h"
 
 #include <unistd.h>
 
@@ -28,39 +28,21 @@
 
 namespace quorvel::testing {
 
-class ScreenFitTest : public ::testing::Test {
+class ScreenFitTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-fit");
+        GameFixture::SetUp();
         registerEngineTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);
         registerFrameworkTypes(registry);
         UtilsScript::seed(7);
-        HeadlessHost::Config c = overlayConfig(root);
+        HeadlessHost::Config c = config();
         c.screenSize = {640, 960};
         c.stringTables = {"Quorvel"};
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
         installUiEvents(engine());
         installToast(engine());
         host->step();  // the string tables are in
-    }
-    void TearDown() override {
-        host.reset();
-        Localization::instance().reset();
-        std::filesystem::remove_all(root);
-    }
-    Engine& engine() { return host->engine(); }
-
-    bool load(const std::string& objects, std::string* error = nullptr) {
-        return loadObjects(*host, root, objects, error);
-    }
-    template <class T>
-    T* find(const std::string& name) {
-        return findComponent<T>(name);
     }
 };
 

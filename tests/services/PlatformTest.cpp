@@ -8,6 +8,7 @@
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/GalleryWriter.h"
 #include "engine/services/RecordingPlatform.h"
+#include "tests/support/GameFixture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,27 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PlatformTest : public ::testing::Test {
+class PlatformTest : public quorvel::testing::GameFixture {
 protected:
-    Registry registry;
-    fs::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("quorvel-platform-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        GameFixture::SetUp();
         registerEngineTypes(registry);
         HeadlessHost::Config c;
         c.dataDir = (root / "data").string();
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
     }
-    void TearDown() override {
-        host.reset();
-        fs::remove_all(root);
-    }
-    Engine& engine() { return host->engine(); }
     RecordingPlatform& recording() {
         installPlatform(engine(), true);
         return *RecordingPlatform::current();
@@ -398,9 +387,8 @@ TEST_F(PlatformTest, DesktopShareReportsAnOpenerThatCannotStartOrGivesUp) {
         config.opener = c.opener;
         DesktopPlatform p(&engine(), (root / "data").string(), config);
         int failures = 0, errors = 0;
-        log::setSink([&](const std::string& level, const std::string&) {
-            errors += level == "error";
-        });
+        log::setSink(
+            [&](const std::string& level, const std::string&) { errors += level == "error"; });
         bool started = p.shareFile(shot.string(), "", "", [&] { ++failures; });
         for (int i = 0; i < 300 && p.runningPrograms() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

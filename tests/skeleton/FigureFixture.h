@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles.h"
+#include "tests/support/GameFixture.h"
 
 #include <unistd.h>
 
@@ -90,14 +90,10 @@ private:
     std::map<SDL_Texture*, std::string> paths_;
 };
 
-class FigureTest : public ::testing::Test {
+class FigureTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-fig");
+        GameFixture::SetUp();
         registerEngineTypes(registry);
         write("skeletons/Fig.json", kFigSkeleton);
         write("Fig/body.svg", svg(100, 200));
@@ -110,20 +106,12 @@ protected:
     }
     // A fresh game on the same files; `draw` rasterises every frame at `screen` pixels.
     void start(bool draw = false, Vec2 screen = {640, 960}) {
-        host.reset();
-        HeadlessHost::Config c = overlayConfig(root);
+        HeadlessHost::Config c = config();
         c.draw = draw;
         c.screenSize = screen;
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost(c);
         installSkeletons(engine());
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-
-    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
-    Engine& engine() { return host->engine(); }
 
     // Loads a scene of the given objects (JSON texts); false with the error when it fails.
     ::testing::AssertionResult load(const std::string& objects) {

@@ -13,14 +13,12 @@ namespace {
 using GS = MainGameScript::GAMESTATE;
 using MGS = MainGameScript::MAINGAMESTATE;
 
-class SalonToolsTest : public ::testing::Test {
+class SalonToolsTest : public GameFixture {
 protected:
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
+        GameFixture::SetUp();
         registerGameTypes(registry);
-        host = std::make_unique<HeadlessHost>(registry);
+        startHost(HeadlessHost::Config{});
         std::string error;
         ASSERT_TRUE(host->loadScene("MainGameScene", &error)) << error;
         ASSERT_TRUE(host->stepUntil([&] {

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
-#include "tests/support/TestFiles.h"
 
 #include <cmath>
 #include <filesystem>
@@ -30,12 +30,8 @@
 
 namespace quorvel::testing {
 
-class ToolTest : public ::testing::Test {
+class ToolTest : public GameFixture {
 protected:
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     // One tool on a table: rectangle hung from the table's right edge, picture child "Image",
     // contact point "CrashObject".
     static std::string tool(const std::string& name, const std::string& type,
@@ -76,7 +72,7 @@ protected:
     }
 
     void SetUp() override {
-        root = freshTestFolder("quorvel-tools");
+        GameFixture::SetUp();
         registerGameTypes(registry);
         write(
             "Test/Square.svg",
@@ -101,14 +97,8 @@ protected:
         write("animations/TestGrade.json", R"({ "layers": [ { "name": "Base", "states": [
             { "name": "idle", "clip": "c" }, { "name": "bounce", "clip": "c" }, { "name": "show", "clip": "c" },
             { "name": "hide", "clip": "c" } ] } ], "clips": { "c": { "length": 0.2 } } })");
-        HeadlessHost::Config c = overlayConfig(root);
-        host = std::make_unique<HeadlessHost>(registry, c);
+        startHost();
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-    void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
 
     // The salon; `extraStyling` adds tools to the styling table, `heights` sizes the grades.
     void loadSalon(const std::string& extraStyling = "",
@@ -178,7 +168,6 @@ protected:
         zone()->hairInit();
     }
 
-    Engine& engine() { return host->engine(); }
     MainGameScript* mgs() { return Find("MainGameManager")->GetComponent<MainGameScript>(); }
     GameObject* obj(const std::string& path) {
         Transform* t = Find("MainCanvas")->transform().Find(path);

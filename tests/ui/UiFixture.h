@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles.h"
+#include "tests/support/GameFixture.h"
 
 #include <unistd.h>
 
@@ -71,16 +71,12 @@ inline std::string probeImage(const std::string& name, Vec2 pos = {0, 0}, Vec2 s
            "] }";
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public GameFixture {
 protected:
     static constexpr Vec2 kCentre{320, 480};
 
-    Registry registry;
-    std::filesystem::path root;
-    std::unique_ptr<HeadlessHost> host;
-
     void SetUp() override {
-        root = freshTestFolder("quorvel-ui");
+        GameFixture::SetUp();
         uiLog().clear();
         registerEngineTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);
@@ -92,20 +88,8 @@ protected:
         HeadlessHost::Config c;
         c.resourceRoots = {root.string()};
         c.screenSize = {640, 960};
-        host = std::make_unique<HeadlessHost>(registry, c);
-        installUiEvents(host->engine());
-    }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(root);
-    }
-
-    bool load(const std::string& objects, std::string* error = nullptr) {
-        return loadObjects(*host, root, objects, error);
-    }
-    template <class T>
-    T* find(const std::string& name) {
-        return findComponent<T>(name);
+        startHost(c);
+        installUiEvents(engine());
     }
 };
 
