@@ -37,6 +37,7 @@ bool HeadlessHost::startDrawing() {
     }
     engine_->resources().setRasterOnLoad(true);
     render_ = &installRendering(*engine_, renderer_);
+    render_->setDrawOnlyWhenRead(config_.drawOnlyWhenRead);
     return true;
 }
 

@@ -131,9 +131,14 @@ namespace {
 
 TEST_F(RenderTest, OnlyTheFramesWhosePictureIsReadAreDrawn) {
     start({200, 200});
+    host.reset();
+    HeadlessHost::Config c;  // as the command line's --screenshot runs it
+    c.screenSize = {200, 200};
+    c.draw = true;
+    c.drawOnlyWhenRead = true;
+    host = std::make_unique<HeadlessHost>(registry, c);
     RenderSystem* rs = RenderSystem::current();
     ASSERT_NE(rs, nullptr);
-    rs->setDrawOnlyWhenRead(true);
     camera(1, kBlue);
     SpriteRenderer* r = sprite("S", kRed, {0, 0});
     host->step(50);
