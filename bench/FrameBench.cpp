@@ -42,6 +42,33 @@ void BM_FrameWithObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(100)->Arg(1000);
 
+// A scene as the game's are: most behaviours have no per-frame hook (pictures, colliders,
+// layout), a few turn every frame. What a frame costs should follow the few.
+struct Still : Behaviour {
+    int n = 0;
+};
+struct StillToo : Behaviour {
+    void Start() override { ++n; }
+    int n = 0;
+};
+void BM_FrameMostlyStill(benchmark::State& state) {
+    Registry r;
+    registerEngineTypes(r);
+    HeadlessHost host(r);
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = host.engine().createObject("o");
+        go->AddComponent<Still>();
+        go->AddComponent<StillToo>();
+        go->AddComponent<BoxCollider2D>();
+        if (i % 10 == 0) go->AddComponent<Spinner>();
+    }
+    host.step();
+    for (auto _ : state)
+        host.step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameMostlyStill)->Arg(100)->Arg(1000);
+
 void BM_LoadSmallScene(benchmark::State& state) {
     Registry r;
     registerEngineTypes(r);

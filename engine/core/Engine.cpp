@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -123,7 +126,7 @@ void Engine::frame(double realDt) {
         f();
     if (hooks_.uiEvents) hooks_.uiEvents();
     // 6. Update
-    forEachBehaviour([this](Behaviour* b) {
+    forEachBehaviour(update_, [this](Behaviour* b) {
         if (b->started_ && b->enabledFrame_ != frameCount_) b->Update();
     });
     // 7. routines
@@ -132,7 +135,7 @@ void Engine::frame(double realDt) {
     for (auto& a : hooks_.animate)
         a(deltaTime_);
     // 9. LateUpdate, then destructions
-    forEachBehaviour([this](Behaviour* b) {
+    forEachBehaviour(lateUpdate_, [this](Behaviour* b) {
         if (b->started_ && b->enabledFrame_ != frameCount_) b->LateUpdate();
     });
     flushDestroys();
@@ -141,7 +144,7 @@ void Engine::frame(double realDt) {
         f();
     if (hooks_.render) hooks_.render();
     // Post-render follows the other hooks: only started components, not one enabled this frame.
-    forEachBehaviour([this](Behaviour* b) {
+    forEachBehaviour(postRender_, [this](Behaviour* b) {
         if (b->started_ && b->enabledFrame_ != frameCount_) b->OnPostRender();
     });
     scheduler_.resumeEndOfFrame(frameCount_);
@@ -162,26 +165,65 @@ void Engine::sortBehaviours() {
     behavioursDirty_ = false;
 }
 
-template <class Fn>
-void Engine::forEachBehaviour(Fn fn) {
+void Engine::rebuildPassLists() {
     if (behavioursDirty_) sortBehaviours();
-    // Snapshot: hooks may create or destroy components.
-    std::vector<ObjectId> ids;
-    ids.reserve(behaviours_.size());
-    for (Behaviour* b : behaviours_)
-        if (b) ids.push_back(b->id());
+    for (auto* list : {&all_, &unstarted_, &fixedUpdate_, &update_, &lateUpdate_, &postRender_})
+        list->clear();
+    for (Behaviour* b : behaviours_) {
+        ObjectId id = b->id();
+        all_.push_back(id);
+        if (!b->started_) unstarted_.push_back(id);
+        if (b->takesPart(Behaviour::kFixedUpdatePass)) fixedUpdate_.push_back(id);
+        if (b->takesPart(Behaviour::kUpdatePass)) update_.push_back(id);
+        if (b->takesPart(Behaviour::kLateUpdatePass)) lateUpdate_.push_back(id);
+        if (b->takesPart(Behaviour::kPostRenderPass)) postRender_.push_back(id);
+    }
+    passListsDirty_ = false;
+}
+
+size_t Engine::passSize(uint8_t pass) {
+    if (behavioursDirty_ || passListsDirty_) rebuildPassLists();
+    switch (pass) {
+        case Behaviour::kFixedUpdatePass:
+            return fixedUpdate_.size();
+        case Behaviour::kUpdatePass:
+            return update_.size();
+        case Behaviour::kLateUpdatePass:
+            return lateUpdate_.size();
+        case Behaviour::kPostRenderPass:
+            return postRender_.size();
+        default:
+            return all_.size();
+    }
+}
+
+template <class Fn>
+void Engine::forEachBehaviour(std::vector<ObjectId>& list, Fn fn) {
+    if (behavioursDirty_ || passListsDirty_) rebuildPassLists();
+    // Snapshot: hooks may create or destroy components. Passes run one after another, so one
+    // buffer serves them all; a hook that starts a walk of its own gets a fresh one.
+    std::vector<ObjectId> local;
+    std::vector<ObjectId>& ids = inPass_ ? local : snapshot_;
+    bool outer = !inPass_;
+    inPass_ = true;
+    ids.assign(list.begin(), list.end());
     for (ObjectId id : ids) {
         auto* b = static_cast<Behaviour*>(Object::resolve(id));
         if (!b || !b->awoken_ || !b->isActiveAndEnabled()) continue;
         fn(b);
     }
+    if (outer) inPass_ = false;
 }
 
 void Engine::runStart() {
-    forEachBehaviour([](Behaviour* b) {
+    forEachBehaviour(unstarted_, [](Behaviour* b) {
         if (b->started_) return;
         b->started_ = true;
         b->Start();
+    });
+    std::erase_if(unstarted_, [](ObjectId id) {
+        auto* b = static_cast<Behaviour*>(static_cast<Component*>(Object::resolve(id)));
+        return !b || b->started_;
     });
 }
 
@@ -193,7 +235,7 @@ void Engine::runFixedSteps() {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
         inFixedStep_ = true;
-        forEachBehaviour([this](Behaviour* b) {
+        forEachBehaviour(fixedUpdate_, [this](Behaviour* b) {
             if (b->started_ && b->enabledFrame_ != frameCount_) b->FixedUpdate();
         });
         if (hooks_.physicsStep) hooks_.physicsStep(fixedDeltaTime_);
@@ -208,8 +250,21 @@ void Engine::runFixedSteps() {
 
 // --- behaviours and activation --------------------------------------------------------------
 
+namespace {
+// Which per-frame hooks each behaviour type has, learnt the first time one of its base hooks
+// runs. A property of the C++ type, so it outlives any one engine.
+uint8_t* passMaskFor(const Behaviour& b) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, uint8_t> masks;
+    std::lock_guard<std::mutex> lock(mutex);
+    return &masks.try_emplace(std::type_index(typeid(b)), uint8_t(Behaviour::kAllPasses))
+                .first->second;
+}
+}  // namespace
+
 void Engine::registerBehaviour(Behaviour* b) {
     b->seq_ = nextSeq();
+    b->passes_ = passMaskFor(*b);
     behaviours_.push_back(b);
     behavioursDirty_ = true;
 }

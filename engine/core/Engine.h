@@ -132,6 +132,10 @@ public:
     // Runs OnDisable and stops routines for those that just became inactive.
     void deactivateTree(GameObject* root);
     void behaviourEnabledChanged(Behaviour* b);
+    // A behaviour type turned out not to have one of the per-frame hooks.
+    void passesChanged() { passListsDirty_ = true; }
+    // How many behaviours the pass visits (for the benchmarks and tests of the pass lists).
+    size_t passSize(uint8_t pass);
     // Awake (first time) and OnEnable for one behaviour whose object is active.
     static void wake(Behaviour* b);
     // Puts a freshly built tree into the game: Awake/OnEnable by execution order.
@@ -146,8 +150,15 @@ private:
     void replaceScene(std::unique_ptr<Scene> scene);
     void runStart();
     void runFixedSteps();
+    // Calls fn for every awake, active and enabled behaviour of `list` (ids by execution
+    // order, then creation order); the list is brought up to date first.
     template <class Fn>
-    void forEachBehaviour(Fn fn);
+    void forEachBehaviour(std::vector<ObjectId>& list, Fn fn);
+    template <class Fn>
+    void forEachBehaviour(Fn fn) {
+        forEachBehaviour(all_, fn);
+    }
+    void rebuildPassLists();
     void flushDestroys();
     void destroyNow(GameObject* obj);
     void callDestroyHooks(GameObject* obj);
@@ -169,6 +180,12 @@ private:
     std::unique_ptr<Scene> survivors_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
+    // Subsets of behaviours_, in its order: every one, those not started yet, and those whose
+    // type has the per-frame hook.
+    std::vector<ObjectId> all_, unstarted_, fixedUpdate_, update_, lateUpdate_, postRender_;
+    bool passListsDirty_ = true;
+    std::vector<ObjectId> snapshot_;
+    bool inPass_ = false;
     std::vector<ObjectId> pendingDestroyObjects_;
     std::vector<ObjectId> pendingDestroyComponents_;
     std::string lastLoadError_;

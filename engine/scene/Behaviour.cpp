@@ -25,6 +25,25 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject().activeInHierarchy();
 }
 
+void Behaviour::FixedUpdate() {
+    sitOut(kFixedUpdatePass);
+}
+void Behaviour::Update() {
+    sitOut(kUpdatePass);
+}
+void Behaviour::LateUpdate() {
+    sitOut(kLateUpdatePass);
+}
+void Behaviour::OnPostRender() {
+    sitOut(kPostRenderPass);
+}
+
+void Behaviour::sitOut(Pass pass) {
+    if (!passes_ || !(*passes_ & pass)) return;
+    *passes_ = uint8_t(*passes_ & ~pass);
+    if (Engine* e = Engine::current()) e->passesChanged();
+}
+
 int Behaviour::executionOrder() const {
     return typeInfo() ? typeInfo()->executionOrder() : 0;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // Base of every component that takes part in the frame. Hooks run in the order documented in
 // engine/core/Engine.h; override only the ones a component needs.
+//
+// The per-frame hooks (FixedUpdate, Update, LateUpdate, OnPostRender) of this base class are
+// empty and, the first time one runs, tell the engine that the behaviour's type has no such
+// hook: from then on no behaviour of that type is visited in that pass. So a frame costs what
+// really runs, and nothing needs declaring. An override never calls these base versions.
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -27,12 +32,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnPostRender() {}
+    virtual void OnPostRender();
     // A requested scene change could not complete (the error is logged once); the old scene
     // stays. Sent to every active behaviour.
     virtual void OnSceneLoadFailed(const std::string& /*sceneName*/) {}
@@ -62,9 +67,22 @@ public:
     bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
 
+    // The passes a behaviour can sit out, one bit each.
+    enum Pass : uint8_t {
+        kFixedUpdatePass = 1,
+        kUpdatePass = 2,
+        kLateUpdatePass = 4,
+        kPostRenderPass = 8,
+        kAllPasses = 15
+    };
+    // Whether this behaviour's type still takes part in `pass` (all do until found out).
+    bool takesPart(Pass pass) const { return !passes_ || (*passes_ & pass) != 0; }
+
 private:
     friend class Engine;
     friend class GameObject;
+    void sitOut(Pass pass);
+    uint8_t* passes_ = nullptr;  // shared by every behaviour of the same type, owned by the engine
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,69 @@ TEST_F(Fixture, ExecutionOrderDecidesWhoRunsFirst) {
     host->step();
     EXPECT_EQ(log[0], "early.Start");
     EXPECT_EQ(log[1], "plain.Start");
+}
+
+// Each type is visited only in the passes it has a hook for, and the passes still run in
+// execution order, then creation order, whichever types sit out.
+struct UpdatesOnly : Behaviour {
+    std::string label;
+    void Update() override { note(label + ".Update"); }
+};
+struct LatesOnly : Behaviour {
+    std::string label;
+    void LateUpdate() override { note(label + ".LateUpdate"); }
+};
+struct NoFrameHooks : Behaviour {
+    std::string label;
+    void Start() override { note(label + ".Start"); }
+};
+struct InheritsUpdate : UpdatesOnly {};  // the hook comes from its base
+struct AddsFixed : NoFrameHooks {        // its base has none, it has one
+    void FixedUpdate() override { note(label + ".FixedUpdate"); }
+};
+
+TEST_F(Fixture, BehavioursTakePartOnlyInThePassesTheyHave) {
+    registry.type<UpdatesOnly>("UpdatesOnly").executionOrder(5);
+    auto make = [&](auto* tag, const std::string& label) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        GameObject* go = engine().createObject(label);
+        go->AddComponent<T>()->label = label;
+    };
+    make((NoFrameHooks*)nullptr, "n1");
+    make((UpdatesOnly*)nullptr, "u1");  // order 5: after the others in every pass
+    make((InheritsUpdate*)nullptr, "i1");
+    make((LatesOnly*)nullptr, "l1");
+    make((AddsFixed*)nullptr, "f1");
+    make((NoFrameHooks*)nullptr, "n2");
+    make((UpdatesOnly*)nullptr, "u2");
+    make((InheritsUpdate*)nullptr, "i2");
+    spawn("r");  // every hook
+    for (int frame = 0; frame < 3; ++frame) {
+        log.clear();
+        host->step();
+        std::vector<std::string> want = {
+            "f1.FixedUpdate", "r.FixedUpdate", "i1.Update",     "i2.Update",    "r.Update",
+            "u1.Update",      "u2.Update",     "l1.LateUpdate", "r.LateUpdate", "r.OnPostRender"};
+        if (frame == 0) want.insert(want.begin(), {"n1.Start", "f1.Start", "n2.Start", "r.Start"});
+        EXPECT_EQ(log, want) << "frame " << frame;
+    }
+    struct Row {
+        Behaviour::Pass pass;
+        size_t visited;  // behaviours whose type has the hook
+    };
+    for (Row row : {Row{Behaviour::kFixedUpdatePass, 2}, Row{Behaviour::kUpdatePass, 5},
+                    Row{Behaviour::kLateUpdatePass, 2}, Row{Behaviour::kPostRenderPass, 1}})
+        EXPECT_EQ(engine().passSize(row.pass), row.visited) << "pass " << int(row.pass);
+
+    // One that sits out a pass still joins the others once switched on again mid-frame.
+    GameObject* late = engine().createObject("u3");
+    late->SetActive(false);
+    late->AddComponent<UpdatesOnly>()->label = "u3";
+    late->SetActive(true);
+    log.clear();
+    host->step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "u3.Update"), 1);
+    EXPECT_EQ(engine().passSize(Behaviour::kUpdatePass), 6u);
 }
 
 TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
