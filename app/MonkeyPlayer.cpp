@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "framework/TransitionScript.h"
 #include "frontend/MenuScript.h"
 #include "frontend/ParentalGate.h"

@@ -2,6 +2,7 @@
 
 #include "Draw.h"
 #include "Text.h"
+#include "engine/ui/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

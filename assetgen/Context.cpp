@@ -1,6 +1,7 @@
 #include "Context.h"
 
 #include "Output.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "Draw.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 

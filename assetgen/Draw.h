@@ -3,6 +3,7 @@
 
 #include "Image.h"
 #include "Shape.h"
+#include "engine/ui/Image.h"
 
 namespace assetgen {
 

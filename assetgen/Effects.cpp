@@ -3,6 +3,7 @@
 
 #include "Context.h"
 #include "Motifs.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 #include <string>

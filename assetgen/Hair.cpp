@@ -4,6 +4,7 @@
 
 #include "Context.h"
 #include "HairPicture.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>

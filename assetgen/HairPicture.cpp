@@ -1,4 +1,5 @@
 #include "HairPicture.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 // y up, in pixels.
 
 #include "Draw.h"
+#include "engine/ui/Image.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include "Output.h"
+#include "engine/ui/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "Grid.h"
 #include "Paint.h"
+#include "engine/ui/Image.h"
 
 #include <optional>
 #include <string>

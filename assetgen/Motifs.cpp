@@ -1,4 +1,5 @@
 #include "Motifs.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 

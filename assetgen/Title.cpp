@@ -4,6 +4,7 @@
 #include "Context.h"
 #include "Motifs.h"
 #include "Text.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 #include <filesystem>

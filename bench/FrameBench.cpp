@@ -1,6 +1,7 @@
 // How long the frame and the scene loader take with many objects.
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Transform.h"

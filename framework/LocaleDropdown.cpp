@@ -4,6 +4,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/routine/Routine.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/Dropdown.h"
 
 namespace quorvel {
 

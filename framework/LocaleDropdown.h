@@ -5,7 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/text/Text.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
 
 namespace quorvel {
 

@@ -1,6 +1,7 @@
 #include "framework/ScreenFitTypes.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/ui/Slider.h"
 #include "framework/CameraSizeUpdater.h"
 #include "framework/LocaleDropdown.h"
 #include "framework/ScaleLimiter.h"

@@ -1,5 +1,6 @@
 #include "framework/ShakeUI.h"
 
+#include "engine/scene/RectTransform.h"
 #include "framework/ShakeObject.h"
 
 #include <cmath>

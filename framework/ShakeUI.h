@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 
 namespace quorvel {

@@ -1,4 +1,5 @@
 #include "framework/SliderClicker.h"
+#include "engine/ui/Slider.h"
 
 namespace quorvel {
 

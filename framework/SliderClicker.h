@@ -3,7 +3,7 @@
 // slider's drag handling.
 
 #include "engine/scene/Behaviour.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Slider.h"
 
 namespace quorvel {
 

@@ -4,7 +4,7 @@
 // it through here rather than by a path into the scene.
 
 #include "engine/scene/Behaviour.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Slider.h"
 
 namespace quorvel {
 

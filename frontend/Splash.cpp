@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Image.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "hair/HairMainScript.h"
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "framework/SoundManager.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"

@@ -1,6 +1,7 @@
 #include "salon/DragDrop.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"

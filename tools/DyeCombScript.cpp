@@ -1,6 +1,7 @@
 #include "tools/DyeCombScript.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "framework/ToastScript.h"

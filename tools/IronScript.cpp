@@ -1,6 +1,7 @@
 #include "tools/IronScript.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "hair/HairManagerScript.h"
 #include "hair/HairScript.h"

@@ -3,6 +3,7 @@
 #include "character/EquipVisualComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "framework/UtilsScript.h"
 #include "hair/HairManagerScript.h"

@@ -32,12 +32,6 @@ private:
     bool appliedTrigger_ = false;
 };
 
-class BoxCollider2D : public Collider2D {
-public:
-    Vec2 size{1, 1};
-    BoxShape shape() const override { return {offset, size}; }
-};
-
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Vec2 point;

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>

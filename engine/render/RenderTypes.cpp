@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/text/Text.h"
+#include "engine/ui/Graphic.h"
 
 namespace quorvel {
 

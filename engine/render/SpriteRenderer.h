@@ -1,36 +1,11 @@
 #pragma once
 // Draws a sprite at its object's transform, tinted by a colour, in sorting order.
 
-#include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Sprite.h"
-#include "engine/scene/Behaviour.h"
-
-#include <optional>
 
 namespace quorvel {
-
-// Per-renderer overrides; the game uses one: a whole-renderer tint ("_Color").
-class MaterialPropertyBlock {
-public:
-    void SetColor(const std::string& name, Color c) {
-        if (name == "_Color") color = c;
-    }
-    void Clear() { color.reset(); }
-    std::optional<Color> color;
-};
-
-class Renderer : public Behaviour {
-public:
-    int sortingOrder = 0;
-    MaterialPtr material = Material::named("normal");
-    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
-    void GetPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
-    const MaterialPropertyBlock& propertyBlock() const { return block_; }
-
-private:
-    MaterialPropertyBlock block_;
-};
 
 class SpriteRenderer : public Renderer, public WorldDrawable {
 public:

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 

@@ -6,6 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 

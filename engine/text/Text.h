@@ -2,7 +2,7 @@
 // A UI text: drawn with a font that covers its script (Latin, Hangul, Kana and Han, Thai), in
 // its RectTransform, wrapped and aligned.
 
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 
 #include <string>
 

@@ -3,23 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel {
-
-float CanvasScaler::computeScale(Vec2 screen) const {
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
-        return 1;
-    // Blend in log space so that doubling one side and halving the other cancel out.
-    float lw = std::log2(screen.x / referenceResolution.x);
-    float lh = std::log2(screen.y / referenceResolution.y);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::pow(2.0f, lerp(lw, lh, m));
-}
 
 RectTransform* Canvas::rect() const {
     return dynamic_cast<RectTransform*>(&transform());
@@ -93,8 +83,12 @@ void Canvas::OnEnable() {
     canvases().push_back(id());
     layout();
 }
-void Canvas::OnDisable() { forget(id()); }
-Canvas::~Canvas() { forget(id()); }
+void Canvas::OnDisable() {
+    forget(id());
+}
+Canvas::~Canvas() {
+    forget(id());
+}
 
 void Canvas::layoutAll() {
     for (ObjectId id : canvases()) {

@@ -1,8 +1,9 @@
+#include "engine/ui/Slider.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Controls.h"
 
 #include <algorithm>
 #include <cmath>

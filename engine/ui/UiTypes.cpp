@@ -2,9 +2,13 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Text.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace quorvel {
 

@@ -9,7 +9,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "framework/TransitionScript.h"
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"

@@ -1,4 +1,5 @@
 // String splitting, child lookup, shuffles, cached waits, touch queries and hit searches.
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"

@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"

@@ -6,6 +6,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Skin.h"
+#include "engine/ui/Image.h"
 #include "frontend/MenuButtonScript.h"
 #include "frontend/MenuScript.h"
 #include "hair/HairMainScript.h"

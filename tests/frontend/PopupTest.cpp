@@ -1,7 +1,9 @@
 // The settings popup's controls and the leave-the-salon confirmation, each on the scene or
 // template the game uses.
 #include "engine/settings/Settings.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "frontend/MenuScript.h"
 #include "frontend/PopupStoreExitScript.h"
 #include "tests/frontend/FrontendFixture.h"

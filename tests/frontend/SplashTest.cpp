@@ -1,5 +1,6 @@
 // The splash scene: its logo frames in order with the chime, the fade, and the title after.
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "frontend/Splash.h"
 #include "tests/frontend/FrontendFixture.h"
 

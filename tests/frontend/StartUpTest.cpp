@@ -1,7 +1,8 @@
 // What a restart keeps: the volumes, the mute switches and the chosen language; and every way
 // into the game shows the title in the player's language, whatever scene it starts at.
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "framework/LocaleDropdown.h"
 #include "frontend/MenuScript.h"
 #include "tests/frontend/FrontendFixture.h"

@@ -3,7 +3,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/GameManager.h"
 #include "framework/UtilsScript.h"

@@ -1,4 +1,5 @@
 // Particles entering listed trigger colliders, reported after the physics steps.
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "tests/particles/ParticleFixture.h"
 

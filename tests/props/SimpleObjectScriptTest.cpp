@@ -2,6 +2,7 @@
 // they place themselves, how far and how fast they move, what they do to the grade, their
 // effects, and the trip home.
 
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "hair/HairManagerScript.h"
 #include "hair/HairScript.h"

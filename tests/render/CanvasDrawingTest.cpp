@@ -2,6 +2,8 @@
 #include "RenderFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 
 using namespace quorvel;
 using namespace quorvel::testing;

@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/scene/RectTransform.h"
 #include "tests/support/GameFixture.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
 // Dragging kit tools: taps, the lock while a tool is in use, the flight home, the contact-point
 // marker, the sensors (front-most hair piece, foam points) and the washing tool's shake rule.
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "hair/HairManagerScript.h"
 #include "hair/HairScript.h"

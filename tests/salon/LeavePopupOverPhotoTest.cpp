@@ -7,7 +7,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "photo/ScreenShare.h"
 #include "salon/MainGameScript.h"
 

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
 

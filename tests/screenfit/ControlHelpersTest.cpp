@@ -1,6 +1,8 @@
 // The helpers on UI controls: a slider that jumps to the touch, and the language list.
 #include "engine/scene/Transform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "framework/LocaleDropdown.h"
 #include "framework/SliderClicker.h"
 #include "tests/screenfit/ScreenFitFixture.h"

@@ -1,6 +1,7 @@
 // Fitting the canvas and the camera to the screen's shape.
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "framework/CameraSizeUpdater.h"
 #include "framework/ScaleLimiter.h"
 #include "tests/screenfit/ScreenFitFixture.h"

@@ -1,5 +1,6 @@
 // Toasts: the localised message a frame after the request, two seconds of real time on a dark
 // panel at the bottom centre; one at a time, fading at the end, kept on the screen.
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

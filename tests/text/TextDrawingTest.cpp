@@ -1,9 +1,11 @@
 // Texts: the font for each script, wrapping, alignment, outline, pixel size and the cache.
 #include "../render/RenderFixture.h"
 
+#include "engine/scene/RectTransform.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextRenderer.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <unistd.h>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // The tool base: action info, the timed slide, the end of an action and the shared helpers.
 
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "tests/tools/ToolFixture.h"
 

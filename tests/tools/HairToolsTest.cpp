@@ -2,6 +2,7 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toast.h"
 #include "tests/tools/ToolFixture.h"

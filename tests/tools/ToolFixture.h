@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameTypes.h"
 

@@ -2,8 +2,10 @@
 
 #include "character/EquipVisualComponent.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"

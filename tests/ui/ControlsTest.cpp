@@ -1,7 +1,12 @@
 // Buttons, sliders and drop-down lists driven by taps and drags, and their bindings read from
 // scene files.
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "tests/ui/UiFixture.h"
 
 using namespace quorvel;

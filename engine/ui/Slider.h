@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/ui/Binding.h"
+#include "engine/ui/Selectable.h"
+
+#include <functional>
+#include <vector>
+
+namespace quorvel {
+
+class Registry;
+class RectTransform;
+
+// A horizontal slider: the value follows the pointer's x across the slider's rectangle.
+class Slider : public Selectable {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    Handle<RectTransform> fillRect;              // stretched from the left to the value
+    Handle<RectTransform> handleRect;            // placed at the value
+    BindingList<ArgKind::Float> onValueChanged;  // bindings without argument get the value
+    std::vector<std::function<void(float)>> listeners;
+
+    float value() const { return value_; }
+    void setValue(float v);  // clamps (and rounds); notifies when it changes
+    void setValueWithoutNotify(float v);
+    float normalizedValue() const;
+    // Sets the value from a screen point (pixels from the bottom left).
+    void setValueFromScreen(Vec2 screenPosition);
+
+    void Awake() override;
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+
+private:
+    friend void registerUiTypes(Registry& r);
+    float clampValue(float v) const;
+    void updateVisuals();
+    float value_ = 0;
+};
+
+}  // namespace quorvel
