@@ -2,8 +2,8 @@
 
 #include "app/ScreenPoints.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"

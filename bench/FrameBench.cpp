@@ -1,9 +1,9 @@
 // How long the frame and the scene loader take with many objects.
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 #include "framework/FrameworkTypes.h"
 #include "tests/support/GameTypes.h"

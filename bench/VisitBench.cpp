@@ -3,9 +3,9 @@
 // undrawn built-in player's speed and the cost of a screenshot run. scripts/bench prints them
 // as a table.
 #include "app/AutoPlayer.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "frontend/TitleManagerScript.h"
 #include "salon/MainGameScript.h"

@@ -1,9 +1,9 @@
 #include "character/EquipVisualComponent.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "framework/AnalyticsStartup.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 #include <chrono>
 

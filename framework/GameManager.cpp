@@ -1,8 +1,8 @@
 #include "framework/GameManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 
 namespace quorvel {

@@ -1,8 +1,8 @@
 #include "framework/LocaleDropdown.h"
 
-#include "engine/core/Engine.h"
 #include "engine/localization/Localization.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Dropdown.h"
 

@@ -2,8 +2,8 @@
 // Base of the one-instance components that serve the whole run and survive scene changes.
 // A later copy (a scene that holds one too) removes its own scene object.
 
-#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 

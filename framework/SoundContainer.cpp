@@ -1,7 +1,7 @@
 #include "framework/SoundContainer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

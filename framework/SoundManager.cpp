@@ -1,7 +1,7 @@
 #include "framework/SoundManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 
 #include <algorithm>

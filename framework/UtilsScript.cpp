@@ -1,8 +1,8 @@
 #include "framework/UtilsScript.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 

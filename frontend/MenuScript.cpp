@@ -1,7 +1,7 @@
 #include "frontend/MenuScript.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"

@@ -1,8 +1,8 @@
 #include "frontend/Splash.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"

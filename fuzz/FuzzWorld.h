@@ -2,9 +2,9 @@
 // What every fuzz target shares: the game's registry, a headless engine whose resources come
 // from a scratch folder first and the game's own folders after, and no log output.
 
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstddef>
 #include <cstdint>

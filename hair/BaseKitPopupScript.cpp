@@ -1,7 +1,7 @@
 #include "hair/BaseKitPopupScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/SoundManager.h"

@@ -2,8 +2,8 @@
 
 #include "frontend/ParentalGate.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"

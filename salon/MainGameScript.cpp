@@ -2,7 +2,7 @@
 
 #include "character/EquipVisualComponent.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"

@@ -1,8 +1,8 @@
 #include "salon/MouseMoveScript.h"
 
-#include "engine/core/Engine.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

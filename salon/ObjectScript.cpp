@@ -1,9 +1,9 @@
 #include "salon/ObjectScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/BaseManagerScript.h"

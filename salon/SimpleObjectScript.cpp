@@ -1,7 +1,7 @@
 #include "salon/SimpleObjectScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"

@@ -1,6 +1,5 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -43,7 +43,7 @@ const StateMachineBehaviour::Factory* StateMachineBehaviour::find(const std::str
 AnimatorControllerPtr loadController(const std::string& name, DataError& err) {
     auto it = controllerCache().find(name);
     if (it != controllerCache().end()) return it->second;
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) {
         err = {name, "", "no running engine"};
         return nullptr;
@@ -271,7 +271,7 @@ void Animator::advance(float dt) {
     playback_->advance(dt, sink);
 }
 
-void installAnimation(Engine& engine) {
+void installAnimation(World& engine) {
     liveAnimators().clear();
     controllerCache().clear();
     engine.hooks().animate.push_back([](float dt) {

@@ -93,7 +93,7 @@ private:
         stateBehaviours_;
 };
 
-class Engine;
-void installAnimation(Engine& engine);
+class World;
+void installAnimation(World& engine);
 
 }  // namespace quorvel

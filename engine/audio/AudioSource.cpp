@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <map>
 #include <set>
@@ -20,8 +20,8 @@ std::map<std::string, AudioClipPtr>& clipCache() {
 AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
     auto it = clipCache().find(path);
     if (it != clipCache().end()) return it->second;
-    Engine* e = Engine::current();
-    if (!e || !e->audio()) {
+    World* e = World::current();
+    if (!e || !e->service<AudioDevice>()) {
         error = "no audio device";
         return nullptr;
     }
@@ -32,7 +32,7 @@ AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
     }
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find_last_of('.'));
-    AudioClipPtr clip = e->audio()->loadClip(full, name, error);
+    AudioClipPtr clip = e->service<AudioDevice>()->loadClip(full, name, error);
     if (clip) clipCache()[path] = clip;
     return clip;
 }
@@ -42,24 +42,26 @@ AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& 
     AudioClipPtr clip = loadAudioClip(path, error);
     // Scenes name the same clips again and again: say it once per file.
     static std::set<std::string> reported;
-    if (!clip && Engine::current() && Engine::current()->audio() && reported.insert(path).second)
+    if (!clip && World::current() && World::current()->service<AudioDevice>() &&
+        reported.insert(path).second)
         log::error(where + ": " + error + "; it plays nothing");
     return clip;
 }
 
 AudioSource::~AudioSource() {
-    Engine* e = Engine::current();
-    if (e && e->audio() && id_ != kNoSource) e->audio()->destroySource(id_);
+    World* e = World::current();
+    if (e && e->service<AudioDevice>() && id_ != kNoSource)
+        e->service<AudioDevice>()->destroySource(id_);
 }
 
 SourceId AudioSource::source() {
-    Engine* e = Engine::current();
-    if (!e || !e->audio()) return kNoSource;
+    World* e = World::current();
+    if (!e || !e->service<AudioDevice>()) return kNoSource;
     if (id_ == kNoSource) {
-        id_ = e->audio()->createSource(gameObject().name);
-        e->audio()->setVolume(id_, volume);
-        e->audio()->setPitch(id_, pitch);
-        e->audio()->setLoop(id_, loop);
+        id_ = e->service<AudioDevice>()->createSource(gameObject().name);
+        e->service<AudioDevice>()->setVolume(id_, volume);
+        e->service<AudioDevice>()->setPitch(id_, pitch);
+        e->service<AudioDevice>()->setLoop(id_, loop);
     }
     return id_;
 }
@@ -72,58 +74,60 @@ void AudioSource::Awake() {
 void AudioSource::Play() {
     SourceId s = source();
     if (s == kNoSource || !clip) return;
-    Engine* e = Engine::current();
-    e->audio()->setPitch(s, pitch);
-    e->audio()->setVolume(s, volume);
-    e->audio()->play(s, clip, loop);
+    World* e = World::current();
+    e->service<AudioDevice>()->setPitch(s, pitch);
+    e->service<AudioDevice>()->setVolume(s, volume);
+    e->service<AudioDevice>()->play(s, clip, loop);
     log::info("sound: " + gameObject().name + " plays " + clip->name + (loop ? " (loop)" : ""));
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c) {
     SourceId s = source();
     if (s == kNoSource || !c) return;
-    Engine::current()->audio()->playOneShot(s, c);
+    World::current()->service<AudioDevice>()->playOneShot(s, c);
     log::info("sound: " + gameObject().name + " plays " + c->name + " once");
 }
 
 void AudioSource::Stop() {
-    if (SourceId s = source()) Engine::current()->audio()->stop(s);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->stop(s);
 }
 void AudioSource::Pause() {
-    if (SourceId s = source()) Engine::current()->audio()->pause(s);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->pause(s);
 }
 void AudioSource::UnPause() {
-    if (SourceId s = source()) Engine::current()->audio()->resume(s);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->resume(s);
 }
 bool AudioSource::isPlaying() const {
-    Engine* e = Engine::current();
-    return e && e->audio() && id_ != kNoSource && e->audio()->isPlaying(id_);
+    World* e = World::current();
+    return e && e->service<AudioDevice>() && id_ != kNoSource &&
+           e->service<AudioDevice>()->isPlaying(id_);
 }
 bool AudioSource::isPaused() const {
-    Engine* e = Engine::current();
-    return e && e->audio() && id_ != kNoSource && e->audio()->isPaused(id_);
+    World* e = World::current();
+    return e && e->service<AudioDevice>() && id_ != kNoSource &&
+           e->service<AudioDevice>()->isPaused(id_);
 }
 void AudioSource::setVolume(float v) {
     volume = v;
-    if (SourceId s = source()) Engine::current()->audio()->setVolume(s, v);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->setVolume(s, v);
 }
 void AudioSource::setPitch(float p) {
     pitch = p;
-    if (SourceId s = source()) Engine::current()->audio()->setPitch(s, p);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->setPitch(s, p);
 }
 void AudioSource::setLoop(bool l) {
     loop = l;
-    if (SourceId s = source()) Engine::current()->audio()->setLoop(s, l);
+    if (SourceId s = source()) World::current()->service<AudioDevice>()->setLoop(s, l);
 }
 
-void installAudio(Engine& engine, bool headless) {
+void installAudio(World& engine, bool headless) {
     clipCache().clear();
-    engine.setAudio(std::shared_ptr<AudioDevice>(
+    engine.setService(std::shared_ptr<AudioDevice>(
         AudioDevice::create(headless, [](const std::string& w) { log::warn(w); })));
-    Engine* e = &engine;
+    World* e = &engine;
     engine.hooks().shutdown.push_back([] { clipCache().clear(); });
     engine.hooks().endOfFrame.push_back([e] {
-        if (e->audio()) e->audio()->update(e->unscaledDeltaTime());
+        if (e->service<AudioDevice>()) e->service<AudioDevice>()->update(e->unscaledDeltaTime());
     });
 }
 

@@ -52,7 +52,7 @@ private:
     SourceId id_ = kNoSource;
 };
 
-class Engine;
-void installAudio(Engine& engine, bool headless);
+class World;
+void installAudio(World& engine, bool headless);
 
 }  // namespace quorvel

@@ -2,8 +2,8 @@
 // Runs the game without a window: fixed frame time, injected input, silent audio with a log.
 // Tests, the benchmarks and `quorvel --headless` all go through it.
 
-#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/runtime/Engine.h"
 
 #include <memory>
 #include <string>

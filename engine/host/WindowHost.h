@@ -5,9 +5,9 @@
 // screen follows the window's pixel size (an exact 2:3 area, at most the art's reference
 // size) unless the run fixes it; either way it is shown centred with borders.
 
-#include "engine/core/Engine.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/WindowFit.h"
+#include "engine/runtime/Engine.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/localization/Localization.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 
 #include <chrono>
@@ -162,7 +162,7 @@ std::string Localization::systemLanguage() {
     return "en";
 }
 
-void startLocalization(Engine& engine, std::vector<std::string> tables) {
+void startLocalization(World& engine, std::vector<std::string> tables) {
     Localization& l = Localization::instance();
     int stored = engine.settings().getInt("LanguageIdx", -1);
     l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage(), stored);

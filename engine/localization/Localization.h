@@ -12,7 +12,7 @@
 namespace quorvel {
 
 class Resources;
-class Engine;
+class World;
 
 struct Locale {
     std::string code;  // "ko", "en", "zh-Hans", …
@@ -71,6 +71,6 @@ private:
 // Starts loading the string tables for a running engine, selecting the stored "LanguageIdx"
 // when there is one, else the system language; headless runs finish loading at the end of the
 // first frame so they stay reproducible.
-void startLocalization(Engine& engine, std::vector<std::string> tables);
+void startLocalization(World& engine, std::vector<std::string> tables);
 
 }  // namespace quorvel

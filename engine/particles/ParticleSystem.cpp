@@ -1,9 +1,9 @@
 #include "engine/particles/ParticleSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <bit>
@@ -139,7 +139,7 @@ void ParticleSystem::OnEnable() {
     auto& list = liveSystems();
     if (std::find(list.begin(), list.end(), id()) == list.end()) list.push_back(id());
     if (!sprite)
-        if (Engine* e = Engine::current()) sprite = e->resources().sprite("Effects/dot");
+        if (World* e = World::current()) sprite = e->resources().sprite("Effects/dot");
     if (playOnAwake) playSelf();
 }
 

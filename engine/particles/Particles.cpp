@@ -1,22 +1,22 @@
 #include "engine/particles/Particles.h"
 
-#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
 namespace {
-const Engine* gInstalledIn = nullptr;
+const World* gInstalledIn = nullptr;
 }
 
-void installParticles(Engine& engine) {
+void installParticles(World& engine) {
     if (gInstalledIn == &engine) return;
     gInstalledIn = &engine;
     setParticleSeed(engine.options().seed);
-    Engine* e = &engine;
+    World* e = &engine;
     engine.hooks().animate.push_back([e](float dt) {
         ParticleSystem::advanceAll(dt);
         TrailRenderer::recordAll(e->time());

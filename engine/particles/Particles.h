@@ -3,13 +3,13 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 class Registry;
 
 // Step 8: particle systems advance, then trails note their objects' positions. After every
 // physics step: particle trigger checks. Seeds particle randomness from the engine's seed.
 // A second call on the same engine does nothing.
-void installParticles(Engine& engine);
+void installParticles(World& engine);
 
 // ParticleSystem and TrailRenderer with their fields, methods and enums (SimulationSpace,
 // ShapeType). Calling it again on the same registry does nothing.

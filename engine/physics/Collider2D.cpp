@@ -1,9 +1,9 @@
 #include "engine/physics/Collider2D.h"
 
-#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -34,45 +34,47 @@ Collider2D* Collider2D::fromUserData(uint64_t data) {
 }
 
 Collider2D::~Collider2D() {
-    Engine* e = Engine::current();
-    if (e && e->physics() && id_ != kNoCollider) e->physics()->remove(id_);
+    World* e = World::current();
+    if (e && e->service<PhysicsWorld>() && id_ != kNoCollider)
+        e->service<PhysicsWorld>()->remove(id_);
     auto& list = bodies();
     list.erase(std::remove(list.begin(), list.end(), id()), list.end());
 }
 
 void Collider2D::OnEnable() {
-    Engine* e = Engine::current();
-    if (!e || !e->physics()) return;
+    World* e = World::current();
+    if (!e || !e->service<PhysicsWorld>()) return;
     if (id_ == kNoCollider) {
         appliedShape_ = shape();
         appliedTrigger_ = isTrigger;
-        id_ = e->physics()->addBox(pack(id()), appliedShape_, isTrigger, true,
-                                   worldTransformOf(transform()));
-        e->physics()->setLayer(id_, gameObject().layer);
+        id_ = e->service<PhysicsWorld>()->addBox(pack(id()), appliedShape_, isTrigger, true,
+                                                 worldTransformOf(transform()));
+        e->service<PhysicsWorld>()->setLayer(id_, gameObject().layer);
         bodies().push_back(id());
     } else {
         syncBody();
-        e->physics()->setEnabled(id_, true);
+        e->service<PhysicsWorld>()->setEnabled(id_, true);
     }
 }
 
 void Collider2D::OnDisable() {
-    Engine* e = Engine::current();
-    if (e && e->physics() && id_ != kNoCollider) e->physics()->setEnabled(id_, false);
+    World* e = World::current();
+    if (e && e->service<PhysicsWorld>() && id_ != kNoCollider)
+        e->service<PhysicsWorld>()->setEnabled(id_, false);
 }
 
 void Collider2D::syncBody() {
-    Engine* e = Engine::current();
-    if (!e || !e->physics() || id_ == kNoCollider) return;
+    World* e = World::current();
+    if (!e || !e->service<PhysicsWorld>() || id_ == kNoCollider) return;
     BoxShape s = shape();
     if (!(s.offset == appliedShape_.offset) || !(s.size == appliedShape_.size) ||
         isTrigger != appliedTrigger_) {
-        e->physics()->setShape(id_, s, isTrigger);
+        e->service<PhysicsWorld>()->setShape(id_, s, isTrigger);
         appliedShape_ = s;
         appliedTrigger_ = isTrigger;
     }
-    e->physics()->setLayer(id_, gameObject().layer);
-    e->physics()->setTransform(id_, worldTransformOf(transform()));
+    e->service<PhysicsWorld>()->setLayer(id_, gameObject().layer);
+    e->service<PhysicsWorld>()->setTransform(id_, worldTransformOf(transform()));
 }
 
 namespace {
@@ -100,8 +102,8 @@ void deliver(TriggerEvent::Kind kind, Collider2D* self, GameObject* obj, Collide
 }
 
 void physicsStep(float dt) {
-    Engine* e = Engine::current();
-    PhysicsWorld* w = e->physics();
+    World* e = World::current();
+    PhysicsWorld* w = e->service<PhysicsWorld>();
     for (ObjectId id : bodies()) {
         auto* c = static_cast<Collider2D*>(static_cast<Component*>(Object::resolve(id)));
         if (c) c->syncBody();
@@ -121,15 +123,16 @@ namespace Physics2D {
 
 std::vector<Collider2D*> OverlapPointAll(Vec2 point) {
     std::vector<Collider2D*> out;
-    Engine* e = Engine::current();
-    if (!e || !e->physics()) return out;
+    World* e = World::current();
+    if (!e || !e->service<PhysicsWorld>()) return out;
     // Bodies follow their objects before a query too, so a query right after a move is true.
     for (ObjectId id : bodies()) {
         auto* c = static_cast<Collider2D*>(static_cast<Component*>(Object::resolve(id)));
         if (c) c->syncBody();
     }
-    for (ColliderId id : e->physics()->pointQuery(point))
-        if (Collider2D* c = Collider2D::fromUserData(e->physics()->userData(id))) out.push_back(c);
+    for (ColliderId id : e->service<PhysicsWorld>()->pointQuery(point))
+        if (Collider2D* c = Collider2D::fromUserData(e->service<PhysicsWorld>()->userData(id)))
+            out.push_back(c);
     return out;
 }
 
@@ -148,10 +151,10 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction) {
 
 }  // namespace Physics2D
 
-void installPhysics(Engine& engine) {
+void installPhysics(World& engine) {
     auto world = std::make_shared<PhysicsWorld>();
     world->setLayerMasks(engine.layers().masks());
-    engine.setPhysics(std::move(world));
+    engine.setService(std::move(world));
     bodies().clear();
     engine.hooks().physicsStep = physicsStep;
 }

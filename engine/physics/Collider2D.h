@@ -46,7 +46,7 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction);
 std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction);
 }  // namespace Physics2D
 
-class Engine;
-void installPhysics(Engine& engine);
+class World;
+void installPhysics(World& engine);
 
 }  // namespace quorvel

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
 Vec2 Camera::screenSize() const {
-    Engine* e = Engine::current();
+    World* e = World::current();
     return e ? e->input().screenSize : Vec2{1280, 1920};
 }
 
@@ -63,13 +63,19 @@ void forget(ObjectId id) {
 }
 }  // namespace
 
-const std::vector<ObjectId>& Camera::live() { return cameras(); }
+const std::vector<ObjectId>& Camera::live() {
+    return cameras();
+}
 void Camera::OnEnable() {
     forget(id());
     cameras().push_back(id());
 }
-void Camera::OnDisable() { forget(id()); }
-Camera::~Camera() { forget(id()); }
+void Camera::OnDisable() {
+    forget(id());
+}
+Camera::~Camera() {
+    forget(id());
+}
 
 Camera* Camera::main() {
     Camera* first = nullptr;

@@ -1,9 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -64,7 +65,7 @@ void drawCanvas(const CanvasDraw& cd, RenderContext& ctx) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine, SDL_Renderer* renderer)
+RenderSystem::RenderSystem(World& engine, SDL_Renderer* renderer)
     : engine_(engine), renderer_(renderer), ctx_(renderer) {
     systems().push_back(this);
 }
@@ -75,7 +76,7 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem* RenderSystem::current() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     for (RenderSystem* s : systems())
         if (&s->engine_ == e) return s;
     return nullptr;
@@ -185,7 +186,7 @@ SDL_Surface* RenderSystem::readPixels(SDL_Rect rect) {
     return s;
 }
 
-RenderSystem& installRendering(Engine& engine, SDL_Renderer* renderer) {
+RenderSystem& installRendering(World& engine, SDL_Renderer* renderer) {
     auto system = std::make_shared<RenderSystem>(engine, renderer);
     RenderSystem& ref = *system;
     engine.hooks().render = [system] { system->renderFrame(); };

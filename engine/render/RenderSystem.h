@@ -18,11 +18,11 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 
 class RenderSystem {
 public:
-    RenderSystem(Engine& engine, SDL_Renderer* renderer);
+    RenderSystem(World& engine, SDL_Renderer* renderer);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -57,12 +57,12 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     SdlRenderContext& context() { return ctx_; }
     uint64_t framesDrawn() const { return frames_; }
-    Engine& engine() const { return engine_; }
+    World& engine() const { return engine_; }
 
 private:
     void drawNow();
 
-    Engine& engine_;
+    World& engine_;
     bool onlyWhenRead_ = false;
     bool pending_ = false;
     SDL_Renderer* renderer_;
@@ -75,6 +75,6 @@ private:
 
 // Makes a render system for `renderer` and sets engine.hooks().render to it; the engine owns
 // it from then on (it goes with the engine's hooks, before the renderer may be destroyed).
-RenderSystem& installRendering(Engine& engine, SDL_Renderer* renderer);
+RenderSystem& installRendering(World& engine, SDL_Renderer* renderer);
 
 }  // namespace quorvel

@@ -1,8 +1,8 @@
 #include "engine/render/ScreenCapture.h"
 
 #include "engine/core/DataFile.h"
-#include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,7 +16,7 @@ namespace quorvel::ScreenCapture {
 namespace {
 
 Vec2 screenSize() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     return e ? e->input().screenSize : Vec2{};
 }
 

@@ -1,15 +1,16 @@
 #include "engine/scene/Behaviour.h"
 
-#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/routine/Scheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
 Behaviour::Behaviour() = default;
 
 Behaviour::~Behaviour() {
-    if (Engine* e = Engine::current()) {
+    if (World* e = World::current()) {
         e->unregisterBehaviour(this);
         e->scheduler().stopAll(id());
     }
@@ -18,7 +19,7 @@ Behaviour::~Behaviour() {
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (Engine* e = Engine::current()) e->behaviourEnabledChanged(this);
+    if (World* e = World::current()) e->behaviourEnabledChanged(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -41,7 +42,7 @@ void Behaviour::OnPostRender() {
 void Behaviour::sitOut(Pass pass) {
     if (!passes_ || !(*passes_ & pass)) return;
     *passes_ = uint8_t(*passes_ & ~pass);
-    if (Engine* e = Engine::current()) e->passesChanged();
+    if (World* e = World::current()) e->passesChanged();
 }
 
 int Behaviour::executionOrder() const {
@@ -49,21 +50,21 @@ int Behaviour::executionOrder() const {
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine, const std::string& name) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e || !gameObject().activeInHierarchy()) return {};  // inactive objects run none
     return e->scheduler().start(id(), std::move(routine), name);
 }
 
 void Behaviour::StopCoroutine(const RoutineHandle& handle) {
-    if (Engine* e = Engine::current()) e->scheduler().stop(handle.id());
+    if (World* e = World::current()) e->scheduler().stop(handle.id());
 }
 
 void Behaviour::StopCoroutine(const std::string& name) {
-    if (Engine* e = Engine::current()) e->scheduler().stopByName(id(), name);
+    if (World* e = World::current()) e->scheduler().stopByName(id(), name);
 }
 
 void Behaviour::StopAllCoroutines() {
-    if (Engine* e = Engine::current()) e->scheduler().stopAll(id());
+    if (World* e = World::current()) e->scheduler().stopAll(id());
 }
 
 }  // namespace quorvel

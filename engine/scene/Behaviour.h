@@ -1,6 +1,6 @@
 #pragma once
 // Base of every component that takes part in the frame. Hooks run in the order documented in
-// engine/core/Engine.h; override only the ones a component needs.
+// engine/runtime/Engine.h; override only the ones a component needs.
 //
 // The per-frame hooks (FixedUpdate, Update, LateUpdate, OnPostRender) of this base class are
 // empty and, the first time one runs, tell the engine that the behaviour's type has no such
@@ -79,7 +79,7 @@ public:
     bool takesPart(Pass pass) const { return !passes_ || (*passes_ & pass) != 0; }
 
 private:
-    friend class Engine;
+    friend class Engine;  // drives the lifecycle (engine/runtime)
     friend class GameObject;
     void sitOut(Pass pass);
     uint8_t* passes_ = nullptr;  // shared by every behaviour of the same type, owned by the engine

@@ -1,11 +1,11 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void GameObject::SetActive(bool on) {
     bool was = activeInHierarchy();
     activeSelf_ = on;
     bool now = activeInHierarchy();
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return;
     if (!was && now) e->activateTree(this);
     if (was && !now) e->deactivateTree(this);
@@ -81,11 +81,11 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type
     components_.push_back(std::move(c));
     raw->onAttached();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        Engine* e = Engine::current();
+        World* e = World::current();
         if (e) {
             e->registerBehaviour(b);
             // On a live, active object a new component wakes at once (and only it).
-            if (activeInHierarchy()) Engine::wake(b);
+            if (activeInHierarchy()) e->wake(b);
         }
     }
     return raw;
@@ -183,26 +183,26 @@ void GameObject::setSiblingIndex(int index) {
 }
 
 void Destroy(GameObject* obj) {
-    if (Engine* e = Engine::current()) e->destroy(obj);
+    if (World* e = World::current()) e->destroy(obj);
 }
 void Destroy(Component* c) {
-    if (Engine* e = Engine::current()) e->destroy(c);
+    if (World* e = World::current()) e->destroy(c);
 }
 void DontDestroyOnLoad(GameObject* obj) {
-    if (Engine* e = Engine::current()) e->dontDestroyOnLoad(obj);
+    if (World* e = World::current()) e->dontDestroyOnLoad(obj);
 }
 GameObject* Find(const std::string& name) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     return e ? e->find(name) : nullptr;
 }
 GameObject* FindWithTag(const std::string& tag) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return nullptr;
     auto all = e->findWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     return e ? e->findWithTag(tag) : std::vector<GameObject*>{};
 }
 

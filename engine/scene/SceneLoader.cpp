@@ -1,7 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/DataFile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <filesystem>
 #include <sstream>
@@ -470,7 +470,7 @@ bool FieldCodec<Prefab>::read(Prefab& out, const Json& j, LoadContext& ctx,
     if (j.is_null()) return out = {}, true;
     if (!j.is_string()) return ctx.fail(path, "expected a template path or null");
     out.path = j.get<std::string>();
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return true;
     DataError err;
     if (!e->loader().validateTemplate(out.path, err)) {
@@ -484,7 +484,7 @@ bool FieldCodec<Prefab>::read(Prefab& out, const Json& j, LoadContext& ctx,
 namespace {
 // Builds a fresh copy of the template and hangs it under `parent` (or the active scene); no
 // hooks have run yet.
-GameObject* placeCopy(Engine& e, const Prefab& prefab, Transform* parent) {
+GameObject* placeCopy(World& e, const Prefab& prefab, Transform* parent) {
     DataError err;
     auto root = e.loader().buildTemplate(prefab.path, err);
     if (!root) {
@@ -503,7 +503,7 @@ GameObject* placeCopy(Engine& e, const Prefab& prefab, Transform* parent) {
 }  // namespace
 
 GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e || !prefab) return nullptr;
     GameObject* raw = placeCopy(*e, prefab, parent);
     if (!raw) return nullptr;
@@ -514,7 +514,7 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Tra
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e || !prefab) return nullptr;
     GameObject* raw = placeCopy(*e, prefab, parent);
     if (raw) e->bringToLife({raw});

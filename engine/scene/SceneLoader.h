@@ -14,7 +14,7 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 class Registry;
 class Resources;
 class Scene;

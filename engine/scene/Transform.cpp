@@ -1,7 +1,8 @@
 #include "engine/scene/Transform.h"
 
-#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 #include <sstream>
 
@@ -85,7 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (np) {
         np->addChild(std::move(owned));
     } else {
-        Engine* e = Engine::current();
+        World* e = World::current();
         Scene* target = scene ? scene : (e ? e->activeScene() : nullptr);
         if (!target) return;
         target->addRoot(std::move(owned));
@@ -95,7 +96,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRot);
     }
     bool nowActive = self.activeInHierarchy();
-    if (Engine* e = Engine::current()) {
+    if (World* e = World::current()) {
         if (!wasActive && nowActive) e->activateTree(&self);
         if (wasActive && !nowActive) e->deactivateTree(&self);
     }

@@ -69,7 +69,7 @@ std::string outputOf(std::vector<std::string> args) {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(Engine* engine, std::string dataDir, Config config)
+DesktopPlatform::DesktopPlatform(World* engine, std::string dataDir, Config config)
     : Platform(engine, std::move(dataDir)), config_(std::move(config)) {}
 
 DesktopPlatform::~DesktopPlatform() {

@@ -29,7 +29,7 @@ public:
         // An opener that ends unsuccessfully this soon after starting did not manage to open.
         std::chrono::milliseconds quickFailure{5000};
     };
-    DesktopPlatform(Engine* engine, std::string dataDir, Config config);
+    DesktopPlatform(World* engine, std::string dataDir, Config config);
     ~DesktopPlatform() override;
 
     // Where album/fileName (made safe) is stored.

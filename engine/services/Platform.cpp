@@ -1,8 +1,8 @@
 #include "engine/services/Platform.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
+#include "engine/scene/World.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/settings/Settings.h"
@@ -19,7 +19,7 @@ namespace quorvel {
 namespace {
 
 struct Installed {
-    Engine* engine;
+    World* engine;
     Platform* platform;
 };
 
@@ -47,13 +47,13 @@ const char* toString(GalleryPermission p) {
     return "Denied";
 }
 
-Platform::Platform(Engine* engine, std::string dataDir)
+Platform::Platform(World* engine, std::string dataDir)
     : engine_(engine), dataDir_(std::move(dataDir)) {}
 
 Platform::~Platform() = default;
 
 Platform& Platform::current() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     for (const Installed& i : installed())
         if (i.engine == e) return *i.platform;
     return standIn();
@@ -94,7 +94,7 @@ void Platform::quit() {
 }
 
 void Platform::endProgram() {
-    if (Engine* e = engine_ ? engine_ : Engine::current()) e->quit();
+    if (World* e = engine_ ? engine_ : World::current()) e->quit();
 }
 
 std::string Platform::systemLanguage() {
@@ -191,7 +191,7 @@ std::string Platform::safeName(const std::string& name) {
     return out.empty() ? "_" : out;
 }
 
-Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir) {
+Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir) {
     std::shared_ptr<Platform> p;
     std::string dataDir = engine.options().dataDir;
     if (recording) {
@@ -204,7 +204,7 @@ Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir)
     return installPlatform(engine, std::move(p));
 }
 
-Platform& installPlatform(Engine& engine, std::shared_ptr<Platform> p) {
+Platform& installPlatform(World& engine, std::shared_ptr<Platform> p) {
     auto& all = installed();
     std::erase_if(all, [&](const Installed& i) { return i.engine == &engine; });
     all.push_back({&engine, p.get()});

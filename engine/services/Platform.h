@@ -19,7 +19,7 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 
 enum class GalleryPermission { Denied = 0, Granted = 1, ShouldAsk = 2 };
 const char* toString(GalleryPermission p);
@@ -37,7 +37,7 @@ public:
     using SaveCallback = std::function<void(const GallerySaveResult&)>;
 
     // `engine` may be null (the stand-in used when none is installed).
-    Platform(Engine* engine, std::string dataDir);
+    Platform(World* engine, std::string dataDir);
     virtual ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -83,7 +83,7 @@ public:
     // and an empty result is "_".
     static std::string safeName(const std::string& name);
 
-    Engine* engine() const { return engine_; }
+    World* engine() const { return engine_; }
     const std::string& dataDir() const { return dataDir_; }
 
 protected:
@@ -104,7 +104,7 @@ protected:
     virtual void onDeliver() {}
 
 private:
-    Engine* engine_;
+    World* engine_;
     std::string dataDir_;
     std::string cacheDir_;
     mutable std::mutex queueMutex_;
@@ -115,8 +115,8 @@ private:
 // answers at the end of each frame and removes it with the engine. `galleryInDataDir`: the
 // desktop gallery lies in <data folder>/Gallery instead of the user's pictures folder (runs
 // given an explicit data folder keep everything there).
-Platform& installPlatform(Engine& engine, bool recording, bool galleryInDataDir = false);
+Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir = false);
 // The same for a platform made elsewhere (tests configure a desktop one).
-Platform& installPlatform(Engine& engine, std::shared_ptr<Platform> platform);
+Platform& installPlatform(World& engine, std::shared_ptr<Platform> platform);
 
 }  // namespace quorvel

@@ -1,11 +1,11 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kPixelsPerUnit = 100;
 
-const Engine* installedOn = nullptr;
+const World* installedOn = nullptr;
 
 std::vector<ObjectId>& liveFigures() {
     static std::vector<ObjectId> list;
@@ -116,7 +116,7 @@ void registerSkeletonTypes(Registry& r) {
         .field("color", &SkeletonAnimation::color);
 }
 
-void installSkeletons(Engine& engine) {
+void installSkeletons(World& engine) {
     // Once per engine: a second hook would move every figure twice a frame.
     if (installedOn == &engine) return;
     installedOn = &engine;

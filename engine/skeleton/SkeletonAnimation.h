@@ -21,7 +21,7 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 class Registry;
 
 class SkeletonAnimation : public Behaviour, public WorldDrawable {
@@ -87,6 +87,6 @@ private:
 void registerSkeletonTypes(Registry& r);
 // Advances every enabled figure at step 8; clears the skeleton cache now and at shutdown.
 // Installing twice on one engine does nothing.
-void installSkeletons(Engine& engine);
+void installSkeletons(World& engine);
 
 }  // namespace quorvel

@@ -1,10 +1,11 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ RectTransform* Canvas::rect() const {
 }
 
 float Canvas::scaleFactor() const {
-    Engine* e = Engine::current();
+    World* e = World::current();
     Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
     if (auto* s = gameObject().GetComponent<CanvasScaler>()) return s->computeScale(screen);
     return 1;
@@ -30,7 +31,7 @@ Camera* Canvas::drawingCamera() const {
 void Canvas::layout() {
     RectTransform* rt = rect();
     if (!rt) return;
-    Engine* e = Engine::current();
+    World* e = World::current();
     Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
     float s = scaleFactor();
     rt->setRootSize(screen / s);
@@ -52,7 +53,7 @@ void Canvas::layout() {
 }
 
 Affine2 Canvas::spaceToScreen() const {
-    Engine* e = Engine::current();
+    World* e = World::current();
     Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
     if (renderMode == RenderMode::ScreenSpaceCamera)
         if (Camera* cam = drawingCamera()) return cam->worldToSdlScreen();

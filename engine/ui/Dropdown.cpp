@@ -1,8 +1,8 @@
 #include "engine/ui/Dropdown.h"
-#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +26,7 @@ public:
     }
 };
 
-RectTransform* makeRect(Engine& e, const std::string& name, Transform& parent) {
+RectTransform* makeRect(World& e, const std::string& name, Transform& parent) {
     GameObject* go = e.createObject(name, true);
     go->transform().SetParent(&parent, false);
     return static_cast<RectTransform*>(&go->transform());
@@ -83,7 +83,7 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Show() {
     if (expanded_ || !IsInteractable() || !isActiveAndEnabled()) return;
-    Engine* e = Engine::current();
+    World* e = World::current();
     Canvas* canvas = Canvas::of(gameObject());
     RectTransform* root = canvas ? canvas->rect() : nullptr;
     auto* self = dynamic_cast<RectTransform*>(&transform());

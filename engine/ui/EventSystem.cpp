@@ -1,9 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -76,7 +76,7 @@ struct Hit {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+EventSystem::EventSystem(World& engine) : engine_(engine) {
     gCurrent = this;
 }
 
@@ -238,7 +238,7 @@ void EventSystem::pointerUp(Vec2 p) {
     data_.eligibleForClick = false;
 }
 
-void installUiEvents(Engine& engine) {
+void installUiEvents(World& engine) {
     auto es = std::make_shared<EventSystem>(engine);
     engine.hooks().uiEvents = [es] { es->process(); };
 }

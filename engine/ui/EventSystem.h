@@ -23,13 +23,13 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 class Behaviour;
 struct InputEvent;
 
 class EventSystem {
 public:
-    explicit EventSystem(Engine& engine);
+    explicit EventSystem(World& engine);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -60,7 +60,7 @@ private:
     void pointerUp(Vec2 p);
     void moveTo(Vec2 p);
 
-    Engine& engine_;
+    World& engine_;
     PointerEventData data_;
     bool held_ = false;
     bool seenPointer_ = false;
@@ -68,6 +68,6 @@ private:
 };
 
 // Creates the engine's event system and makes it run at frame step 5.
-void installUiEvents(Engine& engine);
+void installUiEvents(World& engine);
 
 }  // namespace quorvel

@@ -1,8 +1,8 @@
 #include "engine/ui/Slider.h"
-#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ void Slider::updateVisuals() {
 void Slider::setValueFromScreen(Vec2 screen) {
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     Canvas* canvas = Canvas::of(gameObject());
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!rt || !canvas || !e) return;
     Vec2 sdl{screen.x, e->input().screenSize.y - screen.y};
     Vec2 onCanvas = canvas->spaceToScreen().inverse().apply(sdl);

@@ -1,9 +1,9 @@
 #include "engine/ui/Toast.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
 #include "engine/text/TextRenderer.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace quorvel {
 namespace {
 
 struct Installed {
-    Engine* engine;
+    World* engine;
     std::shared_ptr<Toast> toast;
 };
 
@@ -52,7 +52,7 @@ Vec2 measureBlock(const std::string& text, int px, float screenWidth) {
 }  // namespace
 
 Toast& Toast::current() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     for (const Installed& i : installed())
         if (i.engine == e) return *i.toast;
     static Toast standIn;
@@ -105,7 +105,7 @@ Toast::Layout Toast::layout(Vec2 screen, Vec2 position, Vec2 textSize, float px)
     return l;
 }
 
-bool Toast::attach(RenderSystem& system, Engine& engine) {
+bool Toast::attach(RenderSystem& system, World& engine) {
     if (renderSystem_ == &system) return false;
     renderSystem_ = &system;
     // Load (and rasterise) the panel now, not in the middle of a frame's drawing.
@@ -160,7 +160,7 @@ void Toast::draw(RenderContext& ctx) {
     float alpha = opacity();
     if (alpha <= 0) return;
     if (!panelLooked_) {
-        if (Engine* e = Engine::current()) panel_ = e->resources().sprite(kPanelSprite);
+        if (World* e = World::current()) panel_ = e->resources().sprite(kPanelSprite);
         panelLooked_ = true;
     }
     Vec2 screen = ctx.screenSize();
@@ -187,12 +187,12 @@ void Toast::draw(RenderContext& ctx) {
     TextRenderer::draw(ctx, text_, corners, style);
 }
 
-Toast& installToast(Engine& engine) {
+Toast& installToast(World& engine) {
     auto toast = std::make_shared<Toast>();
     auto& all = installed();
     std::erase_if(all, [&](const Installed& i) { return i.engine == &engine; });
     all.push_back({&engine, toast});
-    Engine* e = &engine;
+    World* e = &engine;
     // The render system may come after the toast: join it once it is there.
     engine.hooks().layout.push_back([toast, e] {
         RenderSystem* rs = RenderSystem::current();

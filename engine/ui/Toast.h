@@ -18,7 +18,7 @@
 
 namespace quorvel {
 
-class Engine;
+class World;
 class RenderContext;
 class RenderSystem;
 
@@ -59,7 +59,7 @@ public:
     // Draws the toast (the overlay pass); nothing when hidden.
     void draw(RenderContext& ctx);
     // Joins the render system's overlay passes: false when it already has.
-    bool attach(RenderSystem& system, Engine& engine);
+    bool attach(RenderSystem& system, World& engine);
     RenderSystem* renderSystem() const { return renderSystem_; }
 
 private:
@@ -76,6 +76,6 @@ private:
 
 // Gives `engine` its toast: counted down at the end of each frame in real time, and drawn last
 // once the engine has a render system.
-Toast& installToast(Engine& engine);
+Toast& installToast(World& engine);
 
 }  // namespace quorvel

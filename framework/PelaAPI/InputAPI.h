@@ -1,9 +1,9 @@
 #pragma once
 // Touch queries and 2D hit searches at a screen point.
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 #include <string>
 

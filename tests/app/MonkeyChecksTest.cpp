@@ -3,10 +3,10 @@
 
 #include "app/MonkeyChecks.h"
 #include "app/ScreenPoints.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"

@@ -2,11 +2,11 @@
 // every data file loads with all that it references.
 #include "character/CharacterTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Skin.h"

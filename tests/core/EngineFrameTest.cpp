@@ -1,8 +1,8 @@
 // The frame order, time, routines, activation and destruction, through the headless host.
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 

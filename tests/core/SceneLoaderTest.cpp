@@ -1,8 +1,8 @@
 // Scene and template files: building, references, overrides, validation errors, scene changes.
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"

@@ -3,10 +3,10 @@
 // animator, on a temporary resource folder in front of the game's own resources.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/FrameworkTypes.h"
 

@@ -3,12 +3,12 @@
 // scene files place, the back key, and what is heard and asked of the device.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/RecordingPlatform.h"

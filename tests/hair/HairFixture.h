@@ -4,10 +4,10 @@
 // salon controller is stood in for by an inactive MainGameScript that only holds the hair.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "hair/ColorScript.h"
 #include "hair/HairMainScript.h"

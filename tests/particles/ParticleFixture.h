@@ -1,12 +1,12 @@
 #pragma once
 // A headless engine with particles installed, and a drawing context that keeps what it is given.
 
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/Particles.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -2,10 +2,10 @@
 // to the gallery, sharing and the back key, on a small salon with the real photo popup.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"

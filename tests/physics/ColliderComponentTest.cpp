@@ -1,9 +1,9 @@
 // Trigger calls and point queries through scene objects and the frame.
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

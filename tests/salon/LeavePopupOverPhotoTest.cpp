@@ -3,9 +3,9 @@
 // hidden under it while the game's time stands still.
 
 #include "app/ScreenPoints.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "photo/ScreenShare.h"

@@ -2,13 +2,13 @@
 // tests play it).
 
 #include "character/EquipVisualComponent.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"

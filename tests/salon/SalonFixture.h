@@ -5,11 +5,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/GameManager.h"

@@ -2,11 +2,11 @@
 // A headless game with the UI event system, the toast and the game's string tables, on a
 // temporary resource folder (for small scene files) in front of the game's own resources.
 
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/EventSystem.h"

@@ -1,9 +1,9 @@
 // The first-start language choice: the device's language picks a position of the game's own
 // twelve-locale list, which becomes the selected locale and the stored "LanguageIdx".
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/GameManager.h"

@@ -1,10 +1,10 @@
 // The platform services: the recording platform's answers and records, the desktop gallery on
 // disk, and the checks every platform makes on links and names.
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/GalleryWriter.h"
 #include "engine/services/RecordingPlatform.h"

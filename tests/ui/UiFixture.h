@@ -3,9 +3,9 @@
 // folder for small scene files. PointerProbe records the pointer events its object receives;
 // Receiver has methods for bindings to call.
 
-#include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"

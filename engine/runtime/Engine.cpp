@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -61,6 +61,7 @@ Engine* Engine::current() {
 Engine::Engine(Registry& registry, Options options)
     : registry_(registry), options_(std::move(options)) {
     gEngine = this;
+    setCurrent(this);
     Registry::setCurrent(&registry_);
     Scheduler::setCurrent(&scheduler_);
     settings_ = std::make_unique<Settings>(
@@ -94,9 +95,11 @@ Engine::~Engine() {
     for (auto& f : hooks_.shutdown)
         f();
     hooks_ = {};
-    physics_.reset();
-    audio_.reset();
-    if (gEngine == this) gEngine = nullptr;
+    releaseServices();
+    if (gEngine == this) {
+        gEngine = nullptr;
+        setCurrent(nullptr);
+    }
     if (Scheduler::current() == &scheduler_) Scheduler::setCurrent(nullptr);
 }
 
@@ -319,8 +322,7 @@ void Engine::wake(Behaviour* b) {
     if (b->enabled() && b->gameObject().activeInHierarchy() && !b->enabledHookCalled_ &&
         !b->gameObject().isDestroyPending()) {
         b->enabledHookCalled_ = true;
-        Engine* e = current();
-        b->enabledFrame_ = e && e->pastStartStep_ ? e->frameCount_ : 0;
+        b->enabledFrame_ = pastStartStep_ ? frameCount_ : 0;
         b->OnEnable();
     }
 }

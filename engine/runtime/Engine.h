@@ -20,6 +20,7 @@
 #include "engine/core/Input.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 #include <functional>
 #include <memory>
@@ -37,66 +38,50 @@ class AudioDevice;
 class SceneLoader;
 class LayerTable;
 
-// A frame step that an engine subsystem adds (UI events, animators, skeletons, rendering).
-struct FrameHooks {
-    std::vector<std::function<void()>> layout;        // after step 2, before steps 5 and 10
-    std::function<void(float)> physicsStep;           // step 4: one physics step with its calls
-    std::vector<std::function<void()>> afterPhysics;  // step 4: particle trigger reports
-    std::function<void()> uiEvents;                   // step 5
-    std::vector<std::function<void(float)>> animate;  // step 8: animators, skeletons, particles
-    std::function<void()> render;                     // step 10
-    std::vector<std::function<void()>> endOfFrame;    // after step 10: settings flush, audio
-    std::vector<std::function<void()>> shutdown;      // after the scenes are gone
-};
-
-class Engine {
+// The engine object sits above every module it drives: they reach it as the World.
+class Engine final : public World {
 public:
-    struct Options {
-        std::string dataDir;  // settings, temporary files, gallery
-        bool headless = true;
-        unsigned seed = 0;
-        std::vector<std::string> resourceRoots;  // empty: the built-in roots
-    };
+    using Options = EngineOptions;
     Engine(Registry& registry, Options options);
-    ~Engine();
+    ~Engine() override;
     static Engine* current();
 
-    Registry& registry() { return registry_; }
-    Settings& settings() { return *settings_; }
-    Resources& resources() { return *resources_; }
-    PhysicsWorld* physics() { return physics_.get(); }
-    AudioDevice* audio() { return audio_.get(); }
-    void setPhysics(std::shared_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
-    void setAudio(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
-    Scheduler& scheduler() { return scheduler_; }
-    Input& input() { return input_; }
-    SceneLoader& loader() { return *loader_; }
+    Registry& registry() override { return registry_; }
+    Settings& settings() override { return *settings_; }
+    Resources& resources() override { return *resources_; }
+    PhysicsWorld* physics() const { return service<PhysicsWorld>(); }
+    AudioDevice* audio() const { return service<AudioDevice>(); }
+    void setPhysics(std::shared_ptr<PhysicsWorld> p) { setService(std::move(p)); }
+    void setAudio(std::shared_ptr<AudioDevice> a) { setService(std::move(a)); }
+    Scheduler& scheduler() override { return scheduler_; }
+    Input& input() override { return input_; }
+    SceneLoader& loader() override { return *loader_; }
     // The game's layers, read once at start-up.
-    const LayerTable& layers() const { return *layers_; }
-    FrameHooks& hooks() { return hooks_; }
-    const Options& options() const { return options_; }
+    const LayerTable& layers() const override { return *layers_; }
+    FrameHooks& hooks() override { return hooks_; }
+    const Options& options() const override { return options_; }
 
     // Runs one frame of `realDt` seconds (the host measures or fixes it).
     void frame(double realDt);
     // Ends the program after the current frame.
-    void quit() { quitRequested_ = true; }
+    void quit() override { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // Time.
     // Inside the fixed steps (FixedUpdate, trigger calls) this is the fixed step, as there.
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
-    double time() const { return gameTime_; }
-    double realTime() const { return realTime_; }
+    float deltaTime() const override { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float unscaledDeltaTime() const override { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const override { return fixedDeltaTime_; }
+    double time() const override { return gameTime_; }
+    double realTime() const override { return realTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    uint64_t frameCount() const { return frameCount_; }
+    uint64_t frameCount() const override { return frameCount_; }
     uint64_t physicsSteps() const { return physicsSteps_; }
 
     // Scenes.
-    Scene* activeScene() const { return active_.get(); }
-    Scene* survivorScene() const { return survivors_.get(); }
+    Scene* activeScene() const override { return active_.get(); }
+    Scene* survivorScene() const override { return survivors_.get(); }
     // Loads a scene by name or file path now (used at start-up and by tests): the current
     // scene is replaced before this returns. False (and the error logged) when it fails.
     bool loadSceneNow(const std::string& nameOrPath, std::string* error = nullptr);
@@ -108,38 +93,32 @@ public:
     const std::string& lastLoadError() const { return lastLoadError_; }
 
     // Objects.
-    GameObject* createObject(const std::string& name, bool rect = false);  // in the active scene
-    void destroy(GameObject* obj);
-    void destroy(Component* c);
-    void dontDestroyOnLoad(GameObject* obj);
-    GameObject* find(const std::string& name) const;
-    std::vector<GameObject*> findWithTag(const std::string& tag) const;
-    template <class T>
-    T* findObjectOfType() const {
-        T* found = nullptr;
-        forEachLiveObject([&](GameObject* o) {
-            if (!found && o->activeInHierarchy()) found = o->GetComponent<T>();
-        });
-        return found;
-    }
-    void forEachLiveObject(const std::function<void(GameObject*)>& fn) const;
+    GameObject* createObject(const std::string& name,
+                             bool rect = false) override;  // in the active scene
+    void destroy(GameObject* obj) override;
+    void destroy(Component* c) override;
+    void dontDestroyOnLoad(GameObject* obj) override;
+    GameObject* find(const std::string& name) const override;
+    std::vector<GameObject*> findWithTag(const std::string& tag) const override;
+    using World::findObjectOfType;
+    void forEachLiveObject(const std::function<void(GameObject*)>& fn) const override;
 
     // Called by GameObject/Behaviour.
-    void registerBehaviour(Behaviour* b);
-    void unregisterBehaviour(Behaviour* b);
+    void registerBehaviour(Behaviour* b) override;
+    void unregisterBehaviour(Behaviour* b) override;
     // Runs Awake/OnEnable for the behaviours below `root` that just became active.
-    void activateTree(GameObject* root);
+    void activateTree(GameObject* root) override;
     // Runs OnDisable and stops routines for those that just became inactive.
-    void deactivateTree(GameObject* root);
-    void behaviourEnabledChanged(Behaviour* b);
+    void deactivateTree(GameObject* root) override;
+    void behaviourEnabledChanged(Behaviour* b) override;
     // A behaviour type turned out not to have one of the per-frame hooks.
-    void passesChanged() { passListsDirty_ = true; }
+    void passesChanged() override { passListsDirty_ = true; }
     // How many behaviours the pass visits (for the benchmarks and tests of the pass lists).
     size_t passSize(uint8_t pass);
     // Awake (first time) and OnEnable for one behaviour whose object is active.
-    static void wake(Behaviour* b);
+    void wake(Behaviour* b) override;
     // Puts a freshly built tree into the game: Awake/OnEnable by execution order.
-    void bringToLife(const std::vector<GameObject*>& roots);
+    void bringToLife(const std::vector<GameObject*>& roots) override;
     uint64_t nextSeq() { return ++seq_; }
 
 private:
@@ -168,8 +147,6 @@ private:
     Options options_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Resources> resources_;
-    std::shared_ptr<PhysicsWorld> physics_;
-    std::shared_ptr<AudioDevice> audio_;
     std::unique_ptr<LayerTable> layers_;
     std::unique_ptr<SceneLoader> loader_;
     Scheduler scheduler_;
