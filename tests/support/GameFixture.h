@@ -3,7 +3,7 @@
 // searched before the game's, and a host on them. A fixture extends it: its SetUp calls this
 // one, registers its types, writes its files and then starts the host.
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
