@@ -1,21 +1,14 @@
 #include "app/AutoPlayer.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "framework/GameManager.h"
 #include "frontend/MenuScript.h"
 #include "frontend/TitleManagerScript.h"
 #include "hair/ColorScript.h"
-#include "hair/HairMainScript.h"
-#include "hair/HairManagerScript.h"
 #include "hair/HairPinScript.h"
 #include "hair/HeadbandScript.h"
 #include "hair/SelHairPinScript.h"
@@ -23,7 +16,6 @@
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
-#include "salon/ShampooPosScript.h"
 #include "tools/DyeCombScript.h"
 #include "tools/DyeScript.h"
 #include "tools/GrowthScript.h"
@@ -61,76 +53,27 @@ bool has(GameObject& o) {
     return o.GetComponent<T>() != nullptr;
 }
 
-Vec2 stepTowards(Vec2 from, Vec2 to, float maxStep) {
-    Vec2 d{to.x - from.x, to.y - from.y};
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len <= maxStep || len <= 0) return to;
-    return {from.x + d.x / len * maxStep, from.y + d.y / len * maxStep};
-}
-
-float dist(Vec2 a, Vec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// The shown hair piece of the zone of that kind, if any.
-GameObject* pieceOfZone(MG& mg, int kind) {
-    GameObject* hair = mg.curHairObject.get();
-    if (!hair) return nullptr;
-    auto* hms = hair->GetComponent<HairMainScript>();
-    if (!hms) return nullptr;
-    for (const Handle<GameObject>& z : hms->HairObjects) {
-        GameObject* zone = z.get();
-        if (!zone) continue;
-        auto* hm = zone->GetComponent<HairManagerScript>();
-        if (!hm || int(hm->HairKind) != kind) continue;
-        GameObject* grade = hm->getCurHairObject();
-        GameObject* piece = grade ? hm->pieceAt(hm->HairGrade) : nullptr;
-        if (piece && piece->activeInHierarchy()) return piece;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-AutoPlayer::AutoPlayer(Engine& engine, unsigned seed) : engine_(engine), rng_(seed) {
+AutoPlayer::AutoPlayer(Engine& engine, unsigned seed)
+    : TouchPlayer(Release::OneAFrame, &engine), rng_(seed) {
     stage_ = int(rng_() % 5);
 }
 
-void AutoPlayer::feed(std::vector<InputEvent>& events) {
-    if (!queue_.empty()) {
-        if (queue_.front().delay > 0) {
-            --queue_.front().delay;
-            return;
-        }
-        events.push_back(queue_.front().event);
-        queue_.pop_front();
-        return;
-    }
-    if (drag_.active) {
-        continueDrag(events);
-        return;
-    }
-    if (wait_ > 0) {
-        --wait_;
-        return;
-    }
-    decide();
-}
-
 void AutoPlayer::decide() {
-    if (engine_.findObjectOfType<MG>()) {
+    if (engine_->findObjectOfType<MG>()) {
         lastScene_ = "salon";
         decideSalon();
         return;
     }
-    if (engine_.findObjectOfType<MenuScript>()) {
+    if (engine_->findObjectOfType<MenuScript>()) {
         if (lastScene_ == "salon") {
             // Back from a visit: the next child waits.
             ++rounds_;
             // What a long run holds on to, one line per visit (scripts/soak reads it).
             log::info("autoplay: visit " + std::to_string(rounds_) + " over, resident memory " +
                       std::to_string(residentKiB()) + " kB");
-            if (stopAfter_ > 0 && rounds_ >= stopAfter_) engine_.quit();
+            if (stopAfter_ > 0 && rounds_ >= stopAfter_) engine_->quit();
             stage_ = int(rng_() % 5);
             styleStep_ = photoStep_ = 0;
         }
@@ -138,7 +81,7 @@ void AutoPlayer::decide() {
         decideMenu();
         return;
     }
-    if (engine_.findObjectOfType<TitleManagerScript>()) {
+    if (engine_->findObjectOfType<TitleManagerScript>()) {
         lastScene_ = "title";
         decideTitle();
         return;
@@ -147,7 +90,7 @@ void AutoPlayer::decide() {
 }
 
 void AutoPlayer::decideTitle() {
-    auto* t = engine_.findObjectOfType<TitleManagerScript>();
+    auto* t = engine_->findObjectOfType<TitleManagerScript>();
     if (t->isPause || !tapButton("NextScene")) {
         idle(15);
         return;
@@ -156,7 +99,7 @@ void AutoPlayer::decideTitle() {
 }
 
 void AutoPlayer::decideMenu() {
-    auto* ms = engine_.findObjectOfType<MenuScript>();
+    auto* ms = engine_->findObjectOfType<MenuScript>();
     if (ms->isPause) {
         idle(15);
         return;
@@ -178,7 +121,7 @@ void AutoPlayer::decideMenu() {
 }
 
 void AutoPlayer::decideSalon() {
-    auto* mg = engine_.findObjectOfType<MG>();
+    auto* mg = engine_->findObjectOfType<MG>();
     if (mg->isPause) {
         if (GameObject* p = mg->popupStoreExit.get(); p && p->activeInHierarchy()) {
             tapButton("onConfirm");
@@ -225,20 +168,20 @@ void AutoPlayer::decideSalon() {
             int colour = int(rng_() % 4);
             switch (styleStep_) {
                 case 0:
-                    startDrag(toolOf(engine_.findObjectOfType<ScissorsScript>()), 1, 0);
+                    startDrag(toolOf(engine_->findObjectOfType<ScissorsScript>()), 1, 0);
                     break;
                 case 1:
-                    startDrag(toolOf(engine_.findObjectOfType<GrowthScript>()), 1, 1);
+                    startDrag(toolOf(engine_->findObjectOfType<GrowthScript>()), 1, 1);
                     break;
                 case 2:
-                    startDrag(toolOf(engine_.findObjectOfType<StraightScript>()), 1, 2);
+                    startDrag(toolOf(engine_->findObjectOfType<StraightScript>()), 1, 2);
                     break;
                 case 3:
-                    startDrag(toolOf(engine_.findObjectOfType<WaveScript>()), 1, 0);
+                    startDrag(toolOf(engine_->findObjectOfType<WaveScript>()), 1, 0);
                     break;
                 case 4:
-                    if (GameObject* d = toolOf(engine_.findObjectOfType<DyeScript>()))
-                        tap(uiCentre(*d));
+                    if (GameObject* d = toolOf(engine_->findObjectOfType<DyeScript>()))
+                        tap(points().uiCentre(*d));
                     idle(40);
                     break;
                 case 5:
@@ -246,11 +189,11 @@ void AutoPlayer::decideSalon() {
                     idle(30);
                     break;
                 case 6:
-                    startDrag(toolOf(engine_.findObjectOfType<DyeCombScript>()), 1, 1);
+                    startDrag(toolOf(engine_->findObjectOfType<DyeCombScript>()), 1, 1);
                     break;
                 case 7:
-                    if (GameObject* k = toolOf(engine_.findObjectOfType<KitHairPinScript>()))
-                        tap(uiCentre(*k));
+                    if (GameObject* k = toolOf(engine_->findObjectOfType<KitHairPinScript>()))
+                        tap(points().uiCentre(*k));
                     idle(40);
                     break;
                 case 8:
@@ -266,8 +209,8 @@ void AutoPlayer::decideSalon() {
                     idle(30);
                     break;
                 case 11:
-                    if (GameObject* k = toolOf(engine_.findObjectOfType<KitHeadbandScript>()))
-                        tap(uiCentre(*k));
+                    if (GameObject* k = toolOf(engine_->findObjectOfType<KitHeadbandScript>()))
+                        tap(points().uiCentre(*k));
                     idle(40);
                     break;
                 case 12:
@@ -301,7 +244,7 @@ void AutoPlayer::decideSalon() {
                     if (done) ++photosSaved_;
                     break;
                 case 2:  // the saved notice (written off the frame: it may take a moment)
-                    if (auto* shot = engine_.findObjectOfType<ScreenShare>();
+                    if (auto* shot = engine_->findObjectOfType<ScreenShare>();
                         shot && !shot->noticeShowing() && ++noticeWait_ < kNoticeWaitFrames) {
                         idle(1);
                         return;
@@ -333,11 +276,11 @@ void AutoPlayer::startDrag(GameObject* tool, int kind, int zone) {
     drag_.tool = Handle<GameObject>(tool);
     if (auto* kit = tool->GetComponentInChildren<KitScript>())
         drag_.sensor = Handle<GameObject>(&kit->gameObject());
-    drag_.pointer = uiCentre(*tool);
+    drag_.pointer = points().uiCentre(*tool);
     drag_.kind = kind;
     drag_.zone = zone;
     drag_.active = true;
-    queue_.push_back({{InputEvent::PointerDown, drag_.pointer}, 0});
+    send({InputEvent::PointerDown, drag_.pointer}, 0);
 }
 
 void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
@@ -346,16 +289,17 @@ void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
         drag_.active = false;
         idle(settleFrames);
     };
-    auto* mg = engine_.findObjectOfType<MG>();
+    auto* mg = engine_->findObjectOfType<MG>();
     GameObject* tool = drag_.tool.get();
     if (!mg || !tool || ++drag_.frames > 1500) {
         release(10);
         return;
     }
-    float step = engine_.input().screenSize.y * kStepPixels;
+    float step = engine_->input().screenSize.y * kStepPixels;
     // Where the tool's sensor is now, relative to the finger.
     Vec2 sensor = drag_.pointer;
-    if (GameObject* s = drag_.sensor.get()) sensor = colliderCentre(*s);
+    ScreenPoints sp = points();
+    if (GameObject* s = drag_.sensor.get()) sensor = sp.colliderCentre(*s);
     Vec2 offset{sensor.x - drag_.pointer.x, sensor.y - drag_.pointer.y};
 
     Vec2 goal = drag_.pointer;
@@ -363,13 +307,7 @@ void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
         // Lift the tool off the table first, past the drag threshold.
         goal = {drag_.pointer.x, drag_.pointer.y + step};
     } else if (drag_.kind == 0) {
-        GameObject* spot = nullptr;
-        if (GameObject* pos = mg->ShampooPos.get())
-            for (int i = 0; i < pos->transform().childCount() && !spot; ++i) {
-                GameObject& c = pos->transform().GetChild(i)->gameObject();
-                auto* sp = c.GetComponent<ShampooPosScript>();
-                if (sp && !sp->bSuccess && c.activeInHierarchy()) spot = &c;
-            }
+        GameObject* spot = unwashedSpot(*mg);
         int idx = int(mg->gameState) - 1;
         bool stepDone = idx >= 0 && idx < 3 && mg->Kit1Success[size_t(idx)];
         if (!spot || stepDone) {
@@ -377,20 +315,20 @@ void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
             return;
         }
         // Small circles over the spot, the way a child scrubs.
-        Vec2 c = colliderCentre(*spot);
+        Vec2 c = sp.colliderCentre(*spot);
         float a = float(drag_.frames) * 0.6f;
         Vec2 target{c.x + std::cos(a) * step * 0.5f, c.y + std::sin(a) * step * 0.5f};
         goal = {target.x - offset.x, target.y - offset.y};
     } else {
-        GameObject* piece = pieceOfZone(*mg, drag_.zone);
-        if (!piece) piece = pieceOfZone(*mg, 0);
+        GameObject* piece = hairPiece(*mg, drag_.zone);
+        if (!piece) piece = hairPiece(*mg, 0);
         if (!piece) {
             release(10);
             return;
         }
-        Vec2 c = colliderCentre(*piece);
+        Vec2 c = sp.colliderCentre(*piece);
         goal = {c.x - offset.x, c.y - offset.y};
-        if (dist(sensor, c) < step * 0.5f) {
+        if (distance(sensor, c) < step * 0.5f) {
             if (++drag_.settle > 4) {
                 release(30);
                 return;
@@ -404,18 +342,11 @@ void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
 Button* AutoPlayer::findButton(const std::string& method, int arg,
                                const std::function<bool(GameObject&)>& targetOk) const {
     Button* found = nullptr;
-    engine_.forEachLiveObject([&](GameObject* o) {
+    engine_->forEachLiveObject([&](GameObject* o) {
         if (found || !o->activeInHierarchy()) return;
         auto* b = o->GetComponent<Button>();
         if (!b || !b->enabled() || !b->IsInteractable()) return;
-        for (const MethodBinding& m : b->onClick) {
-            if (m.method != method) continue;
-            if (arg >= 0 && !(m.arg.kind == ArgKind::Int && m.arg.i == arg)) continue;
-            GameObject* t = m.target.get();
-            if (targetOk && (!t || !targetOk(*t))) continue;
-            found = b;
-            return;
-        }
+        if (calls(*b, method, arg, targetOk)) found = b;
     });
     return found;
 }
@@ -424,38 +355,13 @@ bool AutoPlayer::tapButton(const std::string& method, int arg,
                            const std::function<bool(GameObject&)>& targetOk) {
     Button* b = findButton(method, arg, targetOk);
     if (!b) return false;
-    tap(uiCentre(b->gameObject()));
+    tap(points().uiCentre(b->gameObject()));
     return true;
 }
 
 void AutoPlayer::tap(Vec2 p, int holdFrames) {
-    queue_.push_back({{InputEvent::PointerDown, p}, 0});
-    queue_.push_back({{InputEvent::PointerUp, p}, holdFrames});
-}
-
-Vec2 AutoPlayer::uiCentre(GameObject& o) const {
-    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
-    Canvas* canvas = Canvas::of(o);
-    if (!rt || !canvas) return worldToScreen(o.transform().position());
-    Vec2 mn = rt->rectMin(), sz = rt->rectSize();
-    Vec2 local{mn.x + sz.x * 0.5f, mn.y + sz.y * 0.5f};
-    Vec2 space = rt->localToWorld().apply(local);
-    Vec2 sdl = canvas->spaceToScreen().apply(space);
-    return {sdl.x, engine_.input().screenSize.y - sdl.y};
-}
-
-Vec2 AutoPlayer::worldToScreen(Vec3 p) const {
-    Camera* cam = Camera::main();
-    if (!cam) return {p.x, p.y};
-    Vec3 s = cam->WorldToScreenPoint(p);
-    return {s.x, s.y};
-}
-
-Vec2 AutoPlayer::colliderCentre(GameObject& o) const {
-    Vec2 local{};
-    if (auto* box = o.GetComponent<BoxCollider2D>()) local = box->offset;
-    Vec2 w = o.transform().localToWorld().apply(local);
-    return worldToScreen({w.x, w.y, 0});
+    send({InputEvent::PointerDown, p}, 0);
+    send({InputEvent::PointerUp, p}, holdFrames);
 }
 
 }  // namespace quorvel

@@ -3,11 +3,10 @@
 // same pointer input, and starts over. Before every frame it looks at the scene and adds the
 // touches of that frame.
 
-#include "engine/core/Input.h"
+#include "app/TouchPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-#include <deque>
 #include <functional>
 #include <random>
 #include <string>
@@ -19,11 +18,9 @@ class Engine;
 class GameObject;
 class Button;
 
-class AutoPlayer {
+class AutoPlayer : public TouchPlayer {
 public:
     AutoPlayer(Engine& engine, unsigned seed);
-    // Adds this frame's synthetic input to `events`.
-    void feed(std::vector<InputEvent>& events);
 
     int rounds() const { return rounds_; }  // visits to the salon finished
     // Ends the program once this many visits are over (0: plays on).
@@ -43,11 +40,12 @@ private:
         bool active = false;
     };
 
-    void decide();
+    bool dragging() const override { return drag_.active; }
+    void continueDrag(std::vector<InputEvent>& events) override;
+    void decide() override;
     void decideTitle();
     void decideMenu();
     void decideSalon();
-    void continueDrag(std::vector<InputEvent>& events);
     void startDrag(GameObject* tool, int kind, int zone);
 
     // Taps the first active, interactable button whose click calls `method` (with `arg` when
@@ -57,20 +55,8 @@ private:
     Button* findButton(const std::string& method, int arg,
                        const std::function<bool(GameObject&)>& targetOk) const;
     void tap(Vec2 screen, int holdFrames = 2);
-    void idle(int frames) { wait_ = frames; }
 
-    Vec2 uiCentre(GameObject& o) const;  // screen pixels, bottom-left origin
-    Vec2 worldToScreen(Vec3 p) const;    // screen pixels, bottom-left origin
-    Vec2 colliderCentre(GameObject& o) const;
-
-    Engine& engine_;
     std::mt19937 rng_;
-    struct Timed {
-        InputEvent event;
-        int delay = 0;  // frames to wait before this event
-    };
-    std::deque<Timed> queue_;
-    int wait_ = 0;
     Drag drag_;
     int stage_ = 0;
     int styleStep_ = 0;

@@ -9,39 +9,38 @@ namespace quorvel {
 
 namespace {
 
-std::string needsNumber(const std::string& option, long long min, long long max) {
-    return option + " needs a whole number from " + std::to_string(min) + " to " +
-           std::to_string(max);
+using Option = CommandLine::Option;
+
+// An option that turns a field on.
+Option flag(const char* name, bool CommandLine::*field, const char* help) {
+    return {name, nullptr, help, [field](CommandLine& c, const std::string&) {
+                c.*field = true;
+                return std::string();
+            }};
 }
 
-std::string sceneOption(CommandLine& c, const std::string& v) {
-    if (v.empty()) return "--scene needs a scene name or a scene file";
-    c.scene = v;
-    return "";
+// An option that takes a whole number from `min` to `max` into a field.
+template <class T>
+Option number(const char* name, T CommandLine::*field, long long min, long long max,
+              const char* help) {
+    return {name, "N", help, [=](CommandLine& c, const std::string& v) {
+                long long n = 0;
+                if (!parseInteger(v, min, max, n))
+                    return std::string(name) + " needs a whole number from " + std::to_string(min) +
+                           " to " + std::to_string(max);
+                c.*field = T(n);
+                return std::string();
+            }};
 }
 
-std::string framesOption(CommandLine& c, const std::string& v) {
-    long long n = 0;
-    constexpr long long kMax = std::numeric_limits<long>::max();
-    if (!parseInteger(v, 1, kMax, n)) return needsNumber("--frames", 1, kMax);
-    c.frames = long(n);
-    return "";
-}
-
-std::string seedOption(CommandLine& c, const std::string& v) {
-    long long n = 0;
-    constexpr long long kMax = std::numeric_limits<unsigned>::max();
-    if (!parseInteger(v, 0, kMax, n)) return needsNumber("--seed", 0, kMax);
-    c.seed = unsigned(n);
-    return "";
-}
-
-std::string visitsOption(CommandLine& c, const std::string& v) {
-    long long n = 0;
-    constexpr long long kMax = 1000000;
-    if (!parseInteger(v, 1, kMax, n)) return needsNumber("--visits", 1, kMax);
-    c.visits = int(n);
-    return "";
+// An option that takes any text but the empty one into a field.
+Option text(const char* name, const char* valueName, std::string CommandLine::*field,
+            const char* whatItNeeds, const char* help) {
+    return {name, valueName, help, [=](CommandLine& c, const std::string& v) {
+                if (v.empty()) return std::string(name) + " needs " + whatItNeeds;
+                c.*field = v;
+                return std::string();
+            }};
 }
 
 std::string sizeOption(CommandLine& c, const std::string& v) {
@@ -54,12 +53,6 @@ std::string sizeOption(CommandLine& c, const std::string& v) {
     c.width = int(w);
     c.height = int(h);
     c.sizeGiven = true;
-    return "";
-}
-
-std::string dataDirOption(CommandLine& c, const std::string& v) {
-    if (v.empty()) return "--data-dir needs a folder";
-    c.dataDir = v;
     return "";
 }
 
@@ -90,36 +83,27 @@ bool parseInteger(std::string_view text, long long min, long long max, long long
 
 const std::vector<CommandLine::Option>& CommandLine::options() {
     static const std::vector<Option> all = {
-        {"--headless", nullptr, "run without a window or a sound device",
-         [](CommandLine& c, const std::string&) {
-             c.headless = true;
-             return std::string();
-         }},
+        flag("--headless", &CommandLine::headless, "run without a window or a sound device"),
         {"--size", "WxH",
          "the game's screen size in pixels (default: 640x960 headless, the window's size)",
          sizeOption},
-        {"--scene", "NAME|FILE", "start at this scene instead of the splash", sceneOption},
-        {"--frames", "N", "stop after N frames", framesOption},
-        {"--autoplay", nullptr, "a built-in player plays the whole game, over and over",
-         [](CommandLine& c, const std::string&) {
-             c.autoplay = true;
-             return std::string();
-         }},
-        {"--visits", "N", "with --autoplay: end after N visits to the salon", visitsOption},
-        {"--monkey", nullptr,
-         "random touches check that the game never locks; status 1 and a screenshot when it does",
-         [](CommandLine& c, const std::string&) {
-             c.monkey = true;
-             return std::string();
-         }},
-        {"--seed", "N", "seed of the random numbers (default 1)", seedOption},
+        text("--scene", "NAME|FILE", &CommandLine::scene, "a scene name or a scene file",
+             "start at this scene instead of the splash"),
+        number("--frames", &CommandLine::frames, 1, std::numeric_limits<long>::max(),
+               "stop after N frames"),
+        flag("--autoplay", &CommandLine::autoplay,
+             "a built-in player plays the whole game, over and over"),
+        number("--visits", &CommandLine::visits, 1, 1000000,
+               "with --autoplay: end after N visits to the salon"),
+        flag("--monkey", &CommandLine::monkey,
+             "random touches check that the game never locks; status 1 and a screenshot when it "
+             "does"),
+        number("--seed", &CommandLine::seed, 0, std::numeric_limits<unsigned>::max(),
+               "seed of the random numbers (default 1)"),
         {"--screenshot", "PATH", "write the last frame as a PNG file", screenshotOption},
-        {"--data-dir", "DIR", "keep settings, temporary files and photos in DIR", dataDirOption},
-        {"--verbose", nullptr, "log scene loads, sounds and state changes",
-         [](CommandLine& c, const std::string&) {
-             c.verbose = true;
-             return std::string();
-         }},
+        text("--data-dir", "DIR", &CommandLine::dataDir, "a folder",
+             "keep settings, temporary files and photos in DIR"),
+        flag("--verbose", &CommandLine::verbose, "log scene loads, sounds and state changes"),
     };
     return all;
 }

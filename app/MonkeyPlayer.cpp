@@ -1,7 +1,6 @@
 #include "app/MonkeyPlayer.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -15,8 +14,6 @@
 #include "frontend/Splash.h"
 #include "frontend/TitleManagerScript.h"
 #include "hair/ColorScript.h"
-#include "hair/HairMainScript.h"
-#include "hair/HairManagerScript.h"
 #include "hair/HairPinScript.h"
 #include "hair/HeadbandScript.h"
 #include "hair/SelHairPinScript.h"
@@ -24,7 +21,6 @@
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
-#include "salon/ShampooPosScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,26 +40,14 @@ T* live(Engine& e) {
     return e.findObjectOfType<T>();
 }
 
-Vec2 towards(Vec2 from, Vec2 to, float maxStep) {
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= maxStep || len <= 0) return to;
-    return {from.x + dx / len * maxStep, from.y + dy / len * maxStep};
-}
-
-float distance(Vec2 a, Vec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 }  // namespace
 
-MonkeyPlayer::MonkeyPlayer(unsigned seed) : rng_(seed) {}
+MonkeyPlayer::MonkeyPlayer(unsigned seed) : TouchPlayer(Release::AllDue, nullptr), rng_(seed) {}
 
 void MonkeyPlayer::attach(Engine& engine) {
     engine_ = &engine;
-    queue_.clear();
+    forgetTouches();
     drag_ = Drag{};
-    wait_ = 0;
     stylingMoves_ = 0;
     lastScreen_.clear();
 }
@@ -108,35 +92,15 @@ std::string MonkeyPlayer::screen() const {
     return "loading";
 }
 
-void MonkeyPlayer::feed(std::vector<InputEvent>& events) {
+bool MonkeyPlayer::look() {
     ++frames_;
-    if (!engine_) return;
+    if (!engine_) return false;
     if (std::string now = screen(); now != lastScreen_) {
         Visits& v = visited_[now];
         if (v.times++ == 0) v.firstFrame = frames_;
         lastScreen_ = now;
     }
-    if (!queue_.empty()) {
-        if (queue_.front().delay > 0) {
-            --queue_.front().delay;
-            return;
-        }
-        // Everything due now goes into this frame.
-        do {
-            events.push_back(queue_.front().event);
-            queue_.pop_front();
-        } while (!queue_.empty() && queue_.front().delay == 0);
-        return;
-    }
-    if (drag_.active) {
-        continueDrag(events);
-        return;
-    }
-    if (wait_ > 0) {
-        --wait_;
-        return;
-    }
-    decide();
+    return true;
 }
 
 void MonkeyPlayer::decide() {
@@ -165,14 +129,13 @@ void MonkeyPlayer::decide() {
         if (buttons.empty())
             tapAt(randomPoint());
         else
-            tapAt(ScreenPoints(*engine_).uiCentre(
-                buttons[size_t(roll(int(buttons.size())))]->gameObject()));
+            tapAt(points().uiCentre(buttons[size_t(roll(int(buttons.size())))]->gameObject()));
     } else if (r < 47) {
         std::vector<Button*> buttons = liveButtons();
-        doubleTap(buttons.empty() || chance(30)
-                      ? randomPoint()
-                      : ScreenPoints(*engine_).uiCentre(
-                            buttons[size_t(roll(int(buttons.size())))]->gameObject()));
+        doubleTap(
+            buttons.empty() || chance(30)
+                ? randomPoint()
+                : points().uiCentre(buttons[size_t(roll(int(buttons.size())))]->gameObject()));
     } else if (r < 52) {
         backKey();
     } else if (r < 56) {
@@ -180,7 +143,7 @@ void MonkeyPlayer::decide() {
     } else if (r < 62) {
         idle(5 + roll(60));
     } else if (!tools.empty() && r < 72) {
-        tapAt(ScreenPoints(*engine_).uiCentre(pickTool()));
+        tapAt(points().uiCentre(pickTool()));
     } else if (!tools.empty() && r < 82) {
         startDrag(pickTool(), Drag::Goal::Point);
     } else if (!tools.empty() && r < 94) {
@@ -277,7 +240,7 @@ void MonkeyPlayer::decideSalonProgress() {
             }
             GameObject& t = *tools[size_t(roll(int(tools.size())))];
             if (chance(30))
-                tapAt(ScreenPoints(*engine_).uiCentre(t));
+                tapAt(points().uiCentre(t));
             else
                 startDrag(t, Drag::Goal::Hair, roll(3));
             return;
@@ -306,18 +269,18 @@ void MonkeyPlayer::tapAt(Vec2 p, int hold) {
     ++actions_;
     note("tap", p);
     // After taps already waiting, the finger lifts for a moment first.
-    queue_.push_back({{InputEvent::PointerDown, p}, queue_.empty() ? 0 : 3 + roll(5)});
-    queue_.push_back({{InputEvent::PointerUp, p}, hold >= 0 ? hold : 1 + roll(6)});
+    send({InputEvent::PointerDown, p}, queued() ? 3 + roll(5) : 0);
+    send({InputEvent::PointerUp, p}, hold >= 0 ? hold : 1 + roll(6));
     idle(roll(20));
 }
 
 void MonkeyPlayer::doubleTap(Vec2 p) {
     ++actions_;
     note("double tap", p);
-    queue_.push_back({{InputEvent::PointerDown, p}, 0});
-    queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
-    queue_.push_back({{InputEvent::PointerDown, p}, 1 + roll(3)});
-    queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
+    send({InputEvent::PointerDown, p}, 0);
+    send({InputEvent::PointerUp, p}, 1 + roll(2));
+    send({InputEvent::PointerDown, p}, 1 + roll(3));
+    send({InputEvent::PointerUp, p}, 1 + roll(2));
     idle(roll(20));
 }
 
@@ -325,13 +288,13 @@ void MonkeyPlayer::burst(int taps) {
     ++actions_;
     note("burst of " + std::to_string(taps) + " taps", {});
     std::vector<Button*> buttons = liveButtons();
-    ScreenPoints sp(*engine_);
+    ScreenPoints sp = points();
     for (int i = 0; i < taps; ++i) {
         Vec2 p = buttons.empty() || chance(50)
                      ? randomPoint()
                      : sp.uiCentre(buttons[size_t(roll(int(buttons.size())))]->gameObject());
-        queue_.push_back({{InputEvent::PointerDown, p}, i == 0 ? 0 : 1 + roll(3)});
-        queue_.push_back({{InputEvent::PointerUp, p}, 1 + roll(2)});
+        send({InputEvent::PointerDown, p}, i == 0 ? 0 : 1 + roll(3));
+        send({InputEvent::PointerUp, p}, 1 + roll(2));
     }
 }
 
@@ -340,13 +303,13 @@ void MonkeyPlayer::backKey(int delay) {
     note("back key", {});
     InputEvent k{InputEvent::KeyDown, {}};
     k.key = Key::Back;
-    queue_.push_back({k, delay});
+    send(k, delay);
     idle(roll(30));
 }
 
 void MonkeyPlayer::startDrag(GameObject& tool, Drag::Goal goal, int zone) {
     ++actions_;
-    ScreenPoints sp(*engine_);
+    ScreenPoints sp = points();
     drag_ = Drag{};
     drag_.goal = goal;
     drag_.tool = Handle<GameObject>(&tool);
@@ -361,11 +324,11 @@ void MonkeyPlayer::startDrag(GameObject& tool, Drag::Goal goal, int zone) {
     drag_.active = true;
     static const char* kGoals[] = {"a random place", "the hair", "the foam spots"};
     note("drag of " + tool.name + " to " + kGoals[int(goal)], drag_.pointer);
-    queue_.push_back({{InputEvent::PointerDown, drag_.pointer}, 0});
+    send({InputEvent::PointerDown, drag_.pointer}, 0);
 }
 
 void MonkeyPlayer::continueDrag(std::vector<InputEvent>& events) {
-    ScreenPoints sp(*engine_);
+    ScreenPoints sp = points();
     auto release = [&] {
         events.push_back({InputEvent::PointerUp, drag_.pointer});
         drag_.active = false;
@@ -392,8 +355,8 @@ void MonkeyPlayer::continueDrag(std::vector<InputEvent>& events) {
     if (drag_.frames <= 2) {
         goal = {drag_.pointer.x, drag_.pointer.y + drag_.speed};  // past the drag threshold
     } else if (drag_.goal == Drag::Goal::Hair) {
-        GameObject* piece = hairPiece(drag_.zone);
-        if (!piece) piece = hairPiece(0);
+        GameObject* piece = zonePiece(drag_.zone);
+        if (!piece) piece = zonePiece(0);
         if (piece) {
             goal = sp.colliderCentre(*piece);
             aimSensor = true;
@@ -419,7 +382,7 @@ void MonkeyPlayer::continueDrag(std::vector<InputEvent>& events) {
             return;
         }
     }
-    drag_.pointer = towards(drag_.pointer, goal, drag_.speed);
+    drag_.pointer = stepTowards(drag_.pointer, goal, drag_.speed);
     events.push_back({InputEvent::PointerMove, drag_.pointer});
 }
 
@@ -438,13 +401,7 @@ std::vector<Button*> MonkeyPlayer::liveButtons() const {
 Button* MonkeyPlayer::buttonFor(const std::string& method, int arg,
                                 const std::function<bool(GameObject&)>& targetOk) const {
     for (Button* b : liveButtons())
-        for (const MethodBinding& m : b->onClick) {
-            if (m.method != method) continue;
-            if (arg >= 0 && !(m.arg.kind == ArgKind::Int && m.arg.i == arg)) continue;
-            GameObject* t = m.target.get();
-            if (targetOk && (!t || !targetOk(*t))) continue;
-            return b;
-        }
+        if (calls(*b, method, arg, targetOk)) return b;
     return nullptr;
 }
 
@@ -455,7 +412,7 @@ bool MonkeyPlayer::tapButton(const std::string& method, int arg,
         idle(5);
         return false;
     }
-    tapAt(ScreenPoints(*engine_).uiCentre(b->gameObject()));
+    tapAt(points().uiCentre(b->gameObject()));
     return true;
 }
 
@@ -468,32 +425,17 @@ std::vector<GameObject*> MonkeyPlayer::liveTools() const {
     return out;
 }
 
-GameObject* MonkeyPlayer::hairPiece(int zone) const {
+GameObject* MonkeyPlayer::zonePiece(int zone) const {
     MG* mg = live<MG>(*engine_);
-    GameObject* hair = mg ? mg->curHairObject.get() : nullptr;
-    auto* hms = hair ? hair->GetComponent<HairMainScript>() : nullptr;
-    if (!hms) return nullptr;
-    for (const Handle<GameObject>& z : hms->HairObjects) {
-        auto* hm = z ? z->GetComponent<HairManagerScript>() : nullptr;
-        if (!hm || int(hm->HairKind) != zone) continue;
-        GameObject* piece = hm->getCurHairObject() ? hm->pieceAt(hm->HairGrade) : nullptr;
-        if (piece && piece->activeInHierarchy()) return piece;
-    }
-    return nullptr;
+    return mg ? hairPiece(*mg, zone) : nullptr;
 }
 
 GameObject* MonkeyPlayer::unfinishedSpot() const {
     MG* mg = live<MG>(*engine_);
-    GameObject* pos = mg ? mg->ShampooPos.get() : nullptr;
-    if (!pos) return nullptr;
+    if (!mg) return nullptr;
     int idx = int(mg->gameState) - 1;
     if (idx < 0 || idx > 2 || mg->Kit1Success[size_t(idx)]) return nullptr;
-    for (int i = 0; i < pos->transform().childCount(); ++i) {
-        GameObject& c = pos->transform().GetChild(i)->gameObject();
-        auto* s = c.GetComponent<ShampooPosScript>();
-        if (s && !s->bSuccess && c.activeInHierarchy()) return &c;
-    }
-    return nullptr;
+    return unwashedSpot(*mg);
 }
 
 Vec2 MonkeyPlayer::randomPoint() {

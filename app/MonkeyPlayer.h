@@ -6,12 +6,10 @@
 // progress (the live Next buttons, the tool whose turn it is, the hair) so that a bounded run
 // reaches the salon's styling. Everything follows from the seed.
 
-#include "app/ScreenPoints.h"
-#include "engine/core/Input.h"
+#include "app/TouchPlayer.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <random>
@@ -24,7 +22,7 @@ class Engine;
 class GameObject;
 class Button;
 
-class MonkeyPlayer {
+class MonkeyPlayer : public TouchPlayer {
 public:
     explicit MonkeyPlayer(unsigned seed);
 
@@ -32,9 +30,6 @@ public:
     void attach(Engine& engine);
     // The game it played has ended.
     void detach() { engine_ = nullptr; }
-    // Adds this frame's input to `events`; call before every frame.
-    void feed(std::vector<InputEvent>& events);
-
     uint64_t actionsSent() const { return actions_; }
     uint64_t framesFed() const { return frames_; }
     // What is on the screen now ("title", "salon washing", "quit popup", …).
@@ -46,10 +41,6 @@ public:
     const std::map<std::string, Visits>& screensVisited() const { return visited_; }
 
 private:
-    struct Timed {
-        InputEvent event;
-        int delay = 0;  // frames to wait before this event
-    };
     // A drag whose goal is worked out every frame (the tool moves under the finger).
     struct Drag {
         enum class Goal { Point, Hair, Scrub };
@@ -67,10 +58,12 @@ private:
         bool active = false;
     };
 
-    void decide();
+    bool look() override;
+    bool dragging() const override { return drag_.active; }
+    void continueDrag(std::vector<InputEvent>& events) override;
+    void decide() override;
     void decideProgress(const std::string& where);
     void decideSalonProgress();
-    void continueDrag(std::vector<InputEvent>& events);
 
     // Gestures; each counts as one action.
     void tapAt(Vec2 p, int hold = -1);
@@ -78,7 +71,6 @@ private:
     void burst(int taps);
     void backKey(int delay = 0);
     void startDrag(GameObject& tool, Drag::Goal goal, int zone = 0);
-    void idle(int frames) { wait_ = frames; }
     void note(const std::string& what, Vec2 p) const;  // one line with --verbose
 
     std::vector<Button*> liveButtons() const;
@@ -87,18 +79,15 @@ private:
     bool tapButton(const std::string& method, int arg = -1,
                    const std::function<bool(GameObject&)>& targetOk = {});
     std::vector<GameObject*> liveTools() const;
-    GameObject* hairPiece(int zone) const;
+    GameObject* zonePiece(int zone) const;
     GameObject* unfinishedSpot() const;
     Vec2 randomPoint();
     Vec2 clampToScreen(Vec2 p) const;
     int roll(int n) { return int(rng_() % unsigned(n)); }
     bool chance(int percent) { return roll(100) < percent; }
 
-    Engine* engine_ = nullptr;
     std::mt19937 rng_;
-    std::deque<Timed> queue_;
     Drag drag_;
-    int wait_ = 0;
     uint64_t actions_ = 0;
     uint64_t frames_ = 0;
     int stylingMoves_ = 0;  // styling gestures in this visit to the salon

@@ -32,6 +32,16 @@ int usage(const std::string& problem) {
     return 2;
 }
 
+// With --autoplay the built-in player gives the host its input; none without.
+template <class Host>
+std::unique_ptr<AutoPlayer> autoplay(Host& host, const CommandLine& a) {
+    if (!a.autoplay) return nullptr;
+    auto player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
+    player->stopAfter(a.visits);
+    host.inputFeed = [p = player.get()](std::vector<InputEvent>& ev) { p->feed(ev); };
+    return player;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,12 +84,7 @@ int main(int argc, char** argv) {
         // Headless runs record platform requests unless a data folder was given for them.
         installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);
         if (!host.loadScene(a.scene, &err)) return usage(err);
-        std::unique_ptr<AutoPlayer> player;
-        if (a.autoplay) {
-            player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
-            player->stopAfter(a.visits);
-            host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
-        }
+        std::unique_ptr<AutoPlayer> player = autoplay(host, a);
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
             host.step();
             if (host.engine().quitRequested()) break;
@@ -96,12 +101,7 @@ int main(int argc, char** argv) {
     installPlatform(host.engine(), /*recording=*/false, dataDirGiven);
     startLocalization(host.engine(), {"Quorvel"});
     if (!host.loadScene(a.scene, &err)) return usage(err);
-    std::unique_ptr<AutoPlayer> player;
-    if (a.autoplay) {
-        player = std::make_unique<AutoPlayer>(host.engine(), a.seed);
-        player->stopAfter(a.visits);
-        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player->feed(ev); };
-    }
+    std::unique_ptr<AutoPlayer> player = autoplay(host, a);
     host.run(a.frames);
     if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
     return 0;

@@ -1,14 +1,8 @@
 #include "fuzz/FuzzWorld.h"
 
-#include "character/CharacterTypes.h"
+#include "app/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "framework/FrameworkTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "hair/HairTypes.h"
-#include "photo/PhotoTypes.h"
-#include "salon/SalonTypes.h"
-#include "tools/ToolTypes.h"
 
 #include <unistd.h>
 #include <cstdlib>
@@ -23,10 +17,10 @@ FuzzWorld& FuzzWorld::get(bool gameRoots) {
     // objects were never meant to see. Crashes leave through their own exits, not this one.
     static const std::string scratch = world.root();
     static const bool quickExit = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
-        std::_Exit(0);
-    }) == 0;
+                                      std::error_code ec;
+                                      std::filesystem::remove_all(scratch, ec);
+                                      std::_Exit(0);
+                                  }) == 0;
     (void)quickExit;
     return world;
 }
@@ -39,14 +33,7 @@ FuzzWorld::FuzzWorld(bool gameRoots) {
     root_ = (fs::temp_directory_path() / ("quorvel-fuzz-" + std::to_string(::getpid()))).string();
     fs::remove_all(root_);
     fs::create_directories(root_);
-    registerEngineTypes(registry_);
-    registerFrameworkTypes(registry_);
-    registerCharacterTypes(registry_);
-    registerHairTypes(registry_);
-    registerToolTypes(registry_);
-    registerSalonTypes(registry_);
-    registerFrontendTypes(registry_);
-    registerPhotoTypes(registry_);
+    registerGameTypes(registry_);
     HeadlessHost::Config c;
     c.resourceRoots = {root_};
     if (gameRoots)

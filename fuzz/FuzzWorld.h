@@ -2,6 +2,7 @@
 // What every fuzz target shares: the game's registry, a headless engine whose resources come
 // from a scratch folder first and the game's own folders after, and no log output.
 
+#include "engine/core/Json.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
@@ -34,6 +35,15 @@ private:
 
 inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Reads the input as the JSON file at `path` and, when it parses, hands it to
+// `load(document, path, error)`.
+template <class Load>
+int loadJson(const uint8_t* data, size_t size, const std::string& path, Load&& load) {
+    DataError err;
+    if (auto doc = parseJson(text(data, size), path, err)) load(*doc, path, err);
+    return 0;
 }
 
 }  // namespace quorvel::fuzz

@@ -5,8 +5,7 @@
 using namespace quorvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DataError err;
-    auto doc = parseJson(fuzz::text(data, size), "animations/Fuzz.json", err);
-    if (doc) loadAnimatorController(*doc, "animations/Fuzz.json", err);
-    return 0;
+    return fuzz::loadJson(data, size, "animations/Fuzz.json", [](auto& doc, auto& path, auto& err) {
+        loadAnimatorController(doc, path, err);
+    });
 }

@@ -6,8 +6,7 @@ using namespace quorvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzWorld& w = fuzz::FuzzWorld::get();
-    DataError err;
-    auto doc = parseJson(fuzz::text(data, size), "scenes/Fuzz.json", err);
-    if (doc) w.engine().loader().buildScene(*doc, "scenes/Fuzz.json", "Fuzz", err);
-    return 0;
+    return fuzz::loadJson(data, size, "scenes/Fuzz.json", [&](auto& doc, auto& path, auto& err) {
+        w.engine().loader().buildScene(doc, path, "Fuzz", err);
+    });
 }

@@ -5,8 +5,7 @@
 using namespace quorvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DataError err;
-    auto doc = parseJson(fuzz::text(data, size), "skeletons/Fuzz.json", err);
-    if (doc) loadSkeletonData(*doc, "skeletons/Fuzz.json", err);
-    return 0;
+    return fuzz::loadJson(data, size, "skeletons/Fuzz.json", [](auto& doc, auto& path, auto& err) {
+        loadSkeletonData(doc, path, err);
+    });
 }

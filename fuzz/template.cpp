@@ -6,10 +6,8 @@ using namespace quorvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzWorld& w = fuzz::FuzzWorld::get();
-    DataError err;
-    auto doc = parseJson(fuzz::text(data, size), "prefabs/Fuzz.json", err);
-    if (!doc) return 0;
-    Json scene = {{"objects", Json::array({std::move(*doc)})}};
-    w.engine().loader().buildScene(scene, "prefabs/Fuzz.json", "Fuzz", err);
-    return 0;
+    return fuzz::loadJson(data, size, "prefabs/Fuzz.json", [&](auto& doc, auto& path, auto& err) {
+        Json scene = {{"objects", Json::array({std::move(doc)})}};
+        w.engine().loader().buildScene(scene, path, "Fuzz", err);
+    });
 }

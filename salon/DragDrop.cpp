@@ -217,22 +217,21 @@ void DragDrop::abandonTurn() {
     crashEffectObject.reset();
     setSensorCollider(false);
     if (BaseObjectScript* bo = boScript.get()) bo->stopParticle();
-    inTurn_ = false;
-    flying_ = false;
-    bDragIng = false;
-    org_pos = homeNow();
-    transform().setPosition(org_pos);
-    if (canvasGroup) canvasGroup->blocksRaycasts = true;
+    backHome();
     if (MainGameScript* m = mgs.get()) m->mainGameState = MGS::STAY;
 }
 
-void DragDrop::finishTurn() {
+void DragDrop::backHome() {
     inTurn_ = false;
     flying_ = false;
     bDragIng = false;
     org_pos = homeNow();
     transform().setPosition(org_pos);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;
+}
+
+void DragDrop::finishTurn() {
+    backHome();
     if (BaseObjectScript* bo = boScript.get()) {
         bo->setPlayAni("init", -1, 1);
         bo->nextStep();

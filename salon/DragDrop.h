@@ -64,6 +64,8 @@ private:
     void setHome(Vec3 world);
     // The home on the table where the table is now.
     Vec3 homeNow() const;
+    // Out of the turn and in place on the table, taking touches again.
+    void backHome();
     // The end of a turn: home, raycasts back, "init", the tool's next-step check, STAY.
     void finishTurn();
     static Routine returnFlight(DragDrop* self, float speed);
