@@ -12,6 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     readAudioFileInfo(path, info, error);
     static std::unique_ptr<MixerAudioDevice> mixer = MixerAudioDevice::open(error);
-    if (mixer) mixer->loadClip(path, "fuzz", error);
+    if (!mixer) return 0;
+    // Loading reads the headers; the first play decodes (or opens the stream).
+    if (AudioClipPtr clip = mixer->loadClip(path, "fuzz", error)) {
+        const SourceId source = mixer->createSource("fuzz");
+        mixer->play(source, clip, false);
+        mixer->destroySource(source);
+    }
     return 0;
 }

@@ -198,6 +198,21 @@ void AudioDevice::update(double dt) {
             return !backendOneShotActive(id, shot);
         });
     }
+    backendUpdate();
+}
+
+AudioClipPtr AudioDevice::cachedClip(const std::string& key) const {
+    auto it = clips_.find(key);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+void AudioDevice::cacheClip(const std::string& key, const AudioClipPtr& clip) {
+    if (clip) clips_[key] = clip;
+}
+
+void AudioDevice::releaseUnused() {
+    std::erase_if(clips_, [](const auto& kv) { return kv.second.use_count() == 1; });
+    backendReleaseSamples();
 }
 
 void AudioDevice::setLogLimit(size_t maxEntries) {

@@ -15,7 +15,8 @@
 //
 // update(dt) once per frame advances the clock and notices clips that ended; state queries
 // reflect the last update. Calls with an unknown source or a null clip do nothing.
-// Main thread only; every call returns at once except loadClip(), which reads the file.
+// Main thread only; every call returns at once except loadClip(), which reads the file's
+// headers, and the first play of a clip since it was loaded or released, which decodes it.
 
 #include <cstddef>
 #include <functional>
@@ -106,6 +107,13 @@ public:
     void update(double dt);
     double clock() const { return clock_; }
 
+    // Clips by the resource path they were loaded from, so each file is loaded once.
+    AudioClipPtr cachedClip(const std::string& key) const;
+    void cacheClip(const std::string& key, const AudioClipPtr& clip);
+    // At a scene change: forgets the clips only the cache holds and frees the decoded samples
+    // of every clip that is not sounding (a clip decodes again when it is next played).
+    void releaseUnused();
+
     const std::vector<AudioLogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     // Past the limit the oldest entries are dropped, so a long session does not grow forever.
@@ -127,6 +135,9 @@ protected:
     // Asked at update() for a clip that is playing (position already advanced).
     virtual bool backendClipActive(SourceId id, const AudioSourceState& s) const = 0;
     virtual bool backendOneShotActive(SourceId id, const OneShotState& shot) const = 0;
+    // After update() has noticed what ended; and at releaseUnused().
+    virtual void backendUpdate() {}
+    virtual void backendReleaseSamples() {}
 
     // Drops every source's state (and its clip references) without backend calls.
     void forgetSources() { sources_.clear(); }
@@ -141,6 +152,7 @@ private:
     std::vector<AudioLogEntry> log_;
     size_t logLimit_ = kDefaultLogLimit;
     std::function<void(const AudioLogEntry&)> listener_;
+    std::map<std::string, AudioClipPtr> clips_;
 };
 
 }  // namespace quorvel

@@ -44,6 +44,7 @@ std::string readWave(std::ifstream& in, long long fileSize, AudioFileInfo& info)
         if (!readExact(in, head, 8)) break;
         const uint32_t size = le32(head + 4);
         const long long body = pos + 8;
+        if (body + size > fileSize) info.cut = true;
         if (std::memcmp(head, "fmt ", 4) == 0) {
             if (size < 16 || body + 16 > fileSize) return "the format chunk is too short";
             unsigned char fmt[16];

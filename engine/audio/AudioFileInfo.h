@@ -13,6 +13,7 @@ struct AudioFileInfo {
     int sampleRate = 0;
     int channels = 0;
     long long frames = 0;  // samples per channel
+    bool cut = false;      // a WAV chunk claims more bytes than the file holds
     double duration() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
 };
 

@@ -5,26 +5,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-#include <map>
 #include <set>
 
 namespace quorvel {
 
-namespace {
-std::map<std::string, AudioClipPtr>& clipCache() {
-    static std::map<std::string, AudioClipPtr> cache;
-    return cache;
-}
-}  // namespace
-
 AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
-    auto it = clipCache().find(path);
-    if (it != clipCache().end()) return it->second;
     World* e = World::current();
-    if (!e || !e->service<AudioDevice>()) {
+    AudioDevice* device = e ? e->service<AudioDevice>() : nullptr;
+    if (!device) {
         error = "no audio device";
         return nullptr;
     }
+    if (AudioClipPtr cached = device->cachedClip(path)) return cached;
     std::string full = e->resources().findFile(path);
     if (full.empty()) {
         error = "no audio file \"" + path + "\"";
@@ -32,8 +24,8 @@ AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
     }
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find_last_of('.'));
-    AudioClipPtr clip = e->service<AudioDevice>()->loadClip(full, name, error);
-    if (clip) clipCache()[path] = clip;
+    AudioClipPtr clip = device->loadClip(full, name, error);
+    device->cacheClip(path, clip);
     return clip;
 }
 
@@ -121,11 +113,9 @@ void AudioSource::setLoop(bool l) {
 }
 
 void installAudio(World& engine, bool headless) {
-    clipCache().clear();
     engine.setService(std::shared_ptr<AudioDevice>(
         AudioDevice::create(headless, [](const std::string& w) { log::warn(w); })));
     World* e = &engine;
-    engine.hooks().shutdown.push_back([] { clipCache().clear(); });
     engine.hooks().endOfFrame.push_back([e] {
         if (e->service<AudioDevice>()) e->service<AudioDevice>()->update(e->unscaledDeltaTime());
     });

@@ -1,6 +1,8 @@
 #include "engine/audio/MixerAudioDevice.h"
 
+#include "engine/audio/AudioFileInfo.h"
 #include "engine/core/DataFile.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,6 +15,25 @@
 #include "engine/audio/Resample.h"
 
 namespace quorvel {
+
+// One decoding of a clip; the channels playing it share it with the clip.
+struct MixerSamples {
+    struct Pitched {
+        std::vector<uint8_t> samples;
+        Mix_Chunk chunk{};  // points into `samples`; never given to Mix_FreeChunk
+    };
+    Mix_Chunk* chunk = nullptr;
+    std::map<long, std::unique_ptr<Pitched>> pitched;  // by pitch in thousandths
+    size_t bytes() const {
+        size_t n = chunk ? chunk->alen : 0;
+        for (auto& [key, p] : pitched)
+            n += p->samples.size();
+        return n;
+    }
+    ~MixerSamples() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
 
 namespace {
 
@@ -36,34 +57,12 @@ std::optional<SampleFormat> sampleFormatOf(unsigned format) {
     }
 }
 
-void haltChannelsPlaying(const Mix_Chunk* chunk) {
-    const int n = Mix_AllocateChannels(-1);
-    for (int ch = 0; ch < n; ++ch) {
-        if (Mix_GetChunk(ch) == chunk) Mix_HaltChannel(ch);
-    }
-}
-
-struct PitchedChunk {
-    std::vector<uint8_t> samples;
-    Mix_Chunk chunk{};  // points into `samples`; never given to Mix_FreeChunk
-};
-
 class MixerClipData : public AudioClipData {
 public:
-    explicit MixerClipData(Mix_Chunk* c) : chunk(c) {}
-    ~MixerClipData() override { release(); }
-
-    // Frees the samples (halting any channel still reading them); the clip then plays nothing.
-    void release() {
-        for (auto& [key, p] : pitched)
-            haltChannelsPlaying(&p->chunk);
-        pitched.clear();
-        if (chunk) Mix_FreeChunk(chunk);
-        chunk = nullptr;
-    }
-
-    Mix_Chunk* chunk;
-    std::map<long, std::unique_ptr<PitchedChunk>> pitched;  // by pitch in thousandths
+    explicit MixerClipData(const MixerAudioDevice* d) : device(d) {}
+    const MixerAudioDevice* device;         // null once that device has closed
+    std::shared_ptr<MixerSamples> samples;  // null until played, and again once released
+    bool broken = false;                    // its decoding failed: it plays nothing
 };
 
 bool openMixer(std::string& error) {
@@ -126,10 +125,17 @@ MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
 MixerAudioDevice::~MixerAudioDevice() {
     // Channels stop before their samples are freed; clips that outlive us then play nothing.
     Mix_HaltChannel(-1);
+    stopStream(false);
+    Mix_HaltMusic();
+    if (fading_) Mix_FreeMusic(fading_);
     Mix_SetPostMix(nullptr, nullptr);
+    playing_.clear();
     for (auto& weak : clips_) {
         if (auto clip = weak.lock()) {
-            if (auto* data = dynamic_cast<MixerClipData*>(clip->data.get())) data->release();
+            if (auto* data = dynamic_cast<MixerClipData*>(clip->data.get())) {
+                data->samples.reset();
+                data->device = nullptr;
+            }
         }
     }
     forgetSources();
@@ -169,26 +175,72 @@ void clampWaveChunks(std::string& bytes) {
 }
 }  // namespace
 
+namespace {
+Mix_Music* openMusic(const std::string& filePath, std::string& error) {
+    char magic[4] = {};
+    std::ifstream(filePath, std::ios::binary).read(magic, 4);
+    const Mix_MusicType type = std::string(magic, 4) == "OggS" ? MUS_OGG : MUS_WAV;
+    SDL_RWops* file = SDL_RWFromFile(filePath.c_str(), "rb");
+    Mix_Music* music = file ? Mix_LoadMUSType_RW(file, type, 1) : nullptr;
+    if (!music) error = filePath + ": " + Mix_GetError();
+    return music;
+}
+}  // namespace
+
 AudioClipPtr MixerAudioDevice::loadClip(const std::string& filePath, const std::string& name,
                                         std::string& error) {
-    std::string bytes;
-    if (!readDataFile(filePath, FileKind::Sound, bytes, error)) return nullptr;
-    clampWaveChunks(bytes);
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) {
-        error = filePath + ": " + Mix_GetError();
-        return nullptr;
-    }
+    // Only the headers are read here: the samples wait for the first play.
+    AudioFileInfo info;
+    if (!readAudioFileInfo(filePath, info, error)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->file = filePath;
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(format_) / 8) * outChannels_;
-    if (frameBytes > 0 && rate_ > 0) clip->duration = double(chunk->alen / frameBytes) / rate_;
-    clip->data = std::make_unique<MixerClipData>(chunk);
+    clip->duration = info.duration();
+    // A cut chunk would make the stream reader ask for what the file claims; decoding whole
+    // cuts it to what is there.
+    if (clip->duration >= kStreamSeconds && !info.cut) {
+        Mix_Music* music = openMusic(filePath, error);
+        if (!music) return nullptr;
+        Mix_FreeMusic(music);
+        clip->streamed = true;
+    }
+    clip->data = std::make_unique<MixerClipData>(this);
     std::erase_if(clips_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
     clips_.push_back(clip);
     return clip;
+}
+
+std::shared_ptr<MixerSamples> MixerAudioDevice::decode(const AudioClip& clip) {
+    std::string bytes, error;
+    Mix_Chunk* chunk = nullptr;
+    if (readDataFile(clip.file, FileKind::Sound, bytes, error)) {
+        clampWaveChunks(bytes);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        if (!chunk) error = clip.file + ": " + Mix_GetError();
+    }
+    if (!chunk) {
+        reportOnce(clip.file, error + "; it plays nothing");
+        return nullptr;
+    }
+    auto samples = std::make_shared<MixerSamples>();
+    samples->chunk = chunk;
+    decodedBytes_ += chunk->alen;
+    std::erase_if(decoded_, [](const std::weak_ptr<MixerSamples>& w) { return w.expired(); });
+    decoded_.push_back(samples);
+    return samples;
+}
+
+void MixerAudioDevice::reportOnce(const std::string& file, const std::string& line) {
+    if (std::find(reported_.begin(), reported_.end(), file) != reported_.end()) return;
+    reported_.push_back(file);
+    log::error(line);
+}
+
+size_t MixerAudioDevice::residentBytes() const {
+    size_t n = 0;
+    for (auto& weak : decoded_)
+        if (auto samples = weak.lock()) n += samples->bytes();
+    return n;
 }
 
 int MixerAudioDevice::firstChannel(SourceId id) const {
@@ -196,23 +248,105 @@ int MixerAudioDevice::firstChannel(SourceId id) const {
     return it == groupOf_.end() ? -1 : it->second * kGroupSize;
 }
 
-Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip, float pitch) {
+Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip, float pitch,
+                                      std::shared_ptr<MixerSamples>& keep) {
     auto* data = dynamic_cast<MixerClipData*>(clip.data.get());
-    if (!data || !data->chunk) return nullptr;
+    if (!data || data->device != this || data->broken) return nullptr;
+    if (!data->samples) data->samples = decode(clip);
+    if (!data->samples) {
+        data->broken = true;
+        return nullptr;
+    }
+    keep = data->samples;
+    MixerSamples& decoded = *data->samples;
     const long key = std::lround(double(pitch) * 1000.0);
     const auto sampleFormat = sampleFormatOf(format_);
-    if (key == 1000 || !sampleFormat) return data->chunk;
-    auto& slot = data->pitched[key];
+    if (key == 1000 || !sampleFormat) return decoded.chunk;
+    auto& slot = decoded.pitched[key];
     if (!slot) {
-        slot = std::make_unique<PitchedChunk>();
-        slot->samples = resamplePcm(data->chunk->abuf, data->chunk->alen, *sampleFormat,
+        slot = std::make_unique<MixerSamples::Pitched>();
+        slot->samples = resamplePcm(decoded.chunk->abuf, decoded.chunk->alen, *sampleFormat,
                                     outChannels_, double(key) / 1000.0);
         slot->chunk.allocated = 0;
         slot->chunk.abuf = slot->samples.data();
         slot->chunk.alen = Uint32(slot->samples.size());
         slot->chunk.volume = MIX_MAX_VOLUME;
+        decodedBytes_ += slot->samples.size();
     }
-    return slot->samples.empty() ? data->chunk : &slot->chunk;
+    return slot->samples.empty() ? decoded.chunk : &slot->chunk;
+}
+
+void MixerAudioDevice::playChannel(int channel, Mix_Chunk* chunk, int loops,
+                                   std::shared_ptr<MixerSamples> keep) {
+    if (Mix_PlayChannel(channel, chunk, loops) < 0) return;
+    if (playing_.size() <= size_t(channel)) playing_.resize(size_t(channel) + 1);
+    playing_[size_t(channel)] = std::move(keep);
+}
+
+void MixerAudioDevice::haltChannels(int first, int count) {
+    for (int ch = first; ch < first + count; ++ch) {
+        Mix_HaltChannel(ch);
+        // Halted at once, so nothing reads the samples any more.
+        if (size_t(ch) < playing_.size()) playing_[size_t(ch)].reset();
+    }
+}
+
+bool MixerAudioDevice::playStream(SourceId id, const AudioSourceState& s) {
+    stopStream(true);
+    std::string error;
+    music_ = openMusic(s.clip->file, error);
+    if (!music_) return false;
+    musicOwner_ = id;
+    musicVolume_ = int(std::lround(double(s.volume) * MIX_MAX_VOLUME));
+    musicLoops_ = s.loop ? -1 : 0;
+    musicWaits_ = true;
+    musicPaused_ = false;
+    startWaitingMusic();
+    return true;
+}
+
+void MixerAudioDevice::startWaitingMusic() {
+    if (Mix_PlayingMusic()) return;  // the one before is still fading out
+    if (fading_) Mix_FreeMusic(fading_);
+    fading_ = nullptr;
+    if (!musicWaits_ || !music_) return;
+    musicWaits_ = false;
+    Mix_VolumeMusic(musicVolume_);
+    // A failed start leaves the stream idle, so the clip counts as ended.
+    if (Mix_FadeInMusic(music_, musicLoops_, kFadeInMs) == 0 && musicPaused_) Mix_PauseMusic();
+}
+
+void MixerAudioDevice::stopStream(bool fade) {
+    if (!Mix_PlayingMusic() && fading_) {
+        Mix_FreeMusic(fading_);
+        fading_ = nullptr;
+    }
+    if (!music_) return;
+    if (musicWaits_) {
+        Mix_FreeMusic(music_);  // never started
+    } else if (fade && !fading_ && !Mix_PausedMusic() && Mix_FadeOutMusic(kFadeOutMs)) {
+        fading_ = music_;  // freed once it has ended: freeing it now would wait for the fade
+    } else {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+    }
+    music_ = nullptr;
+    musicOwner_ = kNoSource;
+    musicWaits_ = false;
+}
+
+void MixerAudioDevice::backendUpdate() {
+    startWaitingMusic();
+    // Samples a channel finished with go now, unless their clip still keeps them.
+    for (size_t ch = 0; ch < playing_.size(); ++ch)
+        if (playing_[ch] && Mix_Playing(int(ch)) == 0) playing_[ch].reset();
+}
+
+void MixerAudioDevice::backendReleaseSamples() {
+    for (auto& weak : clips_)
+        if (auto clip = weak.lock())
+            if (auto* data = dynamic_cast<MixerClipData*>(clip->data.get())) data->samples.reset();
+    std::erase_if(clips_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
 }
 
 void MixerAudioDevice::backendCreate(SourceId id) {
@@ -228,16 +362,15 @@ void MixerAudioDevice::backendCreate(SourceId id) {
     // Keep our channels away from anyone playing on "any free channel".
     Mix_ReserveChannels(allocatedChannels_);
     Mix_GroupChannels(first, first + kGroupSize - 1, group);
-    for (int ch = first; ch < needed; ++ch) {
-        Mix_HaltChannel(ch);
+    haltChannels(first, kGroupSize);
+    for (int ch = first; ch < needed; ++ch)
         Mix_Volume(ch, MIX_MAX_VOLUME);
-    }
 }
 
 void MixerAudioDevice::backendDestroy(SourceId id) {
     auto it = groupOf_.find(id);
     if (it == groupOf_.end()) return;
-    Mix_HaltGroup(it->second);
+    backendStop(id);
     groupUsed_[size_t(it->second)] = false;
     groupOf_.erase(it);
 }
@@ -245,10 +378,16 @@ void MixerAudioDevice::backendDestroy(SourceId id) {
 void MixerAudioDevice::backendPlay(SourceId id, const AudioSourceState& s) {
     const int main = firstChannel(id);
     if (main < 0) return;
-    Mix_HaltChannel(main);
-    Mix_Chunk* chunk = chunkFor(*s.clip, s.pitch);
+    haltChannels(main, 1);
+    if (streaming(id)) stopStream(true);
+    const bool unpitched = std::lround(double(s.pitch) * 1000.0) == 1000;
+    // One music stream: a second long clip sounding at once is decoded instead.
+    const bool streamFree = musicOwner_ == kNoSource || (!musicWaits_ && Mix_PlayingMusic() == 0);
+    if (s.clip->streamed && unpitched && streamFree && playStream(id, s)) return;
+    std::shared_ptr<MixerSamples> keep;
+    Mix_Chunk* chunk = chunkFor(*s.clip, s.pitch, keep);
     if (!chunk || chunk->alen == 0) return;  // an empty looping chunk would never end
-    Mix_PlayChannel(main, chunk, s.loop ? -1 : 0);
+    playChannel(main, chunk, s.loop ? -1 : 0, std::move(keep));
 }
 
 void MixerAudioDevice::backendPlayOneShot(SourceId id, const AudioSourceState& s,
@@ -256,23 +395,37 @@ void MixerAudioDevice::backendPlayOneShot(SourceId id, const AudioSourceState& s
     const int first = firstChannel(id);
     if (first < 0) return;
     const int ch = first + 1 + shot.slot;
-    Mix_HaltChannel(ch);
-    if (Mix_Chunk* chunk = chunkFor(*shot.clip, s.pitch)) Mix_PlayChannel(ch, chunk, 0);
+    haltChannels(ch, 1);
+    std::shared_ptr<MixerSamples> keep;
+    if (Mix_Chunk* chunk = chunkFor(*shot.clip, s.pitch, keep))
+        playChannel(ch, chunk, 0, std::move(keep));
 }
 
 void MixerAudioDevice::backendStop(SourceId id) {
-    auto it = groupOf_.find(id);
-    if (it != groupOf_.end()) Mix_HaltGroup(it->second);
+    const int first = firstChannel(id);
+    if (first < 0) return;
+    haltChannels(first, kGroupSize);
+    if (streaming(id)) stopStream(true);
 }
 
 void MixerAudioDevice::backendPause(SourceId id) {
     const int main = firstChannel(id);
-    if (main >= 0) Mix_Pause(main);
+    if (streaming(id)) {
+        musicPaused_ = true;
+        if (!musicWaits_) Mix_PauseMusic();
+    } else if (main >= 0) {
+        Mix_Pause(main);
+    }
 }
 
 void MixerAudioDevice::backendResume(SourceId id) {
     const int main = firstChannel(id);
-    if (main >= 0) Mix_Resume(main);
+    if (streaming(id)) {
+        musicPaused_ = false;
+        if (!musicWaits_) Mix_ResumeMusic();
+    } else if (main >= 0) {
+        Mix_Resume(main);
+    }
 }
 
 void MixerAudioDevice::backendSetVolume(SourceId id, float volume) {
@@ -281,17 +434,22 @@ void MixerAudioDevice::backendSetVolume(SourceId id, float volume) {
     const int v = int(std::lround(double(volume) * MIX_MAX_VOLUME));
     for (int ch = first; ch < first + kGroupSize; ++ch)
         Mix_Volume(ch, v);
+    if (streaming(id)) {
+        musicVolume_ = v;
+        if (!musicWaits_) Mix_VolumeMusic(v);
+    }
 }
 
 int MixerAudioDevice::soundingChannels(SourceId id) const {
     const int first = firstChannel(id);
-    int n = 0;
+    int n = streaming(id) && (musicWaits_ || Mix_PlayingMusic()) ? 1 : 0;
     for (int ch = first; first >= 0 && ch < first + kGroupSize; ++ch)
         n += Mix_Playing(ch);
     return n;
 }
 
 bool MixerAudioDevice::backendClipActive(SourceId id, const AudioSourceState&) const {
+    if (streaming(id)) return musicWaits_ || Mix_PlayingMusic() != 0;
     const int main = firstChannel(id);
     return main >= 0 && Mix_Playing(main) != 0;
 }

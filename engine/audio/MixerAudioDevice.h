@@ -1,8 +1,13 @@
 #pragma once
 // Sound through the mixer library. Each source owns a group of channels: one for its current
 // clip and kOneShotsPerSource for its one-shots, so stopping the source halts the group.
-// Pitched clips play from a resampled copy, made once per clip and pitch. The mix is summed in
-// float and limited last, so sounds played together never clip.
+// Short clips are decoded whole when first played; the samples stay while the clip is loaded
+// and are freed by releaseUnused() unless a channel is still playing them (then when it ends).
+// Long clips (music) stream from their file through the mixer's one music stream; when another
+// source holds that stream, or the clip is pitched, they are decoded like short ones. Streamed
+// music fades out over kFadeOutMs when stopped or replaced and fades in over kFadeInMs.
+// Pitched clips play from a resampled copy, made once per clip and pitch. The mix (music
+// included) is summed in float and limited last, so sounds played together never clip.
 //
 // Only one mixer device can be open at a time (the mixer is process-wide).
 
@@ -17,8 +22,11 @@
 #include <cstdint>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace quorvel {
+
+struct MixerSamples;
 
 class MixerAudioDevice : public AudioDevice {
     struct Key {};
@@ -38,8 +46,19 @@ public:
     // The limiter on the summed output (null when the output is not float).
     const Limiter* limiter() const { return limiter_.get(); }
 
-    // Channels of the source's group the mixer is playing right now (paused ones count).
+    // Channels of the source's group the mixer is playing right now (paused ones count), and
+    // the music stream when the source plays on it.
     int soundingChannels(SourceId id) const;
+    bool streaming(SourceId id) const { return id != kNoSource && id == musicOwner_; }
+
+    // Clips at least this long stream from their file.
+    static constexpr double kStreamSeconds = 8.0;
+    static constexpr int kFadeOutMs = 200;
+    static constexpr int kFadeInMs = 200;
+    // Bytes of samples decoded into memory since the device opened (pitched copies included),
+    // and those held now.
+    size_t decodedBytes() const { return decodedBytes_; }
+    size_t residentBytes() const;
 
 protected:
     void backendCreate(SourceId id) override;
@@ -53,10 +72,21 @@ protected:
     void backendSetVolume(SourceId id, float volume) override;
     bool backendClipActive(SourceId id, const AudioSourceState& s) const override;
     bool backendOneShotActive(SourceId id, const OneShotState& shot) const override;
+    void backendUpdate() override;
+    void backendReleaseSamples() override;
 
 private:
     int firstChannel(SourceId id) const;  // -1 when unknown
-    Mix_Chunk* chunkFor(const AudioClip& clip, float pitch);
+    // The chunk to play for the clip at the pitch, decoding it if needed; `keep` is set to what
+    // must stay alive while a channel plays it. Null when the clip cannot be played.
+    Mix_Chunk* chunkFor(const AudioClip& clip, float pitch, std::shared_ptr<MixerSamples>& keep);
+    std::shared_ptr<MixerSamples> decode(const AudioClip& clip);
+    bool playStream(SourceId id, const AudioSourceState& s);
+    void stopStream(bool fade);
+    void startWaitingMusic();
+    void playChannel(int channel, Mix_Chunk* chunk, int loops, std::shared_ptr<MixerSamples> keep);
+    void haltChannels(int first, int count);
+    void reportOnce(const std::string& file, const std::string& line);
     static void limitMix(void* device, uint8_t* stream, int bytes);
 
     std::unique_ptr<Limiter> limiter_;
@@ -66,7 +96,20 @@ private:
     int allocatedChannels_ = 0;
     std::map<SourceId, int> groupOf_;  // group index; its channels start at index * group size
     std::vector<bool> groupUsed_;
-    std::vector<std::weak_ptr<AudioClip>> clips_;  // to free their samples before closing
+    std::vector<std::weak_ptr<AudioClip>> clips_;         // to free their samples before closing
+    std::vector<std::shared_ptr<MixerSamples>> playing_;  // by channel: the samples it reads
+    std::vector<std::weak_ptr<MixerSamples>> decoded_;    // every decode still alive
+    size_t decodedBytes_ = 0;
+    // Music fades out when stopped, and the next starts (fading in) once that has ended, so
+    // neither a switch nor a stop clicks.
+    _Mix_Music* music_ = nullptr;   // the open music stream, if any
+    _Mix_Music* fading_ = nullptr;  // the one before it, fading out
+    SourceId musicOwner_ = kNoSource;
+    bool musicWaits_ = false;   // music_ starts once the fading one has ended
+    bool musicPaused_ = false;  // paused while it waited
+    int musicLoops_ = 0;
+    int musicVolume_ = 128;
+    std::vector<std::string> reported_;  // files whose decoding failed, said once
 };
 
 }  // namespace quorvel

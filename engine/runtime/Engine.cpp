@@ -1,5 +1,6 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
@@ -487,8 +488,9 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     for (auto& r : active_->roots())
         roots.push_back(r.get());
     bringToLife(roots);
-    // Pictures of the old scene that the new one does not use go with it.
+    // Pictures and sounds of the old scene that the new one does not use go with it.
     resources_->releaseUnused();
+    if (AudioDevice* a = audio()) a->releaseUnused();
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {

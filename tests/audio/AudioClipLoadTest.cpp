@@ -9,6 +9,7 @@
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Log.h"
 #include "tests/audio/AudioFixtures.h"
 
 namespace quorvel {
@@ -75,6 +76,49 @@ TEST(AudioClipLoadTest, BadFilesAreErrorsNamingTheFileOnTheMixer) {
     auto device = MixerAudioDevice::open(error);
     ASSERT_TRUE(device) << error;
     expectBadFilesRejected(*device);
+}
+
+// Headers the reader accepts (a codec it cannot name, with its length in a "fact" chunk) on
+// samples the mixer cannot decode.
+std::vector<uint8_t> undecodableWav(int frames) {
+    std::vector<uint8_t> bytes = wavBytes(8000, 1, frames);
+    bytes[20] = 0x55;  // format tag
+    std::vector<uint8_t> fact;
+    appendText(fact, "fact");
+    putLe(fact, 4, 4);
+    putLe(fact, uint32_t(frames), 4);
+    bytes.insert(bytes.begin() + 36, fact.begin(), fact.end());
+    const uint32_t riffSize = uint32_t(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[size_t(4 + i)] = uint8_t(riffSize >> (8 * i));
+    return bytes;
+}
+
+TEST(AudioClipLoadTest, UndecodableMusicFailsToLoadAndAnEffectSaysSoOnceWhenPlayed) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = MixerAudioDevice::open(error);
+    ASSERT_TRUE(device) << error;
+    TempDir dir;
+    const std::string music =
+        dir.write("music.wav", undecodableWav(int(MixerAudioDevice::kStreamSeconds * 8000) + 1));
+    EXPECT_FALSE(device->loadClip(music, "music", error));
+    EXPECT_EQ(error.rfind(music + ": ", 0), 0u) << error;
+
+    std::vector<std::string> lines;
+    log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    const std::string effect = dir.write("effect.wav", undecodableWav(800));
+    AudioClipPtr clip = device->loadClip(effect, "effect", error);  // its headers are fine
+    ASSERT_TRUE(clip) << error;
+    const SourceId src = device->createSource("effect");
+    device->play(src, clip, true);
+    device->playOneShot(src, clip);
+    device->update(0.01);
+    log::setSink(nullptr);
+    EXPECT_FALSE(device->isPlaying(src));
+    EXPECT_EQ(device->soundingChannels(src), 0);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(effect + ": "), std::string::npos) << lines[0];
 }
 
 TEST(AudioFileInfoTest, WaveLengthFromItsChunks) {

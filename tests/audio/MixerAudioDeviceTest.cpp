@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 
@@ -15,6 +16,15 @@ namespace {
 class MixerAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    // Steps the device in 10 ms frames of real time until `done`, for at most `ms`.
+    template <typename Pred>
+    bool waitFor(AudioDevice& device, Pred done, int ms) {
+        for (int t = 0; t < ms && !done(); t += 10) {
+            SDL_Delay(10);
+            device.update(0.01);
+        }
+        return done();
+    }
     audiotest::TempDir dir;
 };
 
@@ -81,6 +91,97 @@ TEST_F(MixerAudioDeviceTest, ClipsOutlivingTheDeviceAreHarmless) {
     next->play(src, clip, false);  // its samples are gone: it plays nothing
     next->update(0.01);
     EXPECT_FALSE(next->isPlaying(src));
+}
+
+// Long clips play from their file: the device decodes none of their samples itself.
+TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetweenThem) {
+    std::string error;
+    auto device = MixerAudioDevice::open(error);
+    ASSERT_TRUE(device) << error;
+    const int frames = int(MixerAudioDevice::kStreamSeconds * 8000) + 8000;
+    AudioClipPtr first =
+        device->loadClip(dir.write("a.wav", audiotest::wavBytes(8000, 1, frames)), "a", error);
+    AudioClipPtr second =
+        device->loadClip(dir.write("b.wav", audiotest::wavBytes(8000, 2, frames * 2)), "b", error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_TRUE(first->streamed);
+    EXPECT_NEAR(first->duration, MixerAudioDevice::kStreamSeconds + 1, 0.001);
+
+    const SourceId music = device->createSource("music");
+    device->setVolume(music, 0.5f);
+    device->play(music, first, true);
+    SDL_Delay(30);
+    device->update(0.03);
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_TRUE(device->streaming(music));
+    EXPECT_EQ(device->soundingChannels(music), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    device->setVolume(music, 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    device->pause(music);
+    EXPECT_TRUE(Mix_PausedMusic());
+    device->resume(music);
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    // The switch waits for the first to fade out, and counts as playing meanwhile.
+    device->play(music, second, true);
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_TRUE(waitFor(
+        *device, [] { return Mix_FadingMusic() != MIX_FADING_OUT && Mix_PlayingMusic(); }, 2000));
+    EXPECT_NEAR(Mix_MusicDuration(nullptr), second->duration, 0.01);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_TRUE(device->streaming(music));
+
+    // A second long clip at once cannot share the stream: it is decoded and both sound.
+    const SourceId other = device->createSource("other");
+    device->play(other, first, false);
+    EXPECT_FALSE(device->streaming(other));
+    EXPECT_EQ(device->soundingChannels(other), 1);
+    EXPECT_EQ(device->soundingChannels(music), 1);
+    EXPECT_GE(device->decodedBytes(), size_t(frames) * 4);  // that one, and only it
+    device->stop(other);
+
+    device->stop(music);
+    EXPECT_EQ(device->soundingChannels(music), 0);
+    EXPECT_TRUE(waitFor(
+        *device, [] { return !Mix_PlayingMusic(); }, 2000));  // faded out
+}
+
+// Short clips decode at their first play, once; a release frees them unless they sound.
+TEST_F(MixerAudioDeviceTest, SamplesDecodeOnceAndAReleaseFreesThoseNotSounding) {
+    std::string error;
+    auto device = MixerAudioDevice::open(error);
+    ASSERT_TRUE(device) << error;
+    AudioClipPtr longer =
+        device->loadClip(dir.write("l.wav", audiotest::wavBytes(8000, 1, 4000)), "l", error);
+    AudioClipPtr shorter =
+        device->loadClip(dir.write("s.wav", audiotest::wavBytes(8000, 1, 200)), "s", error);
+    ASSERT_TRUE(longer && shorter) << error;
+    EXPECT_EQ(device->decodedBytes(), 0u);
+
+    const SourceId src = device->createSource("effect");
+    device->playOneShot(src, shorter);
+    const size_t shortBytes = device->residentBytes();
+    EXPECT_GT(shortBytes, 0u);
+    device->playOneShot(src, longer);
+    const size_t bothBytes = device->residentBytes();
+    device->playOneShot(src, shorter);
+    EXPECT_EQ(device->decodedBytes(), bothBytes);  // the second play decoded nothing
+
+    // The short ones (25 ms) end while the long one (0.5 s) still sounds.
+    ASSERT_TRUE(waitFor(
+        *device, [&] { return device->soundingChannels(src) <= 1; }, 2000));
+    ASSERT_EQ(device->soundingChannels(src), 1);
+    device->releaseUnused();
+    EXPECT_EQ(device->residentBytes(), bothBytes - shortBytes);
+    EXPECT_TRUE(waitFor(
+        *device, [&] { return device->soundingChannels(src) == 0; }, 2000));
+    EXPECT_EQ(device->residentBytes(), 0u);  // gone when it ended
+
+    device->playOneShot(src, shorter);  // decodes again
+    EXPECT_EQ(device->decodedBytes(), bothBytes + shortBytes);
+    EXPECT_EQ(device->soundingChannels(src), 1);
 }
 
 }  // namespace
