@@ -5,6 +5,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "frontend/TitleManagerScript.h"
@@ -13,9 +14,12 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -46,11 +50,61 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-HeadlessHost::Config drawnConfig(bool draw) {
+namespace fs = std::filesystem;
+
+// The game keeps the pictures it has prepared for a screen size in its data folder: the figures
+// are for a machine that has run the game before, each run with settings of its own. One visit
+// that prepares every picture it meets, without drawing, makes the shared cache once per
+// process; a cold run (the first on a machine) gets an empty one.
+fs::path sharedPictureCache() {
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp && *tmp ? tmp : "/tmp") / "quorvel-bench-pictures";
+}
+
+struct DataDir {
+    fs::path dir;
+    explicit DataDir(bool warmCache) {
+        static std::atomic<int> serial{0};
+        dir = fs::temp_directory_path() /
+              ("quorvel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::create_directories(dir);
+        if (warmCache) {
+            fs::create_directories(sharedPictureCache());
+            fs::create_directory_symlink(sharedPictureCache(), dir / "cache");
+        }
+    }
+    ~DataDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);  // the link goes, not the shared cache
+    }
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+};
+
+HeadlessHost::Config drawnConfig(bool draw, const DataDir& data) {
     HeadlessHost::Config c;
     c.draw = draw;
     c.stringTables = {"Quorvel"};
+    c.dataDir = data.dir.string();
     return c;
+}
+
+void warmPictureCache() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fs::create_directories(sharedPictureCache() / "pictures");
+    DataDir data(true);
+    Registry r;
+    quorvel::testing::registerGameTypes(r);
+    HeadlessHost host(r, drawnConfig(false, data));
+    host.engine().resources().setRasterOnLoad(true);
+    std::string err;
+    if (!host.loadScene("SplashScene", &err)) return;
+    AutoPlayer player(host.engine(), 1);
+    host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+    for (int f = 0; f < 30000 && player.rounds() < 1; ++f)
+        host.step();
 }
 
 // The replay: the frame's SDL calls, issued again with nothing of the game around them.
@@ -87,9 +141,11 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
 // The salon's washing step, drawn in software at 640x960: one game frame (update and draw)
 // against the replay of that frame's calls, in the same process on the same renderer.
 void BM_SalonFrameVsReplay(benchmark::State& state) {
+    warmPictureCache();
+    DataDir data(true);
     Registry r;
     quorvel::testing::registerGameTypes(r);
-    HeadlessHost host(r, drawnConfig(true));
+    HeadlessHost host(r, drawnConfig(true, data));
     std::string err;
     if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
     host.step(120);
@@ -154,14 +210,16 @@ std::string stageOf(Engine& e) {
 // Peak resident memory per stage of one whole visit played by the built-in player, from the
 // process's own accounting (the peak is reset as each stage begins).
 void visitMemory(benchmark::State& state, bool draw) {
+    warmPictureCache();
     for (auto _ : state) {
         std::map<std::string, double> peaks;
         double overall = 0;
         {
+            DataDir data(true);
             Registry r;
             quorvel::testing::registerGameTypes(r);
             resetPeak();
-            HeadlessHost host(r, drawnConfig(draw));
+            HeadlessHost host(r, drawnConfig(draw, data));
             std::string err;
             if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
             AutoPlayer player(host.engine(), 1);
@@ -199,11 +257,13 @@ BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond
 // How long after the splash's 3.0 s the title answers, with frames paced at 60 a second:
 // start-up, then every frame's time over its 1/60 s, until the title is up and not paused.
 void BM_TitleInteractiveAfterSplash(benchmark::State& state) {
+    warmPictureCache();
     for (auto _ : state) {
+        DataDir data(true);
         auto t0 = Clock::now();
         Registry r;
         quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true));
+        HeadlessHost host(r, drawnConfig(true, data));
         std::string err;
         if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
         double over = secondsSince(t0);
@@ -229,12 +289,15 @@ BENCHMARK(BM_TitleInteractiveAfterSplash)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The salon loaded by a fresh program and its first frame drawn.
-void BM_SalonFirstLoadDrawn(benchmark::State& state) {
+// The salon loaded by a fresh program and its first frame drawn; cold: on a machine where the
+// game has never run (nothing prepared yet).
+void salonFirstLoad(benchmark::State& state, bool warm) {
+    if (warm) warmPictureCache();
     for (auto _ : state) {
+        DataDir data(warm);
         Registry r;
         quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true));
+        HeadlessHost host(r, drawnConfig(true, data));
         auto t0 = Clock::now();
         std::string err;
         if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
@@ -242,15 +305,27 @@ void BM_SalonFirstLoadDrawn(benchmark::State& state) {
         state.SetIterationTime(secondsSince(t0));
     }
 }
+void BM_SalonFirstLoadDrawn(benchmark::State& state) {
+    salonFirstLoad(state, true);
+}
+void BM_SalonFirstLoadDrawnCold(benchmark::State& state) {
+    salonFirstLoad(state, false);
+}
 BENCHMARK(BM_SalonFirstLoadDrawn)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalonFirstLoadDrawnCold)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The built-in player without drawing: game seconds per wall second.
 void BM_AutoplayUndrawn(benchmark::State& state) {
     const int frames = 6000;
+    warmPictureCache();
     for (auto _ : state) {
+        DataDir data(true);
         Registry r;
         quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(false));
+        HeadlessHost host(r, drawnConfig(false, data));
         std::string err;
         if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
         AutoPlayer player(host.engine(), 1);
@@ -267,11 +342,13 @@ BENCHMARK(BM_AutoplayUndrawn)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // What `quorvel --headless --autoplay --frames 2400 --screenshot` costs.
 void BM_ScreenshotRun(benchmark::State& state) {
     const int frames = 2400;
+    warmPictureCache();
     for (auto _ : state) {
+        DataDir data(true);
         auto t0 = Clock::now();
         Registry r;
         quorvel::testing::registerGameTypes(r);
-        HeadlessHost::Config c = drawnConfig(true);
+        HeadlessHost::Config c = drawnConfig(true, data);
         c.drawOnlyWhenRead = true;  // as the command line runs it
         HeadlessHost host(r, c);
         std::string err;

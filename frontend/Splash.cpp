@@ -8,7 +8,8 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -30,17 +31,26 @@ std::string framePath(int i) {
 }
 }  // namespace
 
-// Decodes the frames on a worker, in the order they are shown.
+// Decodes the frames on a worker, in the order they are shown and only a few ahead of the one
+// on screen, so the frames never all sit in memory at once.
 struct Splash::FrameLoader {
+    static constexpr int kAhead = 4;
     std::mutex mutex;
+    std::condition_variable moved;
     std::vector<SpritePtr> frames = std::vector<SpritePtr>(kFrameCount);
     int ready = 0;
-    std::atomic<bool> cancelled{false};
+    int shown = 0;
+    bool cancelled = false;
     std::future<void> worker;
 
-    FrameLoader(Resources& resources, int from) : ready(from) {
+    FrameLoader(Resources& resources, int from) : ready(from), shown(from) {
         worker = std::async(std::launch::async, [this, &resources, from] {
-            for (int i = from; i < kFrameCount && !cancelled; ++i) {
+            for (int i = from; i < kFrameCount; ++i) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    moved.wait(lock, [&] { return cancelled || i < shown + kAhead; });
+                    if (cancelled) return;
+                }
                 SpritePtr s = resources.sprite(framePath(i));
                 std::lock_guard<std::mutex> lock(mutex);
                 frames[size_t(i)] = std::move(s);
@@ -49,11 +59,20 @@ struct Splash::FrameLoader {
         });
     }
     ~FrameLoader() {
-        cancelled = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            cancelled = true;
+        }
+        moved.notify_all();
         if (worker.valid()) worker.wait();
     }
     // Frame i, decoded here if the worker has not got to it yet; the list lets it go.
     SpritePtr take(Resources& resources, int i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            shown = std::max(shown, i);
+        }
+        moved.notify_all();
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (i < ready) return std::move(frames[size_t(i)]);
@@ -85,8 +104,12 @@ Routine Splash::RunSplash() {
 
     for (int i = 0; i < kFrameCount; ++i) {
         SpritePtr frame = i == 0 ? std::move(first) : loader_->take(resources, i);
-        // A missing frame keeps the one before it on screen.
-        if (Image* img = SplashImage.get(); img && frame) img->sprite = frame;
+        // A missing frame keeps the one before it on screen; one replaced is shown no more.
+        if (Image* img = SplashImage.get(); img && frame) {
+            img->sprite = frame;
+            frame.reset();
+            if (i > 0) resources.forget(framePath(i - 1));
+        }
         co_await WaitSeconds{1.0f / 30.0f};
     }
     loader_.reset();

@@ -152,12 +152,60 @@ std::string tooLarge(const std::string& file, float w, float h) {
 // Pictures drawn at nearly their own size are not worth resampling.
 constexpr float kShrinkBelow = 0.9f;
 
+// A picture's copy in the picture cache: read instead of decoding, written once decoded.
+struct Prepared {
+    PictureCache cache;
+    std::string file;
+    PictureCache::Stamp stamp;
+    int w = 0, h = 0;
+
+    bool read(Sprite::Decoded& d) const {
+        if (file.empty()) return false;
+        PictureCache::Facts f;
+        d.pixels = cache.read(file, stamp, w, h, f);
+        d.bounds = f.bounds;
+        d.opaque = f.opaque;
+        return d.pixels != nullptr;
+    }
+    void write(const Sprite::Decoded& d) const {
+        if (!file.empty() && d.pixels && d.pixels->w == w && d.pixels->h == h)
+            cache.write(file, stamp, d.pixels, {d.bounds, d.opaque});
+    }
+};
+
 SDL_Surface* toRGBA(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return c;
+}
+
+Prepared prepared(const PictureCache& cache, const std::string& source, const std::string& path,
+                  int w, int h) {
+    Prepared p;
+    if (!cache.on() || !PictureCache::stampOf(source, p.stamp)) return p;
+    p.cache = cache;
+    p.file = cache.fileFor(path, w, h);
+    p.w = w;
+    p.h = h;
+    return p;
+}
+
+SpritePtr makeSprite(const std::string& path, Sprite::Decoder decode, float w, float h,
+                     const Prepared& kept, bool decodeNow) {
+    auto sp = std::make_shared<Sprite>(path, std::move(decode), w, h, decodeNow);
+    if (decodeNow) return sp->holdsPixels() ? sp : nullptr;
+    // Runs that never draw learn what they measure from the cached header alone.
+    if (!kept.file.empty())
+        sp->setFactsReader([kept](Sprite::Bounds& b, bool& opaque) {
+            PictureCache::Facts f;
+            if (!kept.cache.readFacts(kept.file, kept.stamp, kept.w, kept.h, f)) return false;
+            b = f.bounds;
+            opaque = f.opaque;
+            return true;
+        });
+    return sp;
 }
 }  // namespace
 
@@ -182,8 +230,18 @@ SpritePtr Resources::sprite(const std::string& path) {
         } else {
             // Decoded at the size it is drawn at; measured at its own size first.
             float scale = rasterScale_;
-            Sprite::Decoder decode = [png, scale, w, h]() {
+            int pw = int(w), ph = int(h);
+            if (scale < kShrinkBelow) {
+                pw = std::max(1, int(std::lround(w * scale)));
+                ph = std::max(1, int(std::lround(h * scale)));
+            }
+            // Only a resampled picture is worth a copy: one at its own size reads as fast
+            // from its PNG, which is smaller on the disk.
+            Prepared kept =
+                scale < kShrinkBelow ? prepared(pictureCache_, png, path, pw, ph) : Prepared();
+            Sprite::Decoder decode = [png, scale, w, h, kept]() {
                 Sprite::Decoded d;
+                if (kept.read(d)) return d;
                 SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
                 if (!s) {
                     log::error(png + ": cannot decode the picture (" + IMG_GetError() +
@@ -200,10 +258,10 @@ SpritePtr Resources::sprite(const std::string& path) {
                     }
                 }
                 d.pixels = s;
+                kept.write(d);
                 return d;
             };
-            auto sp = std::make_shared<Sprite>(path, std::move(decode), w, h, rasterOnLoad_);
-            if (!rasterOnLoad_ || sp->holdsPixels()) result = sp;
+            result = makeSprite(path, std::move(decode), w, h, kept, rasterOnLoad_);
         }
     } else if (!svg.empty()) {
         std::string text, why;
@@ -217,8 +275,10 @@ SpritePtr Resources::sprite(const std::string& path) {
         } else {
             int pw = std::max(1, int(std::lround(w * rasterScale_)));
             int ph = std::max(1, int(std::lround(h * rasterScale_)));
-            Sprite::Decoder raster = [text = std::move(text), svg, pw, ph]() {
+            Prepared kept = prepared(pictureCache_, svg, path, pw, ph);
+            Sprite::Decoder raster = [text = std::move(text), svg, pw, ph, kept]() {
                 Sprite::Decoded d;
+                if (kept.read(d)) return d;
                 SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
                 d.pixels = toRGBA(IMG_LoadSizedSVG_RW(rw, pw, ph));
                 SDL_RWclose(rw);
@@ -234,10 +294,10 @@ SpritePtr Resources::sprite(const std::string& path) {
                     d.placeholder = true;
                 }
                 if (d.pixels) measurePixels(d.pixels, d.bounds, d.opaque);
+                if (!d.placeholder) kept.write(d);
                 return d;
             };
-            auto sp = std::make_shared<Sprite>(path, std::move(raster), w, h, rasterOnLoad_);
-            if (!rasterOnLoad_ || sp->holdsPixels()) result = sp;
+            result = makeSprite(path, std::move(raster), w, h, kept, rasterOnLoad_);
         }
     }
     if (result) {
@@ -290,6 +350,12 @@ SpritePtr Resources::spriteOrLog(const std::string& path) {
     if (!s && reported_.insert(path).second)
         log::error(path + ": no such picture (.png or .svg); the object shows none");
     return s;
+}
+
+void Resources::forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sprites_.find(path);
+    if (it != sprites_.end() && it->second && it->second.use_count() == 1) sprites_.erase(it);
 }
 
 size_t Resources::releaseUnused() {

@@ -5,6 +5,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Json.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/resources/PictureCache.h"
 #include "engine/resources/Sprite.h"
 
 #include <map>
@@ -43,7 +44,15 @@ public:
     // it). Off: only when something first needs their pixels (runs that never draw).
     void setRasterOnLoad(bool on) { rasterOnLoad_ = on; }
     bool rasterOnLoad() const { return rasterOnLoad_; }
+    // Prepared pictures are kept in `folder` for later runs ("" keeps none); set before the
+    // first picture loads.
+    void setPictureCacheFolder(std::string folder) {
+        pictureCache_ = PictureCache(std::move(folder));
+    }
+    const PictureCache& pictureCache() const { return pictureCache_; }
     void clearCache();
+    // Drops the cached sprite at `path` if nothing else holds it (a picture shown once).
+    void forget(const std::string& path);
     // Drops cached sprites that nothing else holds; returns how many went.
     size_t releaseUnused();
 
@@ -56,6 +65,7 @@ private:
     std::map<std::string, SpritePtr> placeholders_;
     std::set<std::string> reported_;
     std::map<std::string, std::shared_ptr<const Json>> json_;
+    PictureCache pictureCache_;
     float rasterScale_ = 1;
     bool rasterOnLoad_ = false;
     mutable std::mutex mutex_;  // json() may be called from the scene loading thread

@@ -43,13 +43,16 @@ Sprite::~Sprite() {
 }
 
 void Sprite::decodeLocked() const {
-    if (surface_ || !decode_) return;
-    if (decoded_ && !measured_) return;  // tried once and failed: it stays empty
+    if (surface_ || !decode_ || failed_) return;
     Decoded d = decode_();
     decoded_ = true;
     surface_ = d.pixels;
+    if (!surface_) {
+        failed_ = true;
+        return;
+    }
     if (d.placeholder) placeholder = true;
-    if (surface_ && !measured_) {
+    if (!measured_) {
         bounds_ = d.bounds;
         opaque_ = d.opaque;
         measured_ = true;
@@ -58,6 +61,10 @@ void Sprite::decodeLocked() const {
 
 void Sprite::measureLocked() const {
     if (measured_) return;
+    if (!surface_ && facts_ && facts_(bounds_, opaque_)) {
+        measured_ = true;
+        return;
+    }
     decodeLocked();
     if (!measured_ && surface_) {
         measurePixels(surface_, bounds_, opaque_);

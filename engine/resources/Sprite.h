@@ -32,6 +32,8 @@ public:
         bool placeholder = false;  // the file would not decode: these pixels stand in
     };
     using Decoder = std::function<Decoded()>;
+    // Tells the facts of the picture without decoding it, when they are known (false if not).
+    using FactsReader = std::function<bool(Bounds&, bool& opaque)>;
 
     // Takes ownership of `surface` (a picture made in code: its pixels are kept).
     Sprite(std::string path, SDL_Surface* surface, float width, float height);
@@ -43,6 +45,8 @@ public:
     Sprite(std::string path, Rasteriser rasterise, float width, float height);
     ~Sprite();
     Sprite(const Sprite&) = delete;
+    // Set before the sprite is shared: visibleBounds() and opaque() ask it before decoding.
+    void setFactsReader(FactsReader facts) { facts_ = std::move(facts); }
     Sprite& operator=(const Sprite&) = delete;
 
     const std::string& path() const { return path_; }
@@ -83,7 +87,9 @@ private:
     std::string path_;
     mutable SDL_Surface* surface_ = nullptr;
     Decoder decode_;
+    FactsReader facts_;
     mutable bool decoded_ = false;  // a decode was tried
+    mutable bool failed_ = false;   // and made nothing: it stays empty
     mutable bool wanted_ = false;   // surface() was asked: keep the pixels
     mutable bool measured_ = false;
     mutable Bounds bounds_;

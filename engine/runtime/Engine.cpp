@@ -70,6 +70,9 @@ Engine::Engine(Registry& registry, Options options)
     resources_ = options_.resourceRoots.empty()
                      ? std::make_unique<Resources>()
                      : std::make_unique<Resources>(options_.resourceRoots);
+    // Pictures prepared for this screen are kept with the game's other caches.
+    if (!options_.dataDir.empty())
+        resources_->setPictureCacheFolder(options_.dataDir + "/cache/pictures");
     layers_ = std::make_unique<LayerTable>(LayerTable::load(*resources_));
     loader_ = std::make_unique<SceneLoader>(registry_, *resources_, *layers_);
     survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
