@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 #include "framework/FrameworkTypes.h"
@@ -94,6 +95,7 @@ void BM_DrawSalonFrame(benchmark::State& state) {
     std::string err;
     if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
         state.SkipWithError(err.c_str());
+    host.renderSystem()->setSkipUnchanged(false);  // the cost of drawing it, every frame
     host.step(5);
     for (auto _ : state)
         host.step();
@@ -122,11 +124,55 @@ void BM_DrawMainGameFrame(benchmark::State& state) {
     HeadlessHost host(r, c);
     std::string err;
     if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
+    host.renderSystem()->setSkipUnchanged(false);
     host.step(60);
     for (auto _ : state)
         host.step();
 }
 BENCHMARK(BM_DrawMainGameFrame)->Unit(benchmark::kMillisecond);
+
+// How many frames of each scene, left alone, really change the picture; the others are
+// neither drawn nor shown. The same in the drawn salon: what a still frame costs.
+void BM_StillFramesPerScene(benchmark::State& state) {
+    const char* scenes[] = {"SplashScene", "TitleScene", "MenuScene", "MainGameScene"};
+    const char* name = scenes[state.range(0)];
+    const int frames = 600;
+    for (auto _ : state) {
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost::Config c;
+        c.draw = true;
+        HeadlessHost host(r, c);
+        std::string err;
+        if (!host.loadScene(name, &err)) return state.SkipWithError(err.c_str());
+        RenderSystem* rs = host.renderSystem();
+        host.step(60);  // settled in
+        uint64_t drawn = rs->framesDrawn(), skipped = rs->framesSkipped();
+        host.step(frames);
+        state.counters["drawn"] = double(rs->framesDrawn() - drawn);
+        state.counters["still_pct"] = 100.0 * double(rs->framesSkipped() - skipped) / frames;
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(BM_StillFramesPerScene)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StillSalonFrame(benchmark::State& state) {
+    Registry r;
+    registerEngineTypes(r);
+    registerFrameworkTypes(r);
+    HeadlessHost::Config c;
+    c.draw = true;
+    HeadlessHost host(r, c);
+    std::string err;
+    if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
+        state.SkipWithError(err.c_str());
+    host.step(5);
+    uint64_t drawn = host.renderSystem()->framesDrawn();
+    for (auto _ : state)
+        host.step();
+    state.counters["drawn"] = double(host.renderSystem()->framesDrawn() - drawn);
+}
+BENCHMARK(BM_StillSalonFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

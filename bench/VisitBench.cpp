@@ -151,6 +151,7 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     host.step(120);
     RenderSystem* rs = RenderSystem::current();
     if (!rs) return state.SkipWithError("no render system");
+    rs->setSkipUnchanged(false);  // the cost of drawing it, every frame
     std::vector<SdlDrawCall> calls;
     rs->context().setRecorder(&calls);
     host.step();

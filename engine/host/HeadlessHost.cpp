@@ -38,6 +38,8 @@ bool HeadlessHost::startDrawing() {
     engine_->resources().setRasterOnLoad(true);
     render_ = &installRendering(*engine_, renderer_);
     render_->setDrawOnlyWhenRead(config_.drawOnlyWhenRead);
+    // The surface keeps its picture, so a frame that would draw the same again is left out.
+    render_->setSkipUnchanged(true);
     return true;
 }
 

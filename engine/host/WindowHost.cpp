@@ -129,6 +129,8 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     engine_->resources().setRasterOnLoad(true);
     render_ = &installRendering(*engine_, renderer_);
     render_->setFrameTarget(frame_);
+    // Frames that show nothing new are neither drawn nor presented.
+    render_->setSkipUnchanged(true);
     SDL_DisplayMode mode;
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     pacer_.setRate(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
@@ -354,10 +356,12 @@ void WindowHost::run(long maxFrames) {
         if (inputFeed) inputFeed(events_);
         engine_->input().beginFrame(events_);
         events_.clear();
+        // Drawing straight into the window leaves nothing to show again after a present.
+        if (windowDirty_ && !frame_ && render_) render_->requestRedraw();
         uint64_t drawn = render_ ? render_->framesDrawn() : 0;
         engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);
-        // A frame the renderer skipped (nothing in the scene changed) is not shown again,
-        // unless the window itself needs its picture back.
+        // A frame the renderer skipped (it would draw what the last one did) is not shown
+        // again, unless the window itself needs its picture back.
         bool redrawn = !render_ || render_->framesDrawn() != drawn;
         if (redrawn || windowDirty_) present();
         windowDirty_ = false;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -29,12 +30,17 @@ struct DrawableDraw {
     WorldDrawable* drawable;
     int order;
 };
+}  // namespace
 
 struct FrameLists {
     std::vector<Camera*> cameras;
     std::vector<DrawableDraw> drawables;
     std::vector<CanvasDraw> canvases;
+    std::vector<Camera*> canvasCameras;  // the camera each canvas draws with, null: overlay
+    Color background;
 };
+
+namespace {
 
 // Depth first over the active objects; a UI object belongs to the outermost canvas above it.
 void collect(GameObject* o, int canvas, FrameLists& out) {
@@ -101,10 +107,6 @@ void RenderSystem::renderFrame() {
 
 void RenderSystem::drawNow() {
     pending_ = false;
-    Vec2 screen = engine_.input().screenSize;
-    float time = float(engine_.time());
-    if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
-
     FrameLists lists;
     for (Scene* s : {engine_.activeScene(), engine_.survivorScene()})
         if (s)
@@ -120,44 +122,72 @@ void RenderSystem::drawNow() {
                      [](const CanvasDraw& a, const CanvasDraw& b) {
                          return a.canvas->sortingOrder < b.canvas->sortingOrder;
                      });
+    for (const CanvasDraw& cd : lists.canvases)
+        lists.canvasCameras.push_back(cd.canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera
+                                          ? cd.canvas->drawingCamera()
+                                          : nullptr);
+    lists.background =
+        lists.cameras.empty() ? Color::black() : lists.cameras.front()->backgroundColor;
 
-    Color bg = lists.cameras.empty() ? Color::black() : lists.cameras.front()->backgroundColor;
+    if (skipUnchanged_) {
+        // Write the frame down first: the same calls as last time draw the picture the target
+        // already holds.
+        if (!list_) list_ = std::make_unique<DrawList>(ctx_);
+        DrawList& list = *list_;
+        list.clear();
+        list.addColor(lists.background);
+        list.addPointer(target_);
+        drawPasses(lists, list);
+        list.add(TextRenderer::picturesMade());
+        bool same = !redraw_ && !list.madeTextures() && list.signature() == lastSignature_;
+        lastSignature_ = list.signature();
+        redraw_ = false;
+        if (same) {
+            ++skipped_;
+            return;
+        }
+        clearTarget(lists.background);
+        list.replay();
+    } else {
+        clearTarget(lists.background);
+        drawPasses(lists, ctx_);
+    }
+    ++frames_;
+}
+
+void RenderSystem::clearTarget(Color bg) {
+    if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
     SDL_RenderClear(renderer_);
+}
 
-    std::vector<const CanvasDraw*> overlayCanvases;
-    std::vector<Camera*> canvasCameras;
-    for (const CanvasDraw& cd : lists.canvases) {
-        Camera* cam = cd.canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera
-                          ? cd.canvas->drawingCamera()
-                          : nullptr;
-        canvasCameras.push_back(cam);
-        if (!cam) overlayCanvases.push_back(&cd);
-    }
-
+template <class Context>
+void RenderSystem::drawPasses(const FrameLists& lists, Context& ctx) {
+    Vec2 screen = engine_.input().screenSize;
+    float time = float(engine_.time());
     for (Camera* cam : lists.cameras) {
-        ctx_.begin(cam, cam->worldToSdlScreen(), screen, time);
+        ctx.begin(cam, cam->worldToSdlScreen(), screen, time);
         for (const DrawableDraw& d : lists.drawables)
-            d.drawable->draw(ctx_);
+            d.drawable->draw(ctx);
         for (size_t i = 0; i < lists.canvases.size(); ++i) {
-            if (canvasCameras[i] != cam) continue;
-            ctx_.begin(cam, lists.canvases[i].canvas->spaceToScreen(), screen, time);
-            drawCanvas(lists.canvases[i], ctx_);
+            if (lists.canvasCameras[i] != cam) continue;
+            ctx.begin(cam, lists.canvases[i].canvas->spaceToScreen(), screen, time);
+            drawCanvas(lists.canvases[i], ctx);
         }
     }
 
     Affine2 overlaySpace{1, 0, 0, -1, 0, screen.y};
-    for (const CanvasDraw* cd : overlayCanvases) {
-        ctx_.begin(nullptr, overlaySpace, screen, time);
-        drawCanvas(*cd, ctx_);
+    for (size_t i = 0; i < lists.canvases.size(); ++i) {
+        if (lists.canvasCameras[i]) continue;
+        ctx.begin(nullptr, overlaySpace, screen, time);
+        drawCanvas(lists.canvases[i], ctx);
     }
     auto passes = overlays_;  // a pass may add or remove passes
     for (auto& [id, pass] : passes) {
-        ctx_.begin(nullptr, overlaySpace, screen, time);
-        pass(ctx_);
+        ctx.begin(nullptr, overlaySpace, screen, time);
+        pass(ctx);
     }
-    ++frames_;
 }
 
 SDL_Surface* RenderSystem::readPixels(SDL_Rect rect) {

@@ -18,7 +18,9 @@
 
 namespace quorvel {
 
+class DrawList;
 class World;
+struct FrameLists;
 
 class RenderSystem {
 public:
@@ -37,6 +39,18 @@ public:
     void drawPending() {
         if (pending_) drawNow();
     }
+    // On: a frame that would draw exactly what the last drawn one did is not drawn (the target
+    // still holds that picture) and framesDrawn stays, so a window does not present it either.
+    // What a frame draws is compared call by call (see DrawList), so any change that
+    // reaches the picture counts, whatever made it.
+    void setSkipUnchanged(bool on) {
+        skipUnchanged_ = on;
+        redraw_ = true;
+    }
+    bool skipsUnchanged() const { return skipUnchanged_; }
+    // The next frame is drawn in full, changed or not (a window that lost its picture).
+    void requestRedraw() { redraw_ = true; }
+    uint64_t framesSkipped() const { return skipped_; }
 
     using OverlayPass = std::function<void(RenderContext&)>;
     // A pass drawn after everything else each frame (the toast overlay uses one). Returns an id
@@ -47,7 +61,10 @@ public:
     // Where frames are drawn: null draws into the renderer's own output (the headless
     // surface); the window host gives an offscreen texture of the game's screen size so the
     // last frame can still be read after it has been shown.
-    void setFrameTarget(SDL_Texture* target) { target_ = target; }
+    void setFrameTarget(SDL_Texture* target) {
+        if (target != target_) redraw_ = true;  // a new target holds no picture yet
+        target_ = target;
+    }
     SDL_Texture* frameTarget() const { return target_; }
 
     // Part of the last frame, in SDL pixels (top-left origin), as a new RGBA32 surface with
@@ -61,6 +78,9 @@ public:
 
 private:
     void drawNow();
+    void clearTarget(Color background);
+    template <class Context>
+    void drawPasses(const FrameLists& lists, Context& ctx);
 
     World& engine_;
     bool onlyWhenRead_ = false;
@@ -71,6 +91,11 @@ private:
     std::vector<std::pair<int, OverlayPass>> overlays_;
     int nextOverlayId_ = 1;
     uint64_t frames_ = 0;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;
+    uint64_t lastSignature_ = 0;
+    uint64_t skipped_ = 0;
+    std::unique_ptr<DrawList> list_;
 };
 
 // Makes a render system for `renderer` and sets engine.hooks().render to it; the engine owns

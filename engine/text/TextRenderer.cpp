@@ -253,8 +253,11 @@ int outlineWidth(int pixelSize) {
     return std::max(1, int(std::lround(pixelSize * 0.08f)));
 }
 
+unsigned long long gPicturesMade = 0;
+
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    ++gPicturesMade;
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -385,6 +388,10 @@ void draw(RenderContext& ctx, const std::string& text, const Vec2 corners[4],
         ctx.drawQuad(pic->outline, quad, {0, 0}, {1, 1}, style.outline, Material::Mode::Normal);
     if (style.color.a > 0)
         ctx.drawQuad(pic->fill, quad, {0, 0}, {1, 1}, style.color, Material::Mode::Normal);
+}
+
+unsigned long long picturesMade() {
+    return gPicturesMade;
 }
 
 size_t cachedTextCount() {

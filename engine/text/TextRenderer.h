@@ -35,6 +35,9 @@ std::string fontFor(const std::string& text, bool bold);
 Vec2 measure(const std::string& text, int pixelSize, bool bold);
 // The lines a text breaks into at a pixel size and width (0: no width limit).
 std::vector<std::string> wrapLines(const std::string& text, int pixelSize, bool bold, int maxWidth);
+// How many text pictures have been made since start (a new one may reuse a freed one's
+// address, so whoever compares frames by their textures also compares this).
+unsigned long long picturesMade();
 // How many laid-out texts are cached now, and the most kept.
 size_t cachedTextCount();
 constexpr size_t kTextCacheLimit = 256;

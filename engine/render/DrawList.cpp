@@ -1,0 +1,144 @@
+#include "engine/render/DrawList.h"
+
+#include <cstring>
+
+namespace quorvel {
+
+void DrawList::clear() {
+    h_ = 0xCBF29CE484222325ull;
+    madeTextures_ = false;
+    pass_ = {};
+    passes_.clear();
+    calls_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawList::addFloat(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    add(bits);
+}
+
+void DrawList::addColor(Color c) {
+    addFloat(c.r);
+    addFloat(c.g);
+    addFloat(c.b);
+    addFloat(c.a);
+}
+
+void DrawList::begin(const Camera* camera, Affine2 worldToScreen, Vec2 screen, float time) {
+    pass_ = {camera, worldToScreen, screen, time};
+    passes_.push_back(pass_);
+    Call c{};
+    c.kind = Call::Begin;
+    c.pass = passes_.size() - 1;
+    calls_.push_back(c);
+    add(0xB0);
+    addPointer(camera);
+    for (float f : {worldToScreen.a, worldToScreen.b, worldToScreen.c, worldToScreen.d,
+                    worldToScreen.tx, worldToScreen.ty, screen.x, screen.y})
+        addFloat(f);
+}
+
+SDL_Texture* DrawList::texture(const Sprite& sprite) {
+    bool had = sprite.texture.texture && sprite.texture.renderer == real_.sdl();
+    SDL_Texture* tex = real_.texture(sprite);
+    if (!had && tex) madeTextures_ = true;
+    return tex;
+}
+
+void DrawList::addQuad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint, Material::Mode mode) {
+    for (int i = 0; i < 4; ++i) {
+        addFloat(corners[i].x);
+        addFloat(corners[i].y);
+    }
+    for (float f : {uv0.x, uv0.y, uv1.x, uv1.y})
+        addFloat(f);
+    addColor(tint);
+    add(uint64_t(mode));
+    // The sway moves with the clock.
+    if (mode == Material::Mode::Wind) addFloat(pass_.time);
+}
+
+DrawList::Call& DrawList::quad(Call::Kind kind, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                               Color tint, Material::Mode mode) {
+    Call& c = calls_.emplace_back();
+    c.kind = kind;
+    for (int i = 0; i < 4; ++i)
+        c.corners[i] = corners[i];
+    c.uv0 = uv0;
+    c.uv1 = uv1;
+    c.tint = tint;
+    c.mode = mode;
+    addQuad(corners, uv0, uv1, tint, mode);
+    return c;
+}
+
+void DrawList::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
+                        Material::Mode mode) {
+    add(0xA1);
+    addPointer(tex);
+    quad(Call::Quad, corners, uv0, uv1, tint, mode).texture = tex;
+}
+
+void DrawList::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                          Color tint, Material::Mode mode) {
+    add(0xA2);
+    addPointer(&sprite);
+    addPointer(texture(sprite));
+    quad(Call::Sprite, corners, uv0, uv1, tint, mode).sprite = &sprite;
+}
+
+void DrawList::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
+                            const std::vector<int>& indices, Material::Mode mode) {
+    add(0xA3);
+    addPointer(tex);
+    add(uint64_t(mode));
+    add(vertices.size());
+    for (const RenderVertex& v : vertices) {
+        for (float f : {v.position.x, v.position.y, v.uv.x, v.uv.y})
+            addFloat(f);
+        addColor(v.color);
+    }
+    add(indices.size());
+    for (int i : indices)
+        add(uint64_t(uint32_t(i)));
+    Call& c = calls_.emplace_back();
+    c.kind = Call::Geometry;
+    c.texture = tex;
+    c.mode = mode;
+    c.first = vertices_.size();
+    c.vertexCount = vertices.size();
+    c.firstIndex = indices_.size();
+    c.indexCount = indices.size();
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+}
+
+void DrawList::replay() {
+    for (const Call& c : calls_) {
+        switch (c.kind) {
+            case Call::Begin: {
+                const Pass& p = passes_[c.pass];
+                real_.begin(p.camera, p.toScreen, p.screen, p.time);
+                break;
+            }
+            case Call::Quad:
+                real_.drawQuad(c.texture, c.corners, c.uv0, c.uv1, c.tint, c.mode);
+                break;
+            case Call::Sprite:
+                real_.drawSprite(*c.sprite, c.corners, c.uv0, c.uv1, c.tint, c.mode);
+                break;
+            case Call::Geometry:
+                vertexScratch_.assign(vertices_.begin() + long(c.first),
+                                      vertices_.begin() + long(c.first + c.vertexCount));
+                indexScratch_.assign(indices_.begin() + long(c.firstIndex),
+                                     indices_.begin() + long(c.firstIndex + c.indexCount));
+                real_.drawGeometry(c.texture, vertexScratch_, indexScratch_, c.mode);
+                break;
+        }
+    }
+}
+
+}  // namespace quorvel
