@@ -17,14 +17,13 @@ namespace {
 
 struct Spinner : Behaviour {
     void Update() override { transform().setLocalRotation(transform().localRotation() + 1); }
-};
-
-Routine ticking(int* n) {
-    for (;;) {
-        co_await WaitSeconds{0.05f};
-        ++*n;
+    Routine ticking(int* n) {
+        for (;;) {
+            co_await WaitSeconds{0.05f};
+            ++*n;
+        }
     }
-}
+};
 
 void BM_FrameWithObjects(benchmark::State& state) {
     Registry r;
@@ -36,7 +35,7 @@ void BM_FrameWithObjects(benchmark::State& state) {
         auto* s = go->AddComponent<Spinner>();
         go->AddComponent<BoxCollider2D>()->isTrigger = (i % 2) == 0;
         go->transform().setPosition({float(i % 20), float(i / 20), 0});
-        s->StartCoroutine(ticking(&ticks));
+        s->StartCoroutine(s->ticking(&ticks));
     }
     for (auto _ : state)
         host.step();

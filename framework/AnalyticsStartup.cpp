@@ -11,20 +11,19 @@ void AnalyticsStartup::Start() {
     auto f = AnalyticsService::CheckAndFixDependenciesAsync();
     // Headless runs take the answer at once, so they stay reproducible.
     if (Engine::current()->options().headless) f.wait();
-    StartCoroutine(waitForAnswer(this, f), "analytics");
+    StartCoroutine(waitForAnswer(f), "analytics");
 }
 
-Routine AnalyticsStartup::waitForAnswer(AnalyticsStartup* self,
-                                        std::shared_future<DependencyStatus> f) {
+Routine AnalyticsStartup::waitForAnswer(std::shared_future<DependencyStatus> f) {
     WaitUntil ready{
         [f] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     co_await ready;
     DependencyStatus s = f.get();
     if (s == DependencyStatus::Available)
-        self->app = AnalyticsService::DefaultInstance();
+        app = AnalyticsService::DefaultInstance();
     else
         log::error(std::string("Could not resolve all analytics dependencies: ") + toString(s));
-    self->answered_ = true;
+    answered_ = true;
 }
 
 }  // namespace quorvel

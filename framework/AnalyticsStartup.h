@@ -16,7 +16,7 @@ protected:
     void Start() override;
 
 private:
-    static Routine waitForAnswer(AnalyticsStartup* self, std::shared_future<DependencyStatus> f);
+    Routine waitForAnswer(std::shared_future<DependencyStatus> f);
     bool answered_ = false;
 };
 

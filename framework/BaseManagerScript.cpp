@@ -28,7 +28,7 @@ bool BaseManagerScript::runCommand(const std::string& command) {
         float tenths = 0;
         if (f.size() < 2 || !parseDecimal(f[1], tenths)) return false;
         listDelay = f;
-        StartCoroutine(delayRoutine(this, tenths / 10.0f), "delay");
+        StartCoroutine(delayRoutine(tenths / 10.0f), "delay");
         return true;
     }
     if (word == "aniend") {
@@ -76,10 +76,10 @@ bool BaseManagerScript::runCommand(const std::string& command) {
     return true;  // unknown words are skipped
 }
 
-Routine BaseManagerScript::delayRoutine(BaseManagerScript* self, float seconds) {
+Routine BaseManagerScript::delayRoutine(float seconds) {
     co_await WaitSeconds{seconds};
     // Every waking routine reads the latest delay command.
-    const std::vector<std::string>& d = self->listDelay;
+    const std::vector<std::string>& d = listDelay;
     if (d.size() >= 5 && d[2] == "nextani") {
         if (GameObject* target = Find(d[3]))
             if (auto* a = target->GetComponent<Animator>()) a->Play(d[4], -1, 0);

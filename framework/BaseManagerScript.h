@@ -36,7 +36,7 @@ protected:
 private:
     // Runs one command; false when it is malformed and the rest of the message is dropped.
     bool runCommand(const std::string& command);
-    static Routine delayRoutine(BaseManagerScript* self, float seconds);
+    Routine delayRoutine(float seconds);
 
     bool directLoad_ = false;  // a load without a cover is under way
 };

@@ -18,13 +18,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    StartCoroutine(waitForLocalization(this), "waitForLocalization");
+    StartCoroutine(waitForLocalization(), "waitForLocalization");
 }
 
-Routine GameManager::waitForLocalization(GameManager* self) {
+Routine GameManager::waitForLocalization() {
     WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
     co_await ready;
-    self->startRoutineDone_ = true;
+    startRoutineDone_ = true;
 }
 
 void GameManager::ChangeScene(const std::string& SceneName) {

@@ -42,7 +42,7 @@ protected:
     void Start() override;
 
 private:
-    static Routine waitForLocalization(GameManager* self);
+    Routine waitForLocalization();
     bool startRoutineDone_ = false;
 };
 

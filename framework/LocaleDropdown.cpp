@@ -13,13 +13,13 @@ void LocaleDropdown::Start() {
     if (Localization::instance().isInitialized())
         fill();
     else
-        StartCoroutine(fillWhenReady(this), "fillWhenReady");
+        StartCoroutine(fillWhenReady(), "fillWhenReady");
 }
 
-Routine LocaleDropdown::fillWhenReady(LocaleDropdown* self) {
+Routine LocaleDropdown::fillWhenReady() {
     WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
     co_await ready;
-    self->fill();
+    fill();
 }
 
 void LocaleDropdown::fill() {

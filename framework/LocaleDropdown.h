@@ -24,7 +24,7 @@ protected:
 
 private:
     void fill();
-    static Routine fillWhenReady(LocaleDropdown* self);
+    Routine fillWhenReady();
 };
 
 }  // namespace quorvel

@@ -40,7 +40,7 @@ void ShakeObject::FixedUpdate() {
         currentCycleTime -= Time::fixedDeltaTime();
         return;
     }
-    playingBurst = StartCoroutine(burst(this), "burst");
+    playingBurst = StartCoroutine(burst(), "burst");
     currentCycleTime = randomRange(minCycleTime, maxCycleTime);
 }
 
@@ -56,15 +56,15 @@ void ShakeObject::shake() {
     transform().setRotation(rotation.degrees);
 }
 
-Routine ShakeObject::burst(ShakeObject* self) {
-    self->isBurstRunning = true;
-    for (int i = 0; i < self->frequencyLoopCount; ++i) {
-        self->shake();
+Routine ShakeObject::burst() {
+    isBurstRunning = true;
+    for (int i = 0; i < frequencyLoopCount; ++i) {
+        shake();
         PelaAPI::WaitAPI::TimedWait pause =
-            PelaAPI::WaitAPI::Seconds(randomRange(self->minFrequency, self->maxFrequency));
+            PelaAPI::WaitAPI::Seconds(randomRange(minFrequency, maxFrequency));
         co_await pause;
     }
-    self->isBurstRunning = false;
+    isBurstRunning = false;
     co_await NextFrame{};
 }
 

@@ -38,7 +38,7 @@ protected:
 
 private:
     void shake();
-    static Routine burst(ShakeObject* self);
+    Routine burst();
     float rotationW_ = 1;  // the w of `rotation`; a tilt only changes z
 };
 

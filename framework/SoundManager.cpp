@@ -49,7 +49,7 @@ void SoundManager::restoreVolumes() {
 void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, uint64_t delay,
                         std::function<void()> after, float speed) {
     (void)delay;  // every caller passes 0
-    if (after) AfterPlayCo = StartCoroutine(afterPlay(this, 1.0f, std::move(after)), "afterPlay");
+    if (after) AfterPlayCo = StartCoroutine(afterPlay(1.0f, std::move(after)), "afterPlay");
     AudioClipPtr clip = soundContainer ? soundContainer->find(clipName) : nullptr;
     if (oneShot) {
         if (!effectSource) return;
@@ -73,13 +73,13 @@ void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, ui
     bgmSource->Play();
 }
 
-Routine SoundManager::afterPlay(SoundManager* self, float wait, std::function<void()> after) {
+Routine SoundManager::afterPlay(float wait, std::function<void()> after) {
     while (wait > 0) {
         co_await NextFrame{};
         wait -= Time::deltaTime();
     }
     after();
-    self->AfterPlayCo = {};
+    AfterPlayCo = {};
 }
 
 void SoundManager::StopAfter() {

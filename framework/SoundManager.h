@@ -37,7 +37,7 @@ protected:
 private:
     // Puts back the volumes (and mute flags) stored by the last run.
     void restoreVolumes();
-    static Routine afterPlay(SoundManager* self, float wait, std::function<void()> after);
+    Routine afterPlay(float wait, std::function<void()> after);
 };
 
 }  // namespace quorvel

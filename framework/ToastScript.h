@@ -17,7 +17,7 @@ public:
     void ShowToast(const std::string& tableName, const std::string& key);
 
 private:
-    static Routine showNextFrame(std::string text);
+    Routine showNextFrame(std::string text);
 };
 
 }  // namespace quorvel

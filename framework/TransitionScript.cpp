@@ -73,17 +73,17 @@ void TransitionScript::startTransition2(STATE kind, GameObject*, const std::stri
 void TransitionScript::endClosing() {
     bTransition = false;
     if (!sceneName.empty()) {
-        StartCoroutine(sceneChange(this), "sceneChange");
+        StartCoroutine(sceneChange(), "sceneChange");
         return;
     }
     TransitionMode = 1;
     if (closecallback) closecallback();
 }
 
-Routine TransitionScript::sceneChange(TransitionScript* self) {
+Routine TransitionScript::sceneChange() {
     co_await WaitSeconds{0.1f};
-    self->TransitionMode = 1;
-    GameManager::Instance()->ChangeScene(self->sceneName);
+    TransitionMode = 1;
+    GameManager::Instance()->ChangeScene(sceneName);
 }
 
 void TransitionScript::OnSceneLoadFailed(const std::string&) {

@@ -39,7 +39,7 @@ public:
     void OnSceneLoadFailed(const std::string& name) override;
 
 private:
-    static Routine sceneChange(TransitionScript* self);
+    Routine sceneChange();
     // False when there is nothing to play (no animator, no such state, an unknown kind).
     bool playState(const char* state);
 };

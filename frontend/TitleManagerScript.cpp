@@ -47,7 +47,7 @@ void TitleManagerScript::Start() {
     if (Localization::instance().isInitialized())
         showTitleArt();
     else
-        StartCoroutine(showTitleArtWhenReady(this), "showTitleArtWhenReady");
+        StartCoroutine(showTitleArtWhenReady(), "showTitleArtWhenReady");
     SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
 }
 
@@ -57,10 +57,10 @@ void TitleManagerScript::showTitleArt() {
             sr->sprite = Engine::current()->resources().sprite("Title/" + titleCode() + "/T_1");
 }
 
-Routine TitleManagerScript::showTitleArtWhenReady(TitleManagerScript* self) {
+Routine TitleManagerScript::showTitleArtWhenReady() {
     WaitUntil ready{[] { return Localization::instance().isInitialized(); }};
     co_await ready;
-    self->showTitleArt();
+    showTitleArt();
 }
 
 void TitleManagerScript::hideTilesWithoutLinks() {

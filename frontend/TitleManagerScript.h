@@ -40,7 +40,7 @@ protected:
 private:
     void showTitleArt();
     void hideTilesWithoutLinks();
-    static Routine showTitleArtWhenReady(TitleManagerScript* self);
+    Routine showTitleArtWhenReady();
     int scrollVal = 0;  // 1 while the scroll view is open or opening
     RoutineHandle closeWatch_;
 };

@@ -172,25 +172,23 @@ void HairScript::selectHair() {
     bDelay = false;
     // One fade at a time: a second selection restarts it instead of running two.
     StopCoroutine(kFadeRoutine);
-    StartCoroutine(blackHair(Handle<HairScript>(this)), kFadeRoutine);
+    StartCoroutine(blackHair(), kFadeRoutine);
 }
 
-Routine HairScript::blackHair(Handle<HairScript> self) {
-    if (!self) co_return;
-    self->time = 0;
-    Hsv hsv = toHsv(self->firstColor);
-    hsv.v = self->start + (self->end - self->start) * std::clamp(self->time, 0.0f, 1.0f);
+Routine HairScript::blackHair() {
+    time = 0;
+    Hsv hsv = toHsv(firstColor);
+    hsv.v = start + (end - start) * std::clamp(time, 0.0f, 1.0f);
     while (hsv.v > 0) {
-        const float fade = self->fadeTime > 0 ? self->fadeTime : 1e-6f;
-        self->time += Time::deltaTime() / fade;
-        hsv.v = self->start + (self->end - self->start) * std::clamp(self->time, 0.0f, 1.0f);
-        self->setRendererColor(fromHsv({hsv.h, hsv.s, std::max(hsv.v, 0.0f)}));
+        const float fade = fadeTime > 0 ? fadeTime : 1e-6f;
+        time += Time::deltaTime() / fade;
+        hsv.v = start + (end - start) * std::clamp(time, 0.0f, 1.0f);
+        setRendererColor(fromHsv({hsv.h, hsv.s, std::max(hsv.v, 0.0f)}));
         co_await NextFrame{};
-        if (!self) co_return;
     }
-    self->bDelay = true;
-    self->delayTime = 0;
-    self->setRendererColor(self->firstColor);
+    bDelay = true;
+    delayTime = 0;
+    setRendererColor(firstColor);
 }
 
 void HairScript::Update() {

@@ -49,7 +49,7 @@ public:
     static constexpr const char* kFadeRoutine = "blackHair";
 
 private:
-    static Routine blackHair(Handle<HairScript> self);
+    Routine blackHair();
     void setRendererColor(Color c);
     SpriteRenderer* renderer() const;
 };

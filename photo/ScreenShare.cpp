@@ -82,14 +82,14 @@ void ScreenShare::CameraButton(int param) {
             break;
         case 1:
             playEffect("button");
-            StartCoroutine(saveRoutine(this), "save");
+            StartCoroutine(saveRoutine(), "save");
             break;
         case 2: {
             playEffect("button");
             // Sharing leaves the game: a grown-up answers the gate first.
             Handle<ScreenShare> self(this);
             ParentalGate::ask([self](bool passed) {
-                if (passed && self) self->StartCoroutine(shareRoutine(self), "share");
+                if (passed && self) self->StartCoroutine(self->shareRoutine(), "share");
             });
             break;
         }
@@ -154,7 +154,7 @@ void ScreenShare::OnPostRender() {
     if (!_willTakeScreenShot) return;
     _willTakeScreenShot = false;
     capture();
-    StartCoroutine(flashRoutine(this), "flash");
+    StartCoroutine(flashRoutine(), "flash");
     setActive(PanelObject, true);
     setActive(photoObject, true);
 }
@@ -176,36 +176,34 @@ void ScreenShare::capture() {
         if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite = texture2D;
 }
 
-Routine ScreenShare::flashRoutine(Handle<ScreenShare> self) {
-    if (!self || !self->flashObject) co_return;
-    Color c = self->flashImage ? self->flashImage->color : Color::white();
+Routine ScreenShare::flashRoutine() {
+    if (!flashObject) co_return;
+    Color c = flashImage ? flashImage->color : Color::white();
     playEffect("camera");
-    self->flashObject->SetActive(true);
+    flashObject->SetActive(true);
     static constexpr float kAlphas[] = {0.5f, 1.0f, 0.75f, 0.5f};
     for (float alpha : kAlphas) {
-        if (!self) co_return;
         c.a = alpha;
-        if (self->flashImage) self->flashImage->color = c;
+        if (flashImage) flashImage->color = c;
         co_await EndOfFrame{};
     }
-    if (self && self->flashObject) self->flashObject->SetActive(false);
+    if (flashObject) flashObject->SetActive(false);
 }
 
-Routine ScreenShare::saveRoutine(Handle<ScreenShare> self) {
+Routine ScreenShare::saveRoutine() {
     co_await EndOfFrame{};
-    if (!self || !self->texture2D) co_return;
+    if (!texture2D) co_return;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     Platform& platform = Platform::current();
-    int shot = self->shot_;
-    std::vector<uint8_t> png =
-        self->png_.empty() ? ScreenCapture::encodePng(*self->texture2D) : self->png_;
-    GalleryPermission answer =
-        platform.saveImageToGallery(std::move(png), kAlbumName, galleryFileName(local),
-                                    [self, shot](const GallerySaveResult& r) {
-                                        if (self) self->saved(r, shot);
-                                    });
+    int shot = shot_;
+    std::vector<uint8_t> png = png_.empty() ? ScreenCapture::encodePng(*texture2D) : png_;
+    GalleryPermission answer = platform.saveImageToGallery(
+        std::move(png), kAlbumName, galleryFileName(local),
+        [self = Handle<ScreenShare>(this), shot](const GallerySaveResult& r) {
+            if (self) self->saved(r, shot);
+        });
     // Refused: the place to grant it, where there is one. Granted: the notice waits for the
     // file to be written.
     if (answer != GalleryPermission::Granted && platform.canOpenSettings()) platform.openSettings();
@@ -216,9 +214,9 @@ void ScreenShare::saved(const GallerySaveResult& result, int shot) {
     showNotice(result.saved ? popupGalleryObject : popupSaveFailedObject, shot);
 }
 
-Routine ScreenShare::shareRoutine(Handle<ScreenShare> self) {
+Routine ScreenShare::shareRoutine() {
     co_await EndOfFrame{};
-    if (self) self->sharePhoto();
+    sharePhoto();
 }
 
 void ScreenShare::sharePhoto() {

@@ -67,9 +67,9 @@ private:
     void saved(const GallerySaveResult& result, int shot);
     // Hands the photo to the share sheet; where a share request starts.
     void sharePhoto();
-    static Routine flashRoutine(Handle<ScreenShare> self);
-    static Routine saveRoutine(Handle<ScreenShare> self);
-    static Routine shareRoutine(Handle<ScreenShare> self);
+    Routine flashRoutine();
+    Routine saveRoutine();
+    Routine shareRoutine();
 };
 
 }  // namespace quorvel

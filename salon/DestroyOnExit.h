@@ -9,9 +9,6 @@ namespace quorvel {
 class DestroyOnExit : public StateMachineBehaviour {
 public:
     void OnStateEnter(Animator& animator, int layer) override;
-
-private:
-    static Routine destroyLater(Handle<GameObject> target, float seconds);
 };
 
 }  // namespace quorvel

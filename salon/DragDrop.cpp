@@ -174,30 +174,30 @@ void DragDrop::gotoPlace() {
     setSensorCollider(false);
     if (flight_) StopCoroutine(flight_);
     flying_ = true;
-    flight_ = StartCoroutine(returnFlight(this, kHomeSpeed), "returnFlight");
+    flight_ = StartCoroutine(returnFlight(kHomeSpeed), "returnFlight");
 }
 
-Routine DragDrop::returnFlight(DragDrop* self, float speed) {
+Routine DragDrop::returnFlight(float speed) {
     co_await NextFrame{};
-    Transform& t = self->transform();
+    Transform& t = transform();
     for (;;) {
         // Home where the table is now, should it still be sliding.
-        self->org_pos = self->homeNow();
+        org_pos = homeNow();
         Vec3 p = t.position();
-        float dx = self->org_pos.x - p.x, dy = self->org_pos.y - p.y;
+        float dx = org_pos.x - p.x, dy = org_pos.y - p.y;
         if (std::sqrt(dx * dx + dy * dy) <= kHomeReach) break;
         float dt = Engine::current() ? Engine::current()->deltaTime() : 0;
         float f = std::clamp(speed * dt, 0.0f, 1.0f);
         t.setPosition({p.x + dx * f, p.y + dy * f, 0});
         co_await EndOfFrame{};
     }
-    t.SetSiblingIndex(self->zorder);
+    t.SetSiblingIndex(zorder);
     if (Transform* table = t.parent()) table->SetSiblingIndex(0);
-    self->finishTurn();
+    finishTurn();
 
     co_await WaitSeconds{kShakeAgainAfter};
-    MainGameScript* m = self->mgs.get();
-    if (!self->bDragIng && m && isWashingState(m->gameState)) m->startShake(0);
+    MainGameScript* m = mgs.get();
+    if (!bDragIng && m && isWashingState(m->gameState)) m->startShake(0);
 }
 
 void DragDrop::directEnd() {

@@ -68,7 +68,7 @@ private:
     void backHome();
     // The end of a turn: home, raycasts back, "init", the tool's next-step check, STAY.
     void finishTurn();
-    static Routine returnFlight(DragDrop* self, float speed);
+    Routine returnFlight(float speed);
 
     bool inTurn_ = false;
     Vec3 homeLocal_{};     // the home in the table's space

@@ -85,7 +85,7 @@ void SimpleObjectScript::runAction(GameObject* piece) {
     }
     setPlayAni(state, -1, 1);
     StopCoroutine("move");
-    StartCoroutine(moveTo(this, target, speed), "move");
+    StartCoroutine(moveTo(target, speed), "move");
 }
 
 void SimpleObjectScript::cut(GameObject* piece, Vec2& target) {
@@ -168,15 +168,15 @@ void SimpleObjectScript::AniEnd() {
     }
 }
 
-Routine SimpleObjectScript::moveTo(Handle<SimpleObjectScript> self, Vec2 target, float speed) {
+Routine SimpleObjectScript::moveTo(Vec2 target, float speed) {
     co_await NextFrame{};
-    while (self) {
-        RectTransform* rect = rectOf(self->gameObject());
+    for (;;) {
+        RectTransform* rect = rectOf(gameObject());
         if (!rect) co_return;
         Vec2 d = target - rect->anchoredPosition;
         float dist = d.length();
         if (dist <= 1) {
-            self->AniEnd();
+            AniEnd();
             co_return;
         }
         Engine* e = Engine::current();

@@ -44,7 +44,7 @@ public:
 private:
     void cut(GameObject* piece, Vec2& target);
     void grow(GameObject* piece, Vec2& target, float& speed);
-    static Routine moveTo(Handle<SimpleObjectScript> self, Vec2 target, float speed);
+    Routine moveTo(Vec2 target, float speed);
 };
 
 }  // namespace quorvel

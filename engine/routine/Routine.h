@@ -1,13 +1,23 @@
 #pragma once
 // Timed routines on C++20 coroutines. A routine suspends on one of the waits below and is
-// resumed by the engine at the matching frame point. Lambda coroutines must not capture:
-// pass values as parameters.
+// resumed by the engine at the matching frame point.
+//
+// One way to write them: a routine is a member coroutine of the component that starts it. The
+// scheduler ties the routine to that component and destroys its frame when the component is
+// destroyed or its object deactivated; destruction and scene changes happen at frame points,
+// never inside a routine. So `this` is valid whenever the routine runs. Any other object it
+// holds as a Handle<T>, checked after each wait. A routine that is not a member of a component,
+// or that takes a pointer or a reference to an engine object, does not compile; a component
+// refuses to start another one's routine.
+
+#include "engine/core/Object.h"
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace quorvel {
 
@@ -26,10 +36,49 @@ struct RoutineState;
 
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, AfterPhysics, Until };
 
+// What a routine's parameters may be; the coroutine's promise sees them, `*this` first for a
+// member coroutine.
+namespace routine_rules {
+template <class T>
+inline constexpr bool isObject = std::is_base_of_v<Object, std::remove_cvref_t<T>>;
+// Safe to keep across a wait: not an engine object by pointer or by reference.
+template <class T>
+inline constexpr bool keepable =
+    !isObject<T> && !(std::is_pointer_v<std::remove_cvref_t<T>> &&
+                      isObject<std::remove_pointer_t<std::remove_cvref_t<T>>>);
+
+template <class... Params>
+struct Check {
+    static constexpr bool member = false;
+    static constexpr bool handlesOnly = true;
+};
+template <class Self, class... Rest>
+struct Check<Self, Rest...> {
+    static constexpr bool member = isObject<Self>;
+    static constexpr bool handlesOnly = (keepable<Rest> && ...);
+};
+
+template <class First, class... Rest>
+First& first(First& f, Rest&...) {
+    return f;
+}
+}  // namespace routine_rules
+
 class Routine {
 public:
     struct promise_type {
+        template <class... Params>
+        explicit promise_type(Params&... params) {
+            using Check = routine_rules::Check<Params...>;
+            static_assert(Check::member,
+                          "a routine is a member coroutine of the component that starts it");
+            static_assert(Check::handlesOnly,
+                          "a routine holds other engine objects as Handle<T>, not by pointer or "
+                          "reference");
+            if constexpr (Check::member) owner = routine_rules::first(params...).id();
+        }
         RoutineState* state = nullptr;
+        ObjectId owner;  // the component whose member the routine is
         WaitKind wait = WaitKind::None;
         float seconds = 0;
         bool realtime = false;
@@ -102,6 +151,8 @@ public:
         return h;
     }
     explicit operator bool() const { return bool(handle_); }
+    // The component the routine is a member of.
+    ObjectId owner() const { return handle_ ? handle_.promise().owner : ObjectId{}; }
 
 private:
     std::coroutine_handle<promise_type> handle_;

@@ -1,5 +1,6 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/GameObject.h"
@@ -52,6 +53,12 @@ int Behaviour::executionOrder() const {
 RoutineHandle Behaviour::StartCoroutine(Routine routine, const std::string& name) {
     World* e = World::current();
     if (!e || !gameObject().activeInHierarchy()) return {};  // inactive objects run none
+    if (routine && routine.owner() != id()) {
+        // Its `this` would not be watched: it could run on after its own component is gone.
+        log::error("a routine of another component was started on " + gameObject().name + " (" +
+                   name + "); it does not run");
+        return {};
+    }
     return e->scheduler().start(id(), std::move(routine), name);
 }
 
@@ -65,6 +72,15 @@ void Behaviour::StopCoroutine(const std::string& name) {
 
 void Behaviour::StopAllCoroutines() {
     if (World* e = World::current()) e->scheduler().stopAll(id());
+}
+
+void Behaviour::destroyObjectAfter(float seconds, const std::string& name) {
+    StartCoroutine(destroyObjectLater(seconds), name);
+}
+
+Routine Behaviour::destroyObjectLater(float seconds) {
+    co_await WaitSeconds{seconds};
+    Destroy(&gameObject());
 }
 
 }  // namespace quorvel

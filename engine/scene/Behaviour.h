@@ -61,6 +61,8 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopCoroutine(const std::string& name);
     void StopAllCoroutines();
+    // Removes this component's object after `seconds` of game time, in a routine of `name`.
+    void destroyObjectAfter(float seconds, const std::string& name);
 
     int executionOrder() const;
     uint64_t creationSeq() const { return seq_; }
@@ -79,6 +81,7 @@ public:
     bool takesPart(Pass pass) const { return !passes_ || (*passes_ & pass) != 0; }
 
 private:
+    Routine destroyObjectLater(float seconds);
     friend class Engine;  // drives the lifecycle (engine/runtime)
     friend class GameObject;
     void sitOut(Pass pass);

@@ -33,31 +33,37 @@ public:
     void OnPostRender() override { note(label + ".OnPostRender"); }
     void OnDisable() override { note(label + ".OnDisable"); }
     void OnDestroy() override { note(label + ".OnDestroy"); }
+
+    // Routines of its own, as every component writes them.
+    Routine waitsOnce(int kind) {
+        switch (kind) {
+            case 0:
+                co_await NextFrame{};
+                note("routine.NextFrame");
+                break;
+            case 1:
+                co_await EndOfFrame{};
+                note("routine.EndOfFrame");
+                break;
+            case 2:
+                co_await AfterPhysicsStep{};
+                note("routine.AfterPhysicsStep");
+                break;
+        }
+    }
+    Routine ticker(int* count, float interval) {
+        for (;;) {
+            co_await WaitSeconds{interval};
+            ++*count;
+        }
+    }
+    Routine stopsItself(int* after) {
+        co_await NextFrame{};
+        StopAllCoroutines();
+        co_await NextFrame{};
+        ++*after;
+    }
 };
-
-Routine waitsOnce(int kind) {
-    switch (kind) {
-        case 0:
-            co_await NextFrame{};
-            note("routine.NextFrame");
-            break;
-        case 1:
-            co_await EndOfFrame{};
-            note("routine.EndOfFrame");
-            break;
-        case 2:
-            co_await AfterPhysicsStep{};
-            note("routine.AfterPhysicsStep");
-            break;
-    }
-}
-
-Routine ticker(int* count, float interval) {
-    for (;;) {
-        co_await WaitSeconds{interval};
-        ++*count;
-    }
-}
 
 struct Fixture : ::testing::Test {
     Registry registry;
@@ -91,9 +97,9 @@ TEST_F(Fixture, OneFrameRunsItsStepsInOrder) {
     Recorder* r = spawn("a");
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // woken at once
     log.clear();
-    r->StartCoroutine(waitsOnce(0));
-    r->StartCoroutine(waitsOnce(1));
-    r->StartCoroutine(waitsOnce(2));
+    r->StartCoroutine(r->waitsOnce(0));
+    r->StartCoroutine(r->waitsOnce(1));
+    r->StartCoroutine(r->waitsOnce(2));
     host->step();
     EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "routine.AfterPhysicsStep",
                                              "a.Update", "routine.NextFrame", "a.LateUpdate",
@@ -245,7 +251,7 @@ TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
 TEST_F(Fixture, TimeScaleZeroFreezesGameTimeWaits) {
     Recorder* r = spawn("a");
     int ticks = 0;
-    r->StartCoroutine(ticker(&ticks, 0.1f));
+    r->StartCoroutine(r->ticker(&ticks, 0.1f));
     host->runSeconds(0.5f);
     EXPECT_EQ(ticks, 5);
     Time::setTimeScale(0);
@@ -263,8 +269,8 @@ TEST_F(Fixture, TimedWaitsCarryTheirOvershoot) {
     host = std::make_unique<HeadlessHost>(registry, c);
     Recorder* r = spawn("a");
     int ticks = 0;
-    r->StartCoroutine(ticker(&ticks, 0.05f));  // 3 frames each, but never in step
-    host->step(600);                           // 10 s
+    r->StartCoroutine(r->ticker(&ticks, 0.05f));  // 3 frames each, but never in step
+    host->step(600);                              // 10 s
     EXPECT_NEAR(ticks, 200, 1);
 }
 
@@ -272,9 +278,9 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
     GameObject* go = nullptr;
     Recorder* r = spawn("a", &go);
     int byHandle = 0, byName = 0, other = 0;
-    RoutineHandle h = r->StartCoroutine(ticker(&byHandle, 0.02f));
-    r->StartCoroutine(ticker(&byName, 0.02f), "named");
-    r->StartCoroutine(ticker(&other, 0.02f), "other");
+    RoutineHandle h = r->StartCoroutine(r->ticker(&byHandle, 0.02f));
+    r->StartCoroutine(r->ticker(&byName, 0.02f), "named");
+    r->StartCoroutine(r->ticker(&other, 0.02f), "other");
     host->step(2);
     EXPECT_TRUE(h.running());
     r->StopCoroutine(h);
@@ -295,7 +301,7 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
     EXPECT_EQ(other, ob);
 
     int last = 0;
-    r->StartCoroutine(ticker(&last, 0.02f));
+    r->StartCoroutine(r->ticker(&last, 0.02f));
     host->step(2);
     Destroy(go);
     host->step();
@@ -305,19 +311,23 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
     EXPECT_EQ(engine().scheduler().count(), 0u);
 }
 
-Routine stopsItself(Behaviour* self, int* after) {
-    co_await NextFrame{};
-    self->StopAllCoroutines();
-    co_await NextFrame{};
-    ++*after;
-}
-
 TEST_F(Fixture, ARoutineStoppedWhileRunningNeverResumes) {
     Recorder* r = spawn("a");
     int after = 0;
-    r->StartCoroutine(stopsItself(r, &after));
+    r->StartCoroutine(r->stopsItself(&after));
     host->step(4);
     EXPECT_EQ(after, 0);
+    EXPECT_EQ(engine().scheduler().count(), 0u);
+}
+
+TEST_F(Fixture, AComponentRefusesARoutineOfAnotherComponent) {
+    // Tied to `a`, b's routine would run on after b is gone.
+    Recorder* a = spawn("a");
+    Recorder* b = spawn("b");
+    int ticks = 0;
+    EXPECT_FALSE(a->StartCoroutine(b->ticker(&ticks, 0.02f)));
+    host->step(5);
+    EXPECT_EQ(ticks, 0);
     EXPECT_EQ(engine().scheduler().count(), 0u);
 }
 
