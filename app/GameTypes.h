@@ -4,6 +4,7 @@
 
 #include "character/CharacterTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/EngineTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "hair/HairTypes.h"

@@ -5,6 +5,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Transform.h"
 #include "framework/FrameworkTypes.h"
 #include "tests/support/GameTypes.h"

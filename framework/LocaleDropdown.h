@@ -4,8 +4,8 @@
 // "LanguageIdx", so the next start speaks it too.
 
 #include "engine/scene/Behaviour.h"
-#include "engine/text/Text.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 // and the back key cancel.
 
 #include "engine/scene/Behaviour.h"
-#include "engine/text/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/BaseManagerScript.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "hair/AccHairPinScript.h"
 #include "hair/AccHeadbandScript.h"

@@ -1,6 +1,7 @@
 #include "photo/PhotoTypes.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 #include "photo/ScreenShare.h"
 
 namespace quorvel {

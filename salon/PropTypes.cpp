@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "framework/BaseManagerScript.h"
 #include "salon/DestroyOnExit.h"

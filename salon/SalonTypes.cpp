@@ -2,6 +2,7 @@
 
 #include "character/EquipVisualComponent.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "framework/BaseManagerScript.h"
 #include "hair/ColorScript.h"

@@ -1,6 +1,7 @@
 #include "tools/ToolTypes.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "tools/BaseObjectScript.h"
 #include "tools/DryerScript.h"

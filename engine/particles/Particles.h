@@ -11,10 +11,6 @@ class Registry;
 // A second call on the same engine does nothing.
 void installParticles(World& engine);
 
-// ParticleSystem and TrailRenderer with their fields, methods and enums (SimulationSpace,
-// ShapeType). Calling it again on the same registry does nothing.
-void registerParticleTypes(Registry& registry);
-
 // Restarts the sequence of particle seeds (the --seed option, tests).
 void setParticleSeed(unsigned seed);
 

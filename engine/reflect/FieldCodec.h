@@ -17,7 +17,6 @@
 
 namespace quorvel {
 
-class GameObject;
 class Resources;
 class Registry;
 struct EnumInfo;
@@ -30,7 +29,9 @@ public:
     // An object path, resolved once the whole tree exists. `assign` gets the object and
     // returns an error text, or "" when it accepted it.
     virtual void deferObjectRef(const std::string& ref, const std::string& jsonPath,
-                                std::function<std::string(GameObject*)> assign) = 0;
+                                std::function<std::string(Object*)> assign) = 0;
+    // The first component of `owner` (an object this context resolved) that `is` accepts.
+    virtual Object* componentOf(Object& owner, const std::function<bool(Object&)>& is) = 0;
     virtual Resources& resources() = 0;
     virtual const Registry& registry() = 0;
     virtual const std::string& file() const = 0;
@@ -164,11 +165,9 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-template <class T>
-class Handle;
-class Component;
-
-// Object references: a path in the scene, or null.
+// Object references: a path in the scene, or null. The context resolves the path to an
+// object and finds components on it; a Handle to something that is not that object itself
+// takes the first of its components that is one.
 template <class T>
 struct FieldCodec<Handle<T>> {
     static bool read(Handle<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
@@ -176,31 +175,19 @@ struct FieldCodec<Handle<T>> {
         if (j.is_null()) return true;
         if (!j.is_string()) return ctx.fail(path, "expected an object path or null");
         Handle<T>* target = &out;
-        ctx.deferObjectRef(j.get<std::string>(), path, [target](GameObject* o) -> std::string {
-            if constexpr (std::is_same_v<T, GameObject>) {
-                *target = Handle<GameObject>(o);
-                return "";
-            } else {
-                T* c = findComponentOf<T>(o);
-                if (!c) return "the object has no " + typeNameOf(typeid(T)) + " component";
-                *target = Handle<T>(c);
+        LoadContext* c = &ctx;  // the context resolves its own deferred references
+        ctx.deferObjectRef(j.get<std::string>(), path, [target, c](Object* o) -> std::string {
+            if (T* self = dynamic_cast<T*>(o)) {
+                *target = Handle<T>(self);
                 return "";
             }
+            Object* found = c->componentOf(*o, [](Object& x) { return dynamic_cast<T*>(&x); });
+            if (!found) return "the object has no " + typeNameOf(typeid(T)) + " component";
+            *target = Handle<T>(static_cast<T*>(found));
+            return "";
         });
         return true;
     }
-    template <class U>
-    static U* findComponentOf(GameObject* o);
 };
 
-}  // namespace quorvel
-
-#include "engine/scene/GameObject.h"
-
-namespace quorvel {
-template <class T>
-template <class U>
-U* FieldCodec<Handle<T>>::findComponentOf(GameObject* o) {
-    return o->GetComponent<U>();
-}
 }  // namespace quorvel

@@ -113,7 +113,7 @@ bool Registry::anyTypeHasMethod(const std::string& name) const {
     });
 }
 
-std::unique_ptr<Component> Registry::create(const TypeInfo& t) const {
+std::unique_ptr<Object> Registry::create(const TypeInfo& t) const {
     return t.factory ? t.factory() : nullptr;
 }
 

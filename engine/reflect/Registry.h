@@ -1,5 +1,6 @@
 #pragma once
-// Maps the type, field, enum and method names that data files use to C++.
+// Maps the type, field, enum and method names that data files use to C++. It describes
+// Objects (core): the scene's components are what it makes, but it needs nothing of the scene.
 //
 //   registry.type<MainGameScript>("MainGameScript").base<BaseManagerScript>()
 //       .field("gameGroup", &MainGameScript::gameGroup)
@@ -7,8 +8,8 @@
 //       .executionOrder(0);
 
 #include "engine/core/Json.h"
+#include "engine/core/Object.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/scene/Component.h"
 
 #include <functional>
 #include <map>
@@ -19,8 +20,6 @@
 
 namespace quorvel {
 
-class GameObject;
-
 enum class ArgKind { None, String, Int, Float, Bool, Object };
 
 struct MethodArg {
@@ -28,7 +27,7 @@ struct MethodArg {
     std::string s;
     int i = 0;
     float f = 0;
-    GameObject* object = nullptr;
+    Object* object = nullptr;  // an object of the scene, when kind is Object
     static MethodArg none() { return {}; }
     static MethodArg of(std::string v) {
         MethodArg a;
@@ -50,7 +49,7 @@ struct MethodArg {
         a.i = int(v);
         return a;
     }
-    static MethodArg of(GameObject* v) {
+    static MethodArg of(Object* v) {
         MethodArg a;
         a.kind = ArgKind::Object;
         a.object = v;
@@ -60,20 +59,20 @@ struct MethodArg {
 
 struct FieldInfo {
     std::string name;
-    std::function<bool(Component&, const Json&, LoadContext&, const std::string&)> read;
+    std::function<bool(Object&, const Json&, LoadContext&, const std::string&)> read;
 };
 
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const MethodArg&)> call;
+    std::function<void(Object&, const MethodArg&)> call;
 };
 
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     std::type_index cppType = typeid(void);
-    std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
+    std::function<std::unique_ptr<Object>()> factory;  // empty for abstract types
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     int order = 0;
@@ -96,6 +95,7 @@ class Registry;
 template <class T>
 class TypeBuilder {
 public:
+    static_assert(std::is_base_of_v<Object, T>, "the registry describes Objects");
     TypeBuilder(Registry& r, TypeInfo& t) : r_(r), t_(t) {}
 
     // The base must already be registered: a missing one throws, naming both types, so a
@@ -107,8 +107,7 @@ public:
     TypeBuilder& field(const std::string& name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         t_.fields.push_back(
-            {name,
-             [member](Component& c, const Json& j, LoadContext& ctx, const std::string& path) {
+            {name, [member](Object& c, const Json& j, LoadContext& ctx, const std::string& path) {
                  return FieldCodec<M>::read(static_cast<T&>(c).*member, j, ctx, path);
              }});
         return *this;
@@ -117,9 +116,8 @@ public:
     template <class C, class R>
     TypeBuilder& method(const std::string& name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        t_.methods.push_back({name, ArgKind::None, [fn](Component& c, const MethodArg&) {
-                                  (static_cast<T&>(c).*fn)();
-                              }});
+        t_.methods.push_back({name, ArgKind::None,
+                              [fn](Object& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class C, class R, class A>
@@ -135,12 +133,13 @@ public:
             kind = ArgKind::Int;
         else if constexpr (std::is_floating_point_v<Arg>)
             kind = ArgKind::Float;
-        else if constexpr (std::is_same_v<Arg, GameObject*>)
+        else if constexpr (std::is_pointer_v<Arg> &&
+                           std::is_base_of_v<Object, std::remove_pointer_t<Arg>>)
             kind = ArgKind::Object;
         else
             static_assert(sizeof(Arg) == 0, "unsupported method argument");
         t_.methods.push_back(
-            {name, kind, [fn](Component& c, const MethodArg& a) {
+            {name, kind, [fn](Object& c, const MethodArg& a) {
                  T& self = static_cast<T&>(c);
                  if constexpr (std::is_same_v<Arg, std::string>)
                      (self.*fn)(a.s);
@@ -153,7 +152,7 @@ public:
                  else if constexpr (std::is_floating_point_v<Arg>)
                      (self.*fn)(static_cast<Arg>(a.kind == ArgKind::Int ? float(a.i) : a.f));
                  else
-                     (self.*fn)(a.object);
+                     (self.*fn)(dynamic_cast<Arg>(a.object));
              }});
         return *this;
     }
@@ -179,7 +178,7 @@ public:
     TypeBuilder<T> type(const std::string& name) {
         TypeInfo& t = add(name, typeid(T));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            t.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            t.factory = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         return TypeBuilder<T>(*this, t);
     }
 
@@ -196,7 +195,7 @@ public:
         return find(typeid(T));
     }
     bool anyTypeHasMethod(const std::string& name) const;
-    std::unique_ptr<Component> create(const TypeInfo& t) const;
+    std::unique_ptr<Object> create(const TypeInfo& t) const;
 
     // The registry of the running game (set by the engine); used to type components added
     // from code.
@@ -222,8 +221,5 @@ TypeBuilder<T>& TypeBuilder<T>::base() {
     if (!t_.base) Registry::missingBase(t_, typeid(B));
     return *this;
 }
-
-// Registers the engine's own component types.
-void registerEngineTypes(Registry& r);
 
 }  // namespace quorvel

@@ -1,15 +1,13 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawLayer.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LayerDrawable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/text/TextRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -21,9 +19,16 @@ std::vector<RenderSystem*>& systems() {
     return all;
 }
 
+std::vector<std::function<void(SDL_Renderer*)>>& releaseListeners() {
+    static std::vector<std::function<void(SDL_Renderer*)>> all;
+    return all;
+}
+unsigned long long gTexturesMadeAbove = 0;
+
 struct CanvasDraw {
-    Canvas* canvas = nullptr;
-    std::vector<Graphic*> graphics;  // hierarchy order
+    DrawLayer* canvas = nullptr;
+    Behaviour* component = nullptr;        // the layer's own component
+    std::vector<LayerDrawable*> graphics;  // hierarchy order
 };
 
 struct DrawableDraw {
@@ -42,20 +47,20 @@ struct FrameLists {
 
 namespace {
 
-// Depth first over the active objects; a UI object belongs to the outermost canvas above it.
+// Depth first over the active objects; a UI object belongs to the outermost layer above it.
 void collect(GameObject* o, int canvas, FrameLists& out) {
     if (!o->activeSelf()) return;
     if (canvas < 0)
-        if (auto* c = o->GetComponent<Canvas>()) {
+        if (auto* c = o->GetComponent<DrawLayer>()) {
             canvas = int(out.canvases.size());
-            out.canvases.push_back({c, {}});
+            out.canvases.push_back({c, dynamic_cast<Behaviour*>(c), {}});
         }
     for (auto& comp : o->components()) {
         auto* b = dynamic_cast<Behaviour*>(comp.get());
         if (!b || !b->enabled()) continue;
         if (auto* cam = dynamic_cast<Camera*>(b)) {
             out.cameras.push_back(cam);
-        } else if (auto* g = dynamic_cast<Graphic*>(b)) {
+        } else if (auto* g = dynamic_cast<LayerDrawable*>(b)) {
             if (canvas >= 0) out.canvases[size_t(canvas)].graphics.push_back(g);
         } else if (auto* d = dynamic_cast<WorldDrawable*>(b)) {
             out.drawables.push_back({d, d->drawSortingOrder()});
@@ -66,7 +71,7 @@ void collect(GameObject* o, int canvas, FrameLists& out) {
 }
 
 void drawCanvas(const CanvasDraw& cd, RenderContext& ctx) {
-    for (Graphic* g : cd.graphics)
+    for (LayerDrawable* g : cd.graphics)
         g->drawGraphic(ctx);
 }
 }  // namespace
@@ -77,8 +82,17 @@ RenderSystem::RenderSystem(World& engine, SDL_Renderer* renderer)
 }
 
 RenderSystem::~RenderSystem() {
-    TextRenderer::releaseTextures(renderer_);
+    for (auto& f : releaseListeners())
+        f(renderer_);
     std::erase(systems(), this);
+}
+
+void RenderSystem::onRendererReleased(std::function<void(SDL_Renderer*)> listener) {
+    releaseListeners().push_back(std::move(listener));
+}
+
+void RenderSystem::noteTextureMade() {
+    ++gTexturesMadeAbove;
 }
 
 RenderSystem* RenderSystem::current() {
@@ -117,15 +131,14 @@ void RenderSystem::drawNow() {
     std::stable_sort(
         lists.drawables.begin(), lists.drawables.end(),
         [](const DrawableDraw& a, const DrawableDraw& b) { return a.order < b.order; });
-    std::erase_if(lists.canvases, [](const CanvasDraw& c) { return !c.canvas->enabled(); });
+    std::erase_if(lists.canvases,
+                  [](const CanvasDraw& c) { return !c.component || !c.component->enabled(); });
     std::stable_sort(lists.canvases.begin(), lists.canvases.end(),
                      [](const CanvasDraw& a, const CanvasDraw& b) {
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                         return a.canvas->layerSortingOrder() < b.canvas->layerSortingOrder();
                      });
     for (const CanvasDraw& cd : lists.canvases)
-        lists.canvasCameras.push_back(cd.canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera
-                                          ? cd.canvas->drawingCamera()
-                                          : nullptr);
+        lists.canvasCameras.push_back(cd.canvas->layerCamera());
     lists.background =
         lists.cameras.empty() ? Color::black() : lists.cameras.front()->backgroundColor;
 
@@ -138,7 +151,7 @@ void RenderSystem::drawNow() {
         list.addColor(lists.background);
         list.addPointer(target_);
         drawPasses(lists, list);
-        list.add(TextRenderer::picturesMade());
+        list.add(gTexturesMadeAbove);
         bool same = !redraw_ && !list.madeTextures() && list.signature() == lastSignature_;
         lastSignature_ = list.signature();
         redraw_ = false;
@@ -172,7 +185,7 @@ void RenderSystem::drawPasses(const FrameLists& lists, Context& ctx) {
             d.drawable->draw(ctx);
         for (size_t i = 0; i < lists.canvases.size(); ++i) {
             if (lists.canvasCameras[i] != cam) continue;
-            ctx.begin(cam, lists.canvases[i].canvas->spaceToScreen(), screen, time);
+            ctx.begin(cam, lists.canvases[i].canvas->layerToScreen(), screen, time);
             drawCanvas(lists.canvases[i], ctx);
         }
     }

@@ -31,6 +31,12 @@ public:
 
     // The render system of the running engine, or null when that engine does not draw.
     static RenderSystem* current();
+    // Called with the renderer of every render system that goes, while the renderer still
+    // exists: a cache of textures made on it (the text pictures) lets them go.
+    static void onRendererReleased(std::function<void(SDL_Renderer*)> listener);
+    // A module above that makes textures of its own (the text pictures) counts each here: a new
+    // one may reuse a freed one's address, so a frame compared by its textures compares this.
+    static void noteTextureMade();
 
     void renderFrame();
     // On: renderFrame only notes that the frame is due; it is drawn when something reads it

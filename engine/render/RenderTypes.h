@@ -4,8 +4,7 @@ namespace quorvel {
 
 class Registry;
 
-// Registers the drawing components that registerEngineTypes does not list itself: Text (its
-// base Graphic must be registered first).
+// The cameras and renderers, for data files.
 void registerRenderTypes(Registry& r);
 
 }  // namespace quorvel

@@ -21,7 +21,7 @@ struct DeferredRef {
     std::string ref;
     std::string jsonPath;
     GameObject* holder = nullptr;
-    std::function<std::string(GameObject*)> assign;
+    std::function<std::string(Object*)> assign;
 };
 
 std::vector<std::string> splitPath(const std::string& s) {
@@ -54,6 +54,17 @@ GameObject* childByPath(GameObject* from, const std::vector<std::string>& parts,
 
 }  // namespace
 
+namespace {
+// What a scene asks the registry for is a component; the registry itself only knows Objects.
+std::unique_ptr<Component> makeComponent(const Registry& r, const TypeInfo& t) {
+    std::unique_ptr<Object> made = r.create(t);
+    auto* c = dynamic_cast<Component*>(made.get());
+    if (!c) return nullptr;
+    made.release();
+    return std::unique_ptr<Component>(c);
+}
+}  // namespace
+
 class LoadCtx : public LoadContext {
 public:
     LoadCtx(SceneLoader& l, std::string file) : loader(l), file_(std::move(file)) {}
@@ -72,8 +83,13 @@ public:
         }
     }
     void deferObjectRef(const std::string& ref, const std::string& jsonPath,
-                        std::function<std::string(GameObject*)> assign) override {
+                        std::function<std::string(Object*)> assign) override {
         refs.push_back({ref, jsonPath, holder, std::move(assign)});
+    }
+    Object* componentOf(Object& owner, const std::function<bool(Object&)>& is) override {
+        for (auto& c : static_cast<GameObject&>(owner).components())
+            if (is(*c)) return c.get();
+        return nullptr;
     }
     Resources& resources() override { return loader.resources_; }
     const Registry& registry() override { return loader.registry_; }
@@ -321,7 +337,7 @@ std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std
                     break;
                 }
             if (!comp) {
-                auto made = ctx.registry().create(*type);
+                auto made = makeComponent(ctx.registry(), *type);
                 if (!made) return ctx.fail(p + "/type", type->name + " cannot be created"), nullptr;
                 comp = target->addComponent(std::move(made), type);
             }
@@ -352,7 +368,7 @@ std::unique_ptr<GameObject> buildObject(const Json& j, LoadCtx& ctx, const std::
             std::string p = path + "/components/" + std::to_string(i);
             const TypeInfo* type = componentType(comps[i], ctx, p);
             if (!type) return nullptr;
-            auto made = ctx.registry().create(*type);
+            auto made = makeComponent(ctx.registry(), *type);
             if (!made) return ctx.fail(p + "/type", type->name + " cannot be created"), nullptr;
             Component* comp = go->addComponent(std::move(made), type);
             GameObject* saved = ctx.holder;

@@ -105,17 +105,6 @@ void SkeletonAnimation::OnDisable() {
     std::erase(liveFigures(), id());
 }
 
-void registerSkeletonTypes(Registry& r) {
-    r.type<SkeletonAnimation>("SkeletonAnimation")
-        .field("skeletonData", &SkeletonAnimation::skeletonData)
-        .field("initialSkinName", &SkeletonAnimation::initialSkinName)
-        .field("animationName", &SkeletonAnimation::animationName)
-        .field("loop", &SkeletonAnimation::loop)
-        .field("timeScale", &SkeletonAnimation::timeScale)
-        .field("sortingOrder", &SkeletonAnimation::sortingOrder)
-        .field("color", &SkeletonAnimation::color);
-}
-
 void installSkeletons(World& engine) {
     // Once per engine: a second hook would move every figure twice a frame.
     if (installedOn == &engine) return;

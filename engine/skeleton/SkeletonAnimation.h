@@ -83,8 +83,6 @@ private:
     std::vector<Quad> quads_;
 };
 
-// SkeletonAnimation and its fields.
-void registerSkeletonTypes(Registry& r);
 // Advances every enabled figure at step 8; clears the skeleton cache now and at shutdown.
 // Installing twice on one engine does nothing.
 void installSkeletons(World& engine);

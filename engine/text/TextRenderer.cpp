@@ -1,6 +1,7 @@
 #include "engine/text/TextRenderer.h"
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderContext.h"
 #include "engine/text/FontLibrary.h"
 
@@ -256,8 +257,15 @@ int outlineWidth(int pixelSize) {
 unsigned long long gPicturesMade = 0;
 
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+    // The pictures made on a renderer go with its render system.
+    static const bool listening = [] {
+        RenderSystem::onRendererReleased([](SDL_Renderer* gone) { cache().releaseFor(gone); });
+        return true;
+    }();
+    (void)listening;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     ++gPicturesMade;
+    RenderSystem::noteTextureMade();
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

@@ -3,7 +3,7 @@
 // locale shows; the pictures of laid-out texts are cached (least recently used go first).
 
 #include "engine/core/Math.h"
-#include "engine/text/Text.h"
+#include "engine/text/TextAnchor.h"
 
 #include <string>
 #include <vector>

@@ -136,7 +136,8 @@ bool readMethodBinding(MethodBinding& out, const Json& j, LoadContext& ctx, cons
     MethodBinding* self = &out;
     LoadContext* c = &ctx;  // the context resolves its own deferred references
     ctx.deferObjectRef(t->get<std::string>(), path + "/target",
-                       [self, c, path, argKey, eventValue](GameObject* o) -> std::string {
+                       [self, c, path, argKey, eventValue](Object* ref) -> std::string {
+                           auto* o = static_cast<GameObject*>(ref);
                            self->target = Handle<GameObject>(o);
                            std::string err =
                                checkBinding(*o, self->method, self->arg.kind, eventValue);

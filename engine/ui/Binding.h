@@ -12,6 +12,7 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 // the world in front of their camera so that they cover its view exactly.
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawLayer.h"
 #include "engine/scene/Behaviour.h"
 
 namespace quorvel {
@@ -11,7 +12,7 @@ namespace quorvel {
 class Camera;
 class RectTransform;
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public DrawLayer {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -28,6 +29,12 @@ public:
     // The camera that draws a camera canvas (the main camera when none is set).
     Camera* drawingCamera() const;
     RectTransform* rect() const;
+
+    int layerSortingOrder() const override { return sortingOrder; }
+    Camera* layerCamera() const override {
+        return renderMode == RenderMode::ScreenSpaceCamera ? drawingCamera() : nullptr;
+    }
+    Affine2 layerToScreen() const override { return spaceToScreen(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/LayerDrawable.h"
 #include "engine/scene/Behaviour.h"
 
 namespace quorvel {
@@ -9,7 +10,7 @@ class RenderContext;
 
 // Base of the UI pictures and texts: a colour, whether it catches the pointer, and how it
 // draws itself into its rectangle.
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public LayerDrawable {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
@@ -20,7 +21,7 @@ public:
     float inheritedAlpha() const;
     // False when a CanvasGroup above blocks raycasts.
     bool raycastAllowed() const;
-    virtual void drawGraphic(RenderContext& ctx) { (void)ctx; }
+    void drawGraphic(RenderContext& ctx) override { (void)ctx; }
 };
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
 
 namespace quorvel {
 

@@ -1,10 +1,11 @@
 #pragma once
-// Registration of the UI controls (Selectable, Button, Slider, Dropdown) for data files.
 
 namespace quorvel {
 
 class Registry;
 
+// The UI types, for data files: graphics, canvases, texts and the controls (Selectable,
+// Button, Slider, Dropdown).
 void registerUiTypes(Registry& r);
 
 }  // namespace quorvel

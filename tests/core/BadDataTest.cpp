@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/EngineTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 

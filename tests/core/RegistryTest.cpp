@@ -1,5 +1,6 @@
 // Registration mistakes fail when the types are registered, naming the types involved.
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Behaviour.h"
 
 #include <gmock/gmock.h>

@@ -7,6 +7,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/FrameworkTypes.h"
 

@@ -1,6 +1,7 @@
 // Each transition look really covers the screen once closed, and uncovers it once open.
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/EngineTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/TransitionScript.h"
 

@@ -7,6 +7,7 @@
 #include "engine/particles/TrailRenderer.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

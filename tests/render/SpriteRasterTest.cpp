@@ -3,6 +3,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/EngineTypes.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/settings/Settings.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/GameManager.h"

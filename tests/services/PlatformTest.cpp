@@ -5,6 +5,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/GalleryWriter.h"
 #include "engine/services/RecordingPlatform.h"

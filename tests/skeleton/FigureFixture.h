@@ -8,6 +8,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 

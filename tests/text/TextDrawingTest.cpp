@@ -3,9 +3,9 @@
 
 #include "engine/scene/RectTransform.h"
 #include "engine/text/FontLibrary.h"
-#include "engine/text/Text.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
 
 #include <unistd.h>
 #include <filesystem>

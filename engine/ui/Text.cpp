@@ -1,4 +1,4 @@
-#include "engine/text/Text.h"
+#include "engine/ui/Text.h"
 
 #include "engine/scene/Transform.h"
 #include "engine/text/TextRenderer.h"

@@ -2,23 +2,12 @@
 // A UI text: drawn with a font that covers its script (Latin, Hangul, Kana and Han, Thai), in
 // its RectTransform, wrapped and aligned.
 
+#include "engine/text/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace quorvel {
-
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 class Text : public Graphic {
 public:
