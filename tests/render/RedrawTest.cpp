@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/text/Text.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <vector>
