@@ -255,6 +255,49 @@ void BM_VisitMemoryHeadlessUndrawn(benchmark::State& state) {
 BENCHMARK(BM_VisitMemoryHeadlessDrawn)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The longest frame around each scene change of a drawn visit (the 40 frames before it, while
+// the cover closes, to 20 after): the load itself should only build objects.
+void BM_SceneChangeLongestFrame(benchmark::State& state) {
+    warmPictureCache();
+    for (auto _ : state) {
+        DataDir data(true);
+        Registry r;
+        quorvel::testing::registerGameTypes(r);
+        HeadlessHost host(r, drawnConfig(true, data));
+        std::string err;
+        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        AutoPlayer player(host.engine(), 1);
+        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        auto sceneName = [&] {
+            Scene* s = host.engine().activeScene();
+            return s ? s->name() : std::string("none");
+        };
+        std::vector<double> frames;
+        std::vector<std::pair<size_t, std::string>> changes;
+        std::string scene = sceneName();
+        for (int f = 0; f < 30000 && player.rounds() < 1; ++f) {
+            auto t0 = Clock::now();
+            host.step();
+            frames.push_back(1000 * secondsSince(t0));
+            if (std::string now = sceneName(); now != scene) {
+                changes.push_back({frames.size() - 1, scene.substr(0, scene.size() - 5) + ">" +
+                                                          now.substr(0, now.size() - 5)});
+                scene = now;
+            }
+        }
+        double worst = 0;
+        for (auto& [at, name] : changes) {
+            double longest = 0;
+            for (size_t i = at > 40 ? at - 40 : 0; i < std::min(frames.size(), at + 20); ++i)
+                longest = std::max(longest, frames[i]);
+            state.counters[name + "_ms"] = longest;
+            worst = std::max(worst, longest);
+        }
+        state.counters["worst_ms"] = worst;
+    }
+}
+BENCHMARK(BM_SceneChangeLongestFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
 // How long after the splash's 3.0 s the title answers, with frames paced at 60 a second:
 // start-up, then every frame's time over its 1/60 s, until the title is up and not paused.
 void BM_TitleInteractiveAfterSplash(benchmark::State& state) {

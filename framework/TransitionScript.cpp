@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "framework/GameManager.h"
 
 namespace quorvel {
@@ -47,6 +48,8 @@ void TransitionScript::startTransition(STATE kind, const std::string& name, int 
         case STATE::CLOSE:
             if (TransitionMode == 1) return;  // already covered
             TransitionKind = TKind;
+            // The next scene is read and its pictures prepared while the cover closes.
+            if (!sceneName.empty()) Engine::current()->prefetchScene(sceneName);
             if (TransitionObject) TransitionObject->SetActive(true);
             bTransition = true;
             log::info("transition: " +

@@ -211,10 +211,27 @@ SpritePtr makeSprite(const std::string& path, Sprite::Decoder decode, float w, f
 
 SpritePtr Resources::sprite(const std::string& path) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = sprites_.find(path);
-        if (it != sprites_.end()) return it->second;
+        // A picture another thread is making now is waited for, not made twice.
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            auto it = sprites_.find(path);
+            if (it != sprites_.end()) return it->second;
+            if (!loading_.count(path)) break;
+            loaded_.wait(lock);
+        }
+        loading_.insert(path);
     }
+    struct Done {
+        Resources& r;
+        const std::string& path;
+        ~Done() {
+            {
+                std::lock_guard<std::mutex> lock(r.mutex_);
+                r.loading_.erase(path);
+            }
+            r.loaded_.notify_all();
+        }
+    } done{*this, path};
     SpritePtr result;
     std::string png = findFile(path + ".png");
     std::string svg = png.empty() ? findFile(path + ".svg") : "";

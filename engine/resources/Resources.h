@@ -8,6 +8,7 @@
 #include "engine/resources/PictureCache.h"
 #include "engine/resources/Sprite.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,7 +69,9 @@ private:
     PictureCache pictureCache_;
     float rasterScale_ = 1;
     bool rasterOnLoad_ = false;
-    mutable std::mutex mutex_;  // json() may be called from the scene loading thread
+    std::set<std::string> loading_;  // sprites being made now, by any thread
+    std::condition_variable loaded_;
+    mutable std::mutex mutex_;  // sprites and json may be asked for from the loading threads
 };
 
 // A sprite named in a data file that is missing or broken draws as a placeholder (and logs).

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/ScenePrefetch.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneLoader.h"
@@ -23,24 +24,6 @@ namespace quorvel {
 namespace {
 Engine* gEngine = nullptr;
 
-struct ParsedScene {
-    bool ok = false;
-    Json doc;
-    std::string sceneName, file;
-    DataError err;
-};
-
-ParsedScene readAndParse(const SceneLoader* loader, std::string nameOrPath) {
-    ParsedScene r;
-    std::string text;
-    if (!loader->readScene(nameOrPath, r.sceneName, r.file, text, r.err)) return r;
-    auto j = parseJson(text, r.file, r.err);
-    if (!j) return r;
-    r.doc = std::move(*j);
-    r.ok = true;
-    return r;
-}
-
 // Depth-first, parents before children.
 void collectTree(GameObject* root, std::vector<GameObject*>& out) {
     out.push_back(root);
@@ -51,8 +34,7 @@ void collectTree(GameObject* root, std::vector<GameObject*>& out) {
 
 struct Engine::PendingLoad {
     std::string name;
-    bool async = false;
-    std::future<ParsedScene> future;
+    std::unique_ptr<ScenePrefetch> async;  // null: read at step 2 of the next frame
 };
 
 Engine* Engine::current() {
@@ -82,7 +64,8 @@ Engine::Engine(Registry& registry, Options options)
 }
 
 Engine::~Engine() {
-    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
+    pendingLoad_.reset();  // waits for a worker still reading
+    prefetch_.reset();
     // Scenes go first, while the services they use still exist. Hooks may add objects, so
     // walk a snapshot.
     for (std::unique_ptr<Scene>* scene : {&active_, &survivors_}) {
@@ -497,7 +480,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {
-    ParsedScene p = readAndParse(loader_.get(), nameOrPath);
+    ParsedScene p = readAndParseScene(*loader_, nameOrPath);
     std::unique_ptr<Scene> scene;
     if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
     if (!scene) {
@@ -511,17 +494,30 @@ bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {
 }
 
 void Engine::loadScene(const std::string& name) {
-    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->name = name;
 }
 
 void Engine::loadSceneAsync(const std::string& name) {
-    if (pendingLoad_ && pendingLoad_->future.valid()) pendingLoad_->future.wait();
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->name = name;
-    pendingLoad_->async = true;
-    pendingLoad_->future = std::async(std::launch::async, readAndParse, loader_.get(), name);
+    if (prefetch_ && prefetch_->name() == name) {
+        pendingLoad_->async = std::move(prefetch_);
+    } else {
+        prefetch_.reset();
+        pendingLoad_->async = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
+    }
+}
+
+void Engine::prefetchScene(const std::string& name) {
+    if (prefetch_ && prefetch_->name() == name) return;
+    prefetch_ = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
+}
+
+void Engine::dropPrefetch() {
+    if (!prefetch_) return;
+    prefetch_.reset();
+    resources_->releaseUnused();
 }
 
 bool Engine::sceneChangePending() const {
@@ -531,22 +527,26 @@ bool Engine::sceneChangePending() const {
 void Engine::completeSceneChange() {
     if (!pendingLoad_) return;
     ParsedScene p;
+    std::unique_ptr<ScenePrefetch> prepared;
     if (pendingLoad_->async) {
-        auto& f = pendingLoad_->future;
         // Headless runs must be reproducible: the load lands at the next frame.
-        if (options_.headless) f.wait();
-        if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        p = f.get();
+        if (!options_.headless && !pendingLoad_->async->ready()) return;
+        prepared = std::move(pendingLoad_->async);
+        p = prepared->take();
     } else {
-        p = readAndParse(loader_.get(), pendingLoad_->name);
+        p = readAndParseScene(*loader_, pendingLoad_->name);
     }
     const std::string requested = pendingLoad_->name;
     pendingLoad_.reset();
+    prefetch_.reset();  // one for another scene will not be wanted now
     std::unique_ptr<Scene> scene;
     if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
+    // The new scene holds what it uses of the prepared pictures; replaceScene lets the rest go.
+    prepared.reset();
     if (!scene) {
         lastLoadError_ = p.err.str();
         log::error(lastLoadError_);
+        resources_->releaseUnused();  // nothing of the scene that did not come stays
         // The game keeps its old scene; whoever waits for the new one hears that it will not
         // come (a covered screen opens again, a paused manager goes on).
         forEachBehaviour([&](Behaviour* b) { b->OnSceneLoadFailed(requested); });

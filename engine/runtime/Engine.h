@@ -36,6 +36,7 @@ class Resources;
 class PhysicsWorld;
 class AudioDevice;
 class SceneLoader;
+class ScenePrefetch;
 class LayerTable;
 
 // The engine object sits above every module it drives: they reach it as the World.
@@ -89,6 +90,12 @@ public:
     // is logged once, keeps the current scene and sends OnSceneLoadFailed to every behaviour.
     void loadScene(const std::string& name);       // parsed at step 2 of the next frame
     void loadSceneAsync(const std::string& name);  // parsed on a worker thread
+    // Starts reading the scene and preparing its pictures on a worker (while the screen is
+    // covered); a loadSceneAsync of the same name then takes it over. dropPrefetch() lets one
+    // that will not be loaded go, with its pictures.
+    void prefetchScene(const std::string& name);
+    void dropPrefetch();
+    const ScenePrefetch* prefetching() const { return prefetch_.get(); }
     bool sceneChangePending() const;
     const std::string& lastLoadError() const { return lastLoadError_; }
 
@@ -173,6 +180,7 @@ private:
 
     struct PendingLoad;
     std::unique_ptr<PendingLoad> pendingLoad_;
+    std::unique_ptr<ScenePrefetch> prefetch_;
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;

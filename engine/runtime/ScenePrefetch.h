@@ -1,0 +1,59 @@
+#pragma once
+// A scene read and parsed on a worker, with the pictures it names (in its own file and in the
+// templates it uses) prepared there too, so the load that follows only builds objects. Started
+// while the screen is covered; the pictures are held until the prefetch goes, so a load that
+// fails or never comes leaves nothing behind once the resources let go of what is unused.
+
+#include "engine/core/Json.h"
+#include "engine/resources/Sprite.h"
+
+#include <atomic>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class Resources;
+class SceneLoader;
+
+struct ParsedScene {
+    bool ok = false;
+    Json doc;
+    std::string sceneName, file;
+    DataError err;
+};
+
+// Reads and parses a scene file by name or path (any thread).
+ParsedScene readAndParseScene(const SceneLoader& loader, const std::string& nameOrPath);
+
+class ScenePrefetch {
+public:
+    // `pictures` off: only the file is read and parsed.
+    ScenePrefetch(const SceneLoader& loader, Resources& resources, std::string name,
+                  bool pictures = true);
+    ~ScenePrefetch();  // stops the worker at the next picture and waits for it
+    ScenePrefetch(const ScenePrefetch&) = delete;
+    ScenePrefetch& operator=(const ScenePrefetch&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool ready() const;
+    // Waits for the worker; the parsed scene, once.
+    ParsedScene take();
+    // The pictures prepared so far (for the load and for tests).
+    const std::vector<SpritePtr>& pictures() const { return pictures_; }
+
+    // The picture paths a scene document names, with the templates it uses (read through
+    // `resources`), each once, in the order met.
+    static std::vector<std::string> picturePaths(const Json& doc, Resources& resources);
+
+private:
+    ParsedScene run(const SceneLoader& loader, Resources& resources, bool pictures);
+
+    std::string name_;
+    std::vector<SpritePtr> pictures_;  // written by the worker only, read after take()
+    std::atomic<bool> stop_{false};
+    std::future<ParsedScene> worker_;
+};
+
+}  // namespace quorvel
