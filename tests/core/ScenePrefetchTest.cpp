@@ -2,6 +2,7 @@
 // the load then uses what was prepared, and a prefetch that is dropped, replaced or whose scene
 // fails to build leaves none of its pictures behind.
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/ScenePrefetch.h"
 #include "tests/support/GameFixture.h"
 
