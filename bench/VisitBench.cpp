@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace quorvel;
@@ -89,6 +90,15 @@ HeadlessHost::Config drawnConfig(bool draw, const DataDir& data) {
     return c;
 }
 
+// The splash loaded and the built-in player (seed 1) at the controls; null (and `err`) when
+// the scene does not load.
+std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
+    if (!host.loadScene("SplashScene", &err)) return nullptr;
+    auto player = std::make_unique<AutoPlayer>(host.engine(), 1);
+    host.inputFeed = [p = player.get()](std::vector<InputEvent>& ev) { p->feed(ev); };
+    return player;
+}
+
 void warmPictureCache() {
     static bool done = false;
     if (done) return;
@@ -100,10 +110,9 @@ void warmPictureCache() {
     HeadlessHost host(r, drawnConfig(false, data));
     host.engine().resources().setRasterOnLoad(true);
     std::string err;
-    if (!host.loadScene("SplashScene", &err)) return;
-    AutoPlayer player(host.engine(), 1);
-    host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
-    for (int f = 0; f < 30000 && player.rounds() < 1; ++f)
+    auto player = startVisit(host, err);
+    if (!player) return;
+    for (int f = 0; f < 30000 && player->rounds() < 1; ++f)
         host.step();
 }
 
@@ -222,11 +231,10 @@ void visitMemory(benchmark::State& state, bool draw) {
             resetPeak();
             HeadlessHost host(r, drawnConfig(draw, data));
             std::string err;
-            if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
-            AutoPlayer player(host.engine(), 1);
-            host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+            auto player = startVisit(host, err);
+            if (!player) return state.SkipWithError(err.c_str());
             std::string stage = stageOf(host.engine());
-            for (int f = 0; f < 30000 && player.rounds() < 1; ++f) {
+            for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
                 host.step();
                 std::string now = stageOf(host.engine());
                 if (now != stage) {
@@ -265,9 +273,8 @@ void BM_SceneChangeLongestFrame(benchmark::State& state) {
         quorvel::testing::registerGameTypes(r);
         HeadlessHost host(r, drawnConfig(true, data));
         std::string err;
-        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
-        AutoPlayer player(host.engine(), 1);
-        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        auto player = startVisit(host, err);
+        if (!player) return state.SkipWithError(err.c_str());
         auto sceneName = [&] {
             Scene* s = host.engine().activeScene();
             return s ? s->name() : std::string("none");
@@ -275,7 +282,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& state) {
         std::vector<double> frames;
         std::vector<std::pair<size_t, std::string>> changes;
         std::string scene = sceneName();
-        for (int f = 0; f < 30000 && player.rounds() < 1; ++f) {
+        for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
             auto t0 = Clock::now();
             host.step();
             frames.push_back(1000 * secondsSince(t0));
@@ -371,9 +378,8 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
         quorvel::testing::registerGameTypes(r);
         HeadlessHost host(r, drawnConfig(false, data));
         std::string err;
-        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
-        AutoPlayer player(host.engine(), 1);
-        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        auto player = startVisit(host, err);
+        if (!player) return state.SkipWithError(err.c_str());
         auto t0 = Clock::now();
         host.step(frames);
         double wall = secondsSince(t0);
@@ -396,9 +402,8 @@ void BM_ScreenshotRun(benchmark::State& state) {
         c.drawOnlyWhenRead = true;  // as the command line runs it
         HeadlessHost host(r, c);
         std::string err;
-        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
-        AutoPlayer player(host.engine(), 1);
-        host.inputFeed = [&player](std::vector<InputEvent>& ev) { player.feed(ev); };
+        auto player = startVisit(host, err);
+        if (!player) return state.SkipWithError(err.c_str());
         host.step(frames);
         std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            "/quorvel-bench-shot.png";
