@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +50,35 @@ inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int fmt
     appendText(out, "data");
     putLe(out, uint32_t(data.size()), 4);
     out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// Sets an environment variable for one test and restores it.
+class Env {
+public:
+    Env(const char* name, const std::string& value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Env() {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// What the disk driver recorded: interleaved float samples.
+inline std::vector<float> readFloats(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> out;
+    float v = 0;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+        out.push_back(v);
     return out;
 }
 

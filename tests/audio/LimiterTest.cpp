@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <vector>
 
 #include "engine/audio/Limiter.h"
@@ -74,30 +72,11 @@ TEST(Limiter, LetsGoOnceThePeaksAreGone) {
     EXPECT_NEAR(peakOf(quiet, quiet.size() / 2), peakOf(ref), 0.01f);  // full loudness again
 }
 
-// Sets an environment variable for one test and restores it.
-class Env {
-public:
-    Env(const char* name, const std::string& value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~Env() {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
 TEST(Limiter, TheMixerRecordedOnTheDiskDriverNeverReachesFullScale) {
     audiotest::TempDir dir;
     const std::string raw = dir.path("mix.raw");
-    Env driver("SDL_AUDIODRIVER", "disk");
-    Env file("SDL_DISKAUDIOFILE", raw);
+    audiotest::Env driver("SDL_AUDIODRIVER", "disk");
+    audiotest::Env file("SDL_DISKAUDIOFILE", raw);
     {
         std::string error;
         auto device = MixerAudioDevice::open(error);
@@ -116,11 +95,7 @@ TEST(Limiter, TheMixerRecordedOnTheDiskDriverNeverReachesFullScale) {
         device->playOneShot(b, fx);
         SDL_Delay(300);
     }
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<float> out;
-    float v = 0;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
-        out.push_back(v);
+    const std::vector<float> out = audiotest::readFloats(raw);
     ASSERT_GT(out.size(), 4096u) << "the disk driver wrote nothing";
     EXPECT_LT(peakOf(out), 0.999f);
     EXPECT_GT(peakOf(out), 0.8f);  // as loud as the clips themselves

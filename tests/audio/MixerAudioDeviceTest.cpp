@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/MixerAudioDevice.h"
@@ -146,6 +148,45 @@ TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetw
     EXPECT_EQ(device->soundingChannels(music), 0);
     EXPECT_TRUE(waitFor(
         *device, [] { return !Mix_PlayingMusic(); }, 2000));  // faded out
+}
+
+// A constant level makes any cut a full step; a fade turns it down a little each mixer buffer.
+TEST_F(MixerAudioDeviceTest, RecordedMusicNeverStepsAtASwitchOrAStop) {
+    const int frames = int(MixerAudioDevice::kStreamSeconds + 1) * 44100;
+    std::vector<uint8_t> level = audiotest::wavBytes(44100, 1, frames);
+    for (size_t i = 44; i + 1 < level.size(); i += 2) {
+        level[i] = 0x00;  // 0x2000: a quarter of full scale
+        level[i + 1] = 0x20;
+    }
+    const std::string raw = dir.path("mix.raw");
+    {
+        audiotest::Env driver("SDL_AUDIODRIVER", "disk");
+        audiotest::Env file("SDL_DISKAUDIOFILE", raw);
+        std::string error;
+        auto device = MixerAudioDevice::open(error);
+        ASSERT_TRUE(device) << error;
+        AudioClipPtr a = device->loadClip(dir.write("a.wav", level), "a", error);
+        AudioClipPtr b = device->loadClip(dir.write("b.wav", level), "b", error);
+        ASSERT_TRUE(a && b && a->streamed) << error;
+        const SourceId music = device->createSource("music");
+        device->play(music, a, true);
+        waitFor(
+            *device, [] { return false; }, 400);
+        device->play(music, b, true);
+        waitFor(
+            *device, [] { return false; }, 600);
+        device->stop(music);
+        waitFor(
+            *device, [] { return false; }, 400);
+    }
+    const std::vector<float> out = audiotest::readFloats(raw);
+    float step = 0, peak = 0;
+    for (size_t i = 2; i < out.size(); ++i) {
+        step = std::max(step, std::fabs(out[i] - out[i - 2]));
+        peak = std::max(peak, std::fabs(out[i]));
+    }
+    EXPECT_NEAR(peak, 0.25f, 0.01f) << "the recording does not hold the music";
+    EXPECT_LT(step, 0.08f);
 }
 
 // Short clips decode at their first play, once; a release frees them unless they sound.
