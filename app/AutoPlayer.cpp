@@ -50,7 +50,7 @@ using MG = MainGameScript;
 
 template <class T>
 bool has(GameObject& o) {
-    return o.GetComponent<T>() != nullptr;
+    return o.getComponent<T>() != nullptr;
 }
 
 }  // namespace
@@ -142,8 +142,8 @@ void AutoPlayer::decideSalon() {
                 GameObject* table = mg->KitObjects.empty() ? nullptr : mg->KitObjects[0].get();
                 Transform* t = table ? &table->transform() : nullptr;
                 GameObject* tool =
-                    t && st < t->childCount() ? &t->GetChild(st)->gameObject() : nullptr;
-                auto* dd = tool ? tool->GetComponent<DragDrop>() : nullptr;
+                    t && st < t->childCount() ? &t->getChild(st)->gameObject() : nullptr;
+                auto* dd = tool ? tool->getComponent<DragDrop>() : nullptr;
                 if (dd && dd->DragEnable && tool->activeInHierarchy()) {
                     startDrag(tool, 0, 0);
                     return;
@@ -274,7 +274,7 @@ void AutoPlayer::startDrag(GameObject* tool, int kind, int zone) {
     }
     drag_ = Drag{};
     drag_.tool = Handle<GameObject>(tool);
-    if (auto* kit = tool->GetComponentInChildren<KitScript>())
+    if (auto* kit = tool->getComponentInChildren<KitScript>())
         drag_.sensor = Handle<GameObject>(&kit->gameObject());
     drag_.pointer = points().uiCentre(*tool);
     drag_.kind = kind;
@@ -344,8 +344,8 @@ Button* AutoPlayer::findButton(const std::string& method, int arg,
     Button* found = nullptr;
     engine_->forEachLiveObject([&](GameObject* o) {
         if (found || !o->activeInHierarchy()) return;
-        auto* b = o->GetComponent<Button>();
-        if (!b || !b->enabled() || !b->IsInteractable()) return;
+        auto* b = o->getComponent<Button>();
+        if (!b || !b->enabled() || !b->isInteractable()) return;
         if (calls(*b, method, arg, targetOk)) found = b;
     });
     return found;

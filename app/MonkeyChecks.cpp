@@ -68,18 +68,18 @@ struct MonkeyChecks::Scan {
     explicit Scan(Engine& e) {
         e.forEachLiveObject([&](GameObject* o) {
             if (o->isDestroyPending()) return;
-            if (auto* t = o->GetComponent<TransitionScript>()) transition = t;
+            if (auto* t = o->getComponent<TransitionScript>()) transition = t;
             if (!o->activeInHierarchy()) return;
-            if (auto* b = o->GetComponent<Button>(); b && b->enabled() && b->IsInteractable())
+            if (auto* b = o->getComponent<Button>(); b && b->enabled() && b->isInteractable())
                 buttons.push_back(b);
-            if (auto* d = o->GetComponent<DragDrop>(); d && d->enabled()) tools.push_back(d);
-            if (auto* k = o->GetComponent<KitScript>()) sensors.push_back(k);
-            if (auto* c = o->GetComponent<ConfirmPopup>()) confirms.push_back(c);
-            if (auto* g = o->GetComponent<ParentalGate>()) gates.push_back(g);
-            if (auto* k = o->GetComponent<BaseKitPopupScript>(); k && k->bOpen)
+            if (auto* d = o->getComponent<DragDrop>(); d && d->enabled()) tools.push_back(d);
+            if (auto* k = o->getComponent<KitScript>()) sensors.push_back(k);
+            if (auto* c = o->getComponent<ConfirmPopup>()) confirms.push_back(c);
+            if (auto* g = o->getComponent<ParentalGate>()) gates.push_back(g);
+            if (auto* k = o->getComponent<BaseKitPopupScript>(); k && k->bOpen)
                 kitPopups.push_back(k);
-            if (auto* s = o->GetComponent<ScreenShare>()) photo = s;
-            if (auto* m = o->GetComponent<BaseManagerScript>()) {
+            if (auto* s = o->getComponent<ScreenShare>()) photo = s;
+            if (auto* m = o->getComponent<BaseManagerScript>()) {
                 manager = m;
                 if (auto* g = dynamic_cast<MG*>(m)) salon = g;
             }
@@ -125,11 +125,11 @@ bool opensPopup(DragDrop& d, int idx) {
     GameObject& o = d.gameObject();
     switch (idx) {
         case 0:
-            return o.GetComponent<DyeScript>() != nullptr;
+            return o.getComponent<DyeScript>() != nullptr;
         case 1:
-            return o.GetComponent<KitHeadbandScript>() != nullptr;
+            return o.getComponent<KitHeadbandScript>() != nullptr;
         case 2:
-            return o.GetComponent<KitHairPinScript>() != nullptr;
+            return o.getComponent<KitHairPinScript>() != nullptr;
         default:
             return false;
     }
@@ -212,7 +212,7 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkStyling(const Scan& scan
     // A styling sensor only ever holds a hair piece.
     for (KitScript* k : scan.sensors) {
         GameObject* held = k->curTriggerObject.get();
-        if (k->KitGroupKind != 0 && held && !held->GetComponent<HairScript>())
+        if (k->KitGroupKind != 0 && held && !held->getComponent<HairScript>())
             return Failure{"a styling tool targets something that is not hair",
                            k->gameObject().name + " holds \"" + held->name + "\""};
     }
@@ -221,11 +221,11 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkStyling(const Scan& scan
     GameObject* table = mg->KitObjects[1].get();
     if (!table || !table->activeInHierarchy() || table->transform().childCount() < 1)
         return std::nullopt;
-    if (auto* anim = table->GetComponent<Animator>()) {
-        AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
-        if (st.normalizedTime < 1.2f && !st.IsName("idle")) return std::nullopt;
+    if (auto* anim = table->getComponent<Animator>()) {
+        AnimatorStateInfo st = anim->getCurrentAnimatorStateInfo(0);
+        if (st.normalizedTime < 1.2f && !st.isName("idle")) return std::nullopt;
     }
-    GameObject& shelf = table->transform().GetChild(0)->gameObject();
+    GameObject& shelf = table->transform().getChild(0)->gameObject();
     auto* rt = dynamic_cast<RectTransform*>(&shelf.transform());
     Canvas* canvas = Canvas::of(shelf);
     if (!rt || !canvas) return std::nullopt;
@@ -236,7 +236,7 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkStyling(const Scan& scan
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     for (int i = 1; i < table->transform().childCount(); ++i) {
-        auto* d = table->transform().GetChild(i)->gameObject().GetComponent<DragDrop>();
+        auto* d = table->transform().getChild(i)->gameObject().getComponent<DragDrop>();
         if (!d) continue;
         Vec2 home = toScreen.apply(Vec2{d->org_pos.x, d->org_pos.y});
         if (home.x < x0 || home.x > x1 || home.y < y0 || home.y > y1)
@@ -292,7 +292,7 @@ std::optional<MonkeyChecks::Failure> MonkeyChecks::checkPopups(const Scan& scan,
             // The sides close with their "done" item or with the hairpin popup.
             closable = scan.reachableButton(sp, &side->gameObject(), {"selectItem"}, 3);
             if (GameObject* pins = side->hairPinObject.get())
-                if (auto* p = pins->GetComponent<BaseKitPopupScript>())
+                if (auto* p = pins->getComponent<BaseKitPopupScript>())
                     closable = closable || kitClosable(*p);
         } else {
             closable = kitClosable(*k);

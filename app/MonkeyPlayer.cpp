@@ -63,11 +63,11 @@ std::string MonkeyPlayer::screen() const {
         if (ScreenShare* s = live<ScreenShare>(e); s && shown(s->popupCameraObject))
             return "photo popup";
         for (const Handle<GameObject>& p : mg->kitPopups) {
-            auto* k = p ? p->GetComponent<BaseKitPopupScript>() : nullptr;
+            auto* k = p ? p->getComponent<BaseKitPopupScript>() : nullptr;
             if (!k || !k->bOpen || !p->activeInHierarchy()) continue;
             if (auto* pins = dynamic_cast<HairPinScript*>(k)) {
                 GameObject* side = pins->SelHairPinObject.get();
-                auto* s = side ? side->GetComponent<SelHairPinScript>() : nullptr;
+                auto* s = side ? side->getComponent<SelHairPinScript>() : nullptr;
                 return s && s->bOpen && side->activeInHierarchy() ? "hairpin sides popup"
                                                                   : "hairpin popup";
             }
@@ -215,13 +215,13 @@ void MonkeyPlayer::decideSalonProgress() {
             // The washing tool whose turn it is scrubs the spots; when all is washed, Next.
             GameObject* due = nullptr;
             for (GameObject* t : liveTools())
-                if (auto* d = t->GetComponent<DragDrop>(); d && d->DragEnable) {
+                if (auto* d = t->getComponent<DragDrop>(); d && d->DragEnable) {
                     int st = int(mg->gameState);
                     Transform* table = mg->KitObjects.empty() || !mg->KitObjects[0]
                                            ? nullptr
                                            : &mg->KitObjects[0]->transform();
                     if (table && st >= 1 && st <= 3 && st < table->childCount() &&
-                        &table->GetChild(st)->gameObject() == t)
+                        &table->getChild(st)->gameObject() == t)
                         due = t;
                 }
             if (due && unfinishedSpot())
@@ -313,7 +313,7 @@ void MonkeyPlayer::startDrag(GameObject& tool, Drag::Goal goal, int zone) {
     drag_ = Drag{};
     drag_.goal = goal;
     drag_.tool = Handle<GameObject>(&tool);
-    if (auto* kit = tool.GetComponentInChildren<KitScript>())
+    if (auto* kit = tool.getComponentInChildren<KitScript>())
         drag_.sensor = Handle<GameObject>(&kit->gameObject());
     drag_.pointer = sp.uiCentre(tool);
     drag_.target = randomPoint();
@@ -392,8 +392,8 @@ std::vector<Button*> MonkeyPlayer::liveButtons() const {
     std::vector<Button*> out;
     engine_->forEachLiveObject([&](GameObject* o) {
         if (!o->activeInHierarchy() || o->isDestroyPending()) return;
-        auto* b = o->GetComponent<Button>();
-        if (b && b->enabled() && b->IsInteractable()) out.push_back(b);
+        auto* b = o->getComponent<Button>();
+        if (b && b->enabled() && b->isInteractable()) out.push_back(b);
     });
     return out;
 }
@@ -420,7 +420,7 @@ std::vector<GameObject*> MonkeyPlayer::liveTools() const {
     std::vector<GameObject*> out;
     engine_->forEachLiveObject([&](GameObject* o) {
         if (!o->activeInHierarchy() || o->isDestroyPending()) return;
-        if (o->GetComponent<DragDrop>()) out.push_back(o);
+        if (o->getComponent<DragDrop>()) out.push_back(o);
     });
     return out;
 }

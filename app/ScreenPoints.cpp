@@ -35,13 +35,13 @@ Vec2 ScreenPoints::uiCentre(GameObject& o) const {
 Vec2 ScreenPoints::worldToScreen(Vec3 p) const {
     Camera* cam = Camera::main();
     if (!cam) return {p.x, p.y};
-    Vec3 s = cam->WorldToScreenPoint(p);
+    Vec3 s = cam->worldToScreenPoint(p);
     return {s.x, s.y};
 }
 
 Vec2 ScreenPoints::colliderCentre(GameObject& o) const {
     Vec2 local{};
-    if (auto* box = o.GetComponent<BoxCollider2D>()) local = box->offset;
+    if (auto* box = o.getComponent<BoxCollider2D>()) local = box->offset;
     Vec2 w = o.transform().localToWorld().apply(local);
     return worldToScreen({w.x, w.y, 0});
 }

@@ -50,10 +50,10 @@ bool TouchPlayer::calls(const Button& b, const std::string& method, int arg,
 
 GameObject* TouchPlayer::hairPiece(MainGameScript& mg, int zone) {
     GameObject* hair = mg.curHairObject.get();
-    auto* hms = hair ? hair->GetComponent<HairMainScript>() : nullptr;
+    auto* hms = hair ? hair->getComponent<HairMainScript>() : nullptr;
     if (!hms) return nullptr;
     for (const Handle<GameObject>& z : hms->HairObjects) {
-        auto* hm = z ? z->GetComponent<HairManagerScript>() : nullptr;
+        auto* hm = z ? z->getComponent<HairManagerScript>() : nullptr;
         if (!hm || int(hm->HairKind) != zone) continue;
         GameObject* piece = hm->getCurHairObject() ? hm->pieceAt(hm->HairGrade) : nullptr;
         if (piece && piece->activeInHierarchy()) return piece;
@@ -65,8 +65,8 @@ GameObject* TouchPlayer::unwashedSpot(MainGameScript& mg) {
     GameObject* pos = mg.ShampooPos.get();
     if (!pos) return nullptr;
     for (int i = 0; i < pos->transform().childCount(); ++i) {
-        GameObject& c = pos->transform().GetChild(i)->gameObject();
-        auto* s = c.GetComponent<ShampooPosScript>();
+        GameObject& c = pos->transform().getChild(i)->gameObject();
+        auto* s = c.getComponent<ShampooPosScript>();
         if (s && !s->bSuccess && c.activeInHierarchy()) return &c;
     }
     return nullptr;

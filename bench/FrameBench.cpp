@@ -33,10 +33,10 @@ void BM_FrameWithObjects(benchmark::State& state) {
     int ticks = 0;
     for (int i = 0; i < state.range(0); ++i) {
         GameObject* go = host.engine().createObject("o");
-        auto* s = go->AddComponent<Spinner>();
-        go->AddComponent<BoxCollider2D>()->isTrigger = (i % 2) == 0;
+        auto* s = go->addComponent<Spinner>();
+        go->addComponent<BoxCollider2D>()->isTrigger = (i % 2) == 0;
         go->transform().setPosition({float(i % 20), float(i / 20), 0});
-        s->StartCoroutine(s->ticking(&ticks));
+        s->startCoroutine(s->ticking(&ticks));
     }
     for (auto _ : state)
         host.step();
@@ -59,10 +59,10 @@ void BM_FrameMostlyStill(benchmark::State& state) {
     HeadlessHost host(r);
     for (int i = 0; i < state.range(0); ++i) {
         GameObject* go = host.engine().createObject("o");
-        go->AddComponent<Still>();
-        go->AddComponent<StillToo>();
-        go->AddComponent<BoxCollider2D>();
-        if (i % 10 == 0) go->AddComponent<Spinner>();
+        go->addComponent<Still>();
+        go->addComponent<StillToo>();
+        go->addComponent<BoxCollider2D>();
+        if (i % 10 == 0) go->addComponent<Spinner>();
     }
     host.step();
     for (auto _ : state)

@@ -90,7 +90,7 @@ AnimationState* EquipVisualComponent::state() const {
 }
 
 void EquipVisualComponent::Awake() {
-    skeletonAnimation = gameObject().GetComponent<SkeletonAnimation>();
+    skeletonAnimation = gameObject().getComponent<SkeletonAnimation>();
     if (!skeletonAnimation || !skeletonAnimation->initialize()) return;
     Skeleton& sk = *skeleton();
 
@@ -110,7 +110,7 @@ void EquipVisualComponent::Awake() {
 
     _renderer = skeletonAnimation;
     _block = MaterialPropertyBlock{};
-    _renderer->SetPropertyBlock(_block);
+    _renderer->setPropertyBlock(_block);
 }
 
 void EquipVisualComponent::Start() {
@@ -122,7 +122,7 @@ void EquipVisualComponent::OnDestroy() {
 }
 
 void EquipVisualComponent::onComplete() {
-    if (bAutoDestroy) Destroy(&gameObject());
+    if (bAutoDestroy) destroy(&gameObject());
 }
 
 void EquipVisualComponent::Equip(int slotIndex, const std::string& attachmentName,
@@ -198,8 +198,8 @@ void EquipVisualComponent::allChangeColor(Color color) {
 }
 
 void EquipVisualComponent::shaderChangeColor(Color color) {
-    _block.SetColor(shaderId, color);
-    if (_renderer) _renderer->SetPropertyBlock(_block);
+    _block.setColor(shaderId, color);
+    if (_renderer) _renderer->setPropertyBlock(_block);
 }
 
 void EquipVisualComponent::ChangePose(const std::string& aniName, float aniFrame) {
@@ -251,7 +251,7 @@ Routine EquipVisualComponent::UnloadResourceAsset() {
 }
 
 void EquipVisualComponent::startUnloadResourceAsset() {
-    StartCoroutine(UnloadResourceAsset(), "UnloadResourceAsset");
+    startCoroutine(UnloadResourceAsset(), "UnloadResourceAsset");
 }
 
 // --- bound forms ------------------------------------------------------------------------

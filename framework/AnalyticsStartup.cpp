@@ -8,10 +8,10 @@
 namespace quorvel {
 
 void AnalyticsStartup::Start() {
-    auto f = AnalyticsService::CheckAndFixDependenciesAsync();
+    auto f = AnalyticsService::checkAndFixDependenciesAsync();
     // Headless runs take the answer at once, so they stay reproducible.
     if (Engine::current()->options().headless) f.wait();
-    StartCoroutine(waitForAnswer(f), "analytics");
+    startCoroutine(waitForAnswer(f), "analytics");
 }
 
 Routine AnalyticsStartup::waitForAnswer(std::shared_future<DependencyStatus> f) {
@@ -20,7 +20,7 @@ Routine AnalyticsStartup::waitForAnswer(std::shared_future<DependencyStatus> f) 
     co_await ready;
     DependencyStatus s = f.get();
     if (s == DependencyStatus::Available)
-        app = AnalyticsService::DefaultInstance();
+        app = AnalyticsService::defaultInstance();
     else
         log::error(std::string("Could not resolve all analytics dependencies: ") + toString(s));
     answered_ = true;

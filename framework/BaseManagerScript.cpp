@@ -28,7 +28,7 @@ bool BaseManagerScript::runCommand(const std::string& command) {
         float tenths = 0;
         if (f.size() < 2 || !parseDecimal(f[1], tenths)) return false;
         listDelay = f;
-        StartCoroutine(delayRoutine(tenths / 10.0f), "delay");
+        startCoroutine(delayRoutine(tenths / 10.0f), "delay");
         return true;
     }
     if (word == "aniend") {
@@ -81,8 +81,8 @@ Routine BaseManagerScript::delayRoutine(float seconds) {
     // Every waking routine reads the latest delay command.
     const std::vector<std::string>& d = listDelay;
     if (d.size() >= 5 && d[2] == "nextani") {
-        if (GameObject* target = Find(d[3]))
-            if (auto* a = target->GetComponent<Animator>()) a->Play(d[4], -1, 0);
+        if (GameObject* target = find(d[3]))
+            if (auto* a = target->getComponent<Animator>()) a->play(d[4], -1, 0);
     }
 }
 

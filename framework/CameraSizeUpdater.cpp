@@ -34,7 +34,7 @@ void CameraSizeUpdater::UpdateOrthographicSize() {
     float aspect = screen.y / screen.x;
     if (approximately(aspect, _currentAspect)) return;
     _currentAspect = aspect;
-    if (!_camera) _camera = Handle<Camera>(gameObject().GetComponent<Camera>());
+    if (!_camera) _camera = Handle<Camera>(gameObject().getComponent<Camera>());
     float size = sizeFor(_baseType, _baseWidth, _baseHeight, _pixelPerUnit, _currentAspect);
     if (Camera* cam = _camera.get()) cam->orthographicSize = size;
 }

@@ -18,7 +18,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    StartCoroutine(waitForLocalization(), "waitForLocalization");
+    startCoroutine(waitForLocalization(), "waitForLocalization");
 }
 
 Routine GameManager::waitForLocalization() {

@@ -13,7 +13,7 @@ void LocaleDropdown::Start() {
     if (Localization::instance().isInitialized())
         fill();
     else
-        StartCoroutine(fillWhenReady(), "fillWhenReady");
+        startCoroutine(fillWhenReady(), "fillWhenReady");
 }
 
 Routine LocaleDropdown::fillWhenReady() {

@@ -7,7 +7,7 @@
 namespace quorvel {
 
 void ScaleLimiter::Awake() {
-    scaler = Handle<CanvasScaler>(gameObject().GetComponent<CanvasScaler>());
+    scaler = Handle<CanvasScaler>(gameObject().getComponent<CanvasScaler>());
     CanvasScaler* s = scaler.get();
     Engine* e = Engine::current();
     if (!s || !e) return;

@@ -40,12 +40,12 @@ void ShakeObject::FixedUpdate() {
         currentCycleTime -= Time::fixedDeltaTime();
         return;
     }
-    playingBurst = StartCoroutine(burst(), "burst");
+    playingBurst = startCoroutine(burst(), "burst");
     currentCycleTime = randomRange(minCycleTime, maxCycleTime);
 }
 
 void ShakeObject::OnDisable() {
-    if (playingBurst) StopCoroutine(playingBurst);
+    if (playingBurst) stopCoroutine(playingBurst);
     isBurstRunning = false;
     isEnable = false;
 }

@@ -18,7 +18,7 @@ void ShakeUI::OnEnable() {
 }
 
 void ShakeUI::OnDisable() {
-    if (playingBurst) StopCoroutine(playingBurst);
+    if (playingBurst) stopCoroutine(playingBurst);
     isBurstRunning = false;
     isEnable = false;
 }

@@ -24,7 +24,7 @@ public:
             return found;
         }
         GameObject* go = e->createObject(typeName());
-        T* made = go->AddComponent<T>();  // its creation step registers it
+        T* made = go->addComponent<T>();  // its creation step registers it
         instance_ = Handle<T>(made);
         return made;
     }
@@ -35,11 +35,11 @@ protected:
     // before its own creation step ran is already the instance and stays it.
     void Awake() override {
         if (instance_ && instance_.get() != static_cast<T*>(this)) {
-            Destroy(&gameObject());
+            destroy(&gameObject());
             return;
         }
         instance_ = Handle<T>(static_cast<T*>(this));
-        DontDestroyOnLoad(&gameObject());
+        dontDestroyOnLoad(&gameObject());
     }
 
 private:

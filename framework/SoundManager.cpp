@@ -22,8 +22,8 @@ Ref<bool> SoundManager::bgmMuted{false};
 void SoundManager::Awake() {
     Singleton<SoundManager>::Awake();
     // A bare instance (no scene copy) still needs its two channels.
-    if (!effectSource) effectSource = Handle<AudioSource>(gameObject().AddComponent<AudioSource>());
-    if (!bgmSource) bgmSource = Handle<AudioSource>(gameObject().AddComponent<AudioSource>());
+    if (!effectSource) effectSource = Handle<AudioSource>(gameObject().addComponent<AudioSource>());
+    if (!bgmSource) bgmSource = Handle<AudioSource>(gameObject().addComponent<AudioSource>());
     if (HasInstance() && Instance() == this) restoreVolumes();
 }
 
@@ -49,28 +49,28 @@ void SoundManager::restoreVolumes() {
 void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, uint64_t delay,
                         std::function<void()> after, float speed) {
     (void)delay;  // every caller passes 0
-    if (after) AfterPlayCo = StartCoroutine(afterPlay(1.0f, std::move(after)), "afterPlay");
+    if (after) AfterPlayCo = startCoroutine(afterPlay(1.0f, std::move(after)), "afterPlay");
     AudioClipPtr clip = soundContainer ? soundContainer->find(clipName) : nullptr;
     if (oneShot) {
         if (!effectSource) return;
         effectSource->setPitch(speed);
         if (!clip) return;
         if (!Loop) {
-            effectSource->PlayOneShot(clip);
+            effectSource->playOneShot(clip);
             return;
         }
         effectSource->setLoop(true);  // stays on afterwards
         effectSource->clip = clip;
-        effectSource->Play();
+        effectSource->play();
         return;
     }
     if (!bgmSource) return;
     bgmSource->setPitch(speed);
     bgmSource->setLoop(true);
-    bgmSource->Stop();
+    bgmSource->stop();
     if (!clip) return;
     bgmSource->clip = clip;
-    bgmSource->Play();
+    bgmSource->play();
 }
 
 Routine SoundManager::afterPlay(float wait, std::function<void()> after) {
@@ -84,22 +84,22 @@ Routine SoundManager::afterPlay(float wait, std::function<void()> after) {
 
 void SoundManager::StopAfter() {
     if (AfterPlayCo) {
-        StopCoroutine(AfterPlayCo);
+        stopCoroutine(AfterPlayCo);
         AfterPlayCo = {};
     }
 }
 
 void SoundManager::StopPlay() {
-    if (bgmSource) bgmSource->Stop();
+    if (bgmSource) bgmSource->stop();
 }
 void SoundManager::PausePlay() {
-    if (bgmSource) bgmSource->Pause();
+    if (bgmSource) bgmSource->pause();
 }
 void SoundManager::RestartPlay() {
-    if (bgmSource) bgmSource->UnPause();
+    if (bgmSource) bgmSource->unPause();
 }
 void SoundManager::StopEffectPlay() {
-    if (effectSource) effectSource->Stop();
+    if (effectSource) effectSource->stop();
 }
 
 void SoundManager::SetEffectVolume(float volume) {

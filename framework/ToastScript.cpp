@@ -7,7 +7,7 @@ namespace quorvel {
 
 void ToastScript::ShowToast(const std::string& tableName, const std::string& key) {
     std::string text = Localization::instance().getString(tableName, key);
-    StartCoroutine(showNextFrame(std::move(text)), "ShowToast");
+    startCoroutine(showNextFrame(std::move(text)), "ShowToast");
 }
 
 Routine ToastScript::showNextFrame(std::string text) {

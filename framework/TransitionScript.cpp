@@ -35,8 +35,8 @@ const char* TransitionScript::openingState(int kind) {
 
 bool TransitionScript::playState(const char* state) {
     if (!state) return false;
-    auto* a = gameObject().GetComponent<Animator>();
-    return a && a->Play(state, -1, 0);
+    auto* a = gameObject().getComponent<Animator>();
+    return a && a->play(state, -1, 0);
 }
 
 void TransitionScript::startTransition(STATE kind, const std::string& name, int TKind) {
@@ -50,7 +50,7 @@ void TransitionScript::startTransition(STATE kind, const std::string& name, int 
             TransitionKind = TKind;
             // The next scene is read and its pictures prepared while the cover closes.
             if (!sceneName.empty()) Engine::current()->prefetchScene(sceneName);
-            if (TransitionObject) TransitionObject->SetActive(true);
+            if (TransitionObject) TransitionObject->setActive(true);
             bTransition = true;
             log::info("transition: " +
                       std::string(closingState(TKind) ? closingState(TKind) : "?"));
@@ -61,7 +61,7 @@ void TransitionScript::startTransition(STATE kind, const std::string& name, int 
             // The opening always matches the closing that preceded it.
             bTransition = true;
             if (!playState(openingState(TransitionKind))) {
-                if (TransitionObject) TransitionObject->SetActive(false);
+                if (TransitionObject) TransitionObject->setActive(false);
                 endOpening();
             }
             return;
@@ -76,7 +76,7 @@ void TransitionScript::startTransition2(STATE kind, GameObject*, const std::stri
 void TransitionScript::endClosing() {
     bTransition = false;
     if (!sceneName.empty()) {
-        StartCoroutine(sceneChange(), "sceneChange");
+        startCoroutine(sceneChange(), "sceneChange");
         return;
     }
     TransitionMode = 1;

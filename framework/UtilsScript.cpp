@@ -45,26 +45,26 @@ GameObject* UtilsScript::findChildObject(GameObject* pgo, const std::string& Obj
 
 void UtilsScript::runAnimation(GameObject* g, const std::string& aniName) {
     if (!g) return;
-    if (auto* a = g->GetComponent<Animator>()) a->Play(aniName, -1, 0);
+    if (auto* a = g->getComponent<Animator>()) a->play(aniName, -1, 0);
 }
 
 void UtilsScript::ChangeImage(GameObject* srcObject, const std::string& path) {
     if (!srcObject) return;
-    if (auto* sr = srcObject->GetComponent<SpriteRenderer>())
+    if (auto* sr = srcObject->getComponent<SpriteRenderer>())
         sr->sprite = Engine::current()->resources().spriteOrLog(path);
 }
 
 void UtilsScript::ChangeImage2(GameObject* srcObject, const std::string& path, bool bSize) {
     if (!srcObject) return;
-    if (auto* img = srcObject->GetComponent<Image>()) {
+    if (auto* img = srcObject->getComponent<Image>()) {
         img->sprite = Engine::current()->resources().spriteOrPlaceholder(path);
-        if (bSize) img->SetNativeSize();
+        if (bSize) img->setNativeSize();
     }
 }
 
 void UtilsScript::ChangeColor(GameObject* srcObject, Color color) {
     if (!srcObject) return;
-    if (auto* sr = srcObject->GetComponent<SpriteRenderer>()) sr->color = color;
+    if (auto* sr = srcObject->getComponent<SpriteRenderer>()) sr->color = color;
 }
 
 std::vector<const AnimationClipDef*> UtilsScript::GetAnimationList(Animator* anim) {

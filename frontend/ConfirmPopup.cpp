@@ -14,7 +14,7 @@ void ConfirmPopup::Update() {
 void ConfirmPopup::close() {
     SoundManager::Instance()->Play("button", true, false, 0, nullptr, 1);
     Time::setTimeScale(1);
-    gameObject().SetActive(false);
+    gameObject().setActive(false);
     // A copy: the opener may hand over a new callback from inside this one.
     if (Callback cal = callback) cal(0);
 }

@@ -13,8 +13,8 @@
 namespace quorvel {
 
 void MenuButtonScript::Start() {
-    if (GameObject* m = Find("MenuManager"))
-        msScript = Handle<MenuScript>(m->GetComponent<MenuScript>());
+    if (GameObject* m = find("MenuManager"))
+        msScript = Handle<MenuScript>(m->getComponent<MenuScript>());
     dressPortrait();
 }
 
@@ -31,7 +31,7 @@ void MenuButtonScript::dressPortrait() {
             layer,
             std::string("Menu/Portraits/Hair/") + kZones[z] + "/" + std::to_string(grades[z] + 1),
             false);
-        if (auto* img = layer->GetComponent<Image>(); img && size_t(StageNum) < colors.size())
+        if (auto* img = layer->getComponent<Image>(); img && size_t(StageNum) < colors.size())
             img->color = colors[size_t(StageNum)];
     }
 }
@@ -47,7 +47,7 @@ void MenuButtonScript::close() {
 }
 
 void MenuButtonScript::playAni(const std::string& aniName) {
-    if (auto* a = gameObject().GetComponent<Animator>()) a->Play(aniName, -1, 0);
+    if (auto* a = gameObject().getComponent<Animator>()) a->play(aniName, -1, 0);
 }
 
 void MenuButtonScript::aniEnd() {

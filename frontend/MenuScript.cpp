@@ -18,11 +18,11 @@ constexpr int kStageCount = 5;
 template <class Popup>
 void openPopup(GameObject* popup, Handle<MenuScript> self) {
     if (!popup) return;
-    if (auto* p = popup->GetComponent<Popup>())
+    if (auto* p = popup->getComponent<Popup>())
         p->SetCallback([self](int reval) {
             if (self) self->callbackPopup(reval);
         });
-    popup->SetActive(true);
+    popup->setActive(true);
 }
 }  // namespace
 
@@ -51,7 +51,7 @@ void MenuScript::changeMenu() {
     preGameStage = GameManager::Instance()->GameStage;
     for (int i = 0; i < kStageCount && i < int(StageButtons.size()); ++i) {
         GameObject* b = StageButtons[size_t(i)].get();
-        MenuButtonScript* button = b ? b->GetComponent<MenuButtonScript>() : nullptr;
+        MenuButtonScript* button = b ? b->getComponent<MenuButtonScript>() : nullptr;
         if (!button) continue;
         if (i == preGameStage)
             button->open();

@@ -35,7 +35,7 @@ GameObject* rootNamed(Engine& e, const std::string& name) {
 ParentalGate* sceneGate(Engine& e) {
     ParentalGate* found = nullptr;
     e.forEachLiveObject([&](GameObject* o) {
-        if (!found) found = o->GetComponent<ParentalGate>();
+        if (!found) found = o->getComponent<ParentalGate>();
     });
     return found;
 }
@@ -47,8 +47,8 @@ void ParentalGate::ask(Answer answer) {
     ParentalGate* gate = e ? sceneGate(*e) : nullptr;
     if (!gate && e) {
         if (GameObject* canvas = rootNamed(*e, "MainCanvas"))
-            if (GameObject* made = Instantiate(Prefab{"Popups/ParentalGate"}, &canvas->transform()))
-                gate = made->GetComponent<ParentalGate>();
+            if (GameObject* made = instantiate(Prefab{"Popups/ParentalGate"}, &canvas->transform()))
+                gate = made->getComponent<ParentalGate>();
     }
     if (!gate) {
         log::error("parental gate: none in this scene and none could be made; nothing opens");
@@ -78,8 +78,8 @@ void ParentalGate::open(Answer answer) {
             manager->isPause = true;
         }
     newQuestion();
-    gameObject().transform().SetAsLastSibling();  // above every other popup
-    gameObject().SetActive(true);
+    gameObject().transform().setAsLastSibling();  // above every other popup
+    gameObject().setActive(true);
 }
 
 std::string ParentalGate::questionFor(int first, int second) {
@@ -156,7 +156,7 @@ void ParentalGate::finish(bool passed) {
     Time::setTimeScale(oldTimeScale_);
     if (pausedManager_) pausedManager_->isPause = managerWasPaused_;
     pausedManager_ = {};
-    gameObject().SetActive(false);
+    gameObject().setActive(false);
     Answer answer = std::move(answer_);
     answer_ = nullptr;
     if (answer) answer(passed);

@@ -16,8 +16,8 @@ float PopupPopScript::scaleAt(float t, float duration, float fromScale) {
 }
 
 void PopupPopScript::OnEnable() {
-    StopAllCoroutines();
-    StartCoroutine(pop(), "pop");
+    stopAllCoroutines();
+    startCoroutine(pop(), "pop");
 }
 
 Routine PopupPopScript::pop() {

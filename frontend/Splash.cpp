@@ -19,8 +19,8 @@ namespace quorvel {
 
 void Splash::OnEnable() {
     // Always from the first frame, never two sequences at once.
-    StopAllCoroutines();
-    StartCoroutine(RunSplash(), "RunSplash");
+    stopAllCoroutines();
+    startCoroutine(RunSplash(), "RunSplash");
 }
 
 namespace {
@@ -100,7 +100,7 @@ Routine Splash::RunSplash() {
     loader_ = std::make_unique<FrameLoader>(resources, 1);
 
     co_await WaitSeconds{0.1f};
-    if (AudioSource* a = SplashAudio.get()) a->Play();
+    if (AudioSource* a = SplashAudio.get()) a->play();
 
     for (int i = 0; i < kFrameCount; ++i) {
         SpritePtr frame = i == 0 ? std::move(first) : loader_->take(resources, i);

@@ -47,13 +47,13 @@ void TitleManagerScript::Start() {
     if (Localization::instance().isInitialized())
         showTitleArt();
     else
-        StartCoroutine(showTitleArtWhenReady(), "showTitleArtWhenReady");
+        startCoroutine(showTitleArtWhenReady(), "showTitleArtWhenReady");
     SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
 }
 
 void TitleManagerScript::showTitleArt() {
     if (GameObject* title = ImgTitle.get())
-        if (auto* sr = title->GetComponent<SpriteRenderer>())
+        if (auto* sr = title->getComponent<SpriteRenderer>())
             sr->sprite = Engine::current()->resources().sprite("Title/" + titleCode() + "/T_1");
 }
 
@@ -73,12 +73,12 @@ void TitleManagerScript::hideTilesWithoutLinks() {
         std::snprintf(name, sizeof name, "Ad%02d", i + 1);
         bool has = !links.at(i).empty();
         any = any || has;
-        if (Transform* tile = view->transform().Find(name)) tile->gameObject().SetActive(has);
+        if (Transform* tile = view->transform().find(name)) tile->gameObject().setActive(has);
     }
     // Nothing to promote: no scroll to open either.
     if (!any && view->transform().parent())
-        if (Transform* toggle = view->transform().parent()->Find("BtnAdScroll"))
-            toggle->gameObject().SetActive(false);
+        if (Transform* toggle = view->transform().parent()->find("BtnAdScroll"))
+            toggle->gameObject().setActive(false);
 }
 
 void TitleManagerScript::Update() {
@@ -97,13 +97,13 @@ void TitleManagerScript::openPopupExit() {
     Time::setTimeScale(0);
     GameObject* popup = PopupExit.get();
     if (!popup) return;
-    if (auto* p = popup->GetComponent<PopupExitScript>()) {
+    if (auto* p = popup->getComponent<PopupExitScript>()) {
         Handle<TitleManagerScript> self(this);
         p->SetCallback([self](int reval) {
             if (self) self->callbackPopup(reval);
         });
     }
-    popup->SetActive(true);
+    popup->setActive(true);
 }
 
 void TitleManagerScript::callbackPopup(int reval) {
@@ -115,32 +115,32 @@ void TitleManagerScript::OnAdScroll() {
     if (isPause) return;
     playEffect("snd03");
     GameObject* view = AdScrollView.get();
-    Animator* anim = view ? view->GetComponent<Animator>() : nullptr;
+    Animator* anim = view ? view->getComponent<Animator>() : nullptr;
     if (!anim) return;
     // One watcher at a time: a close that is taken back must not hide the view later.
-    if (closeWatch_) StopCoroutine(closeWatch_);
+    if (closeWatch_) stopCoroutine(closeWatch_);
     closeWatch_ = {};
     if (scrollVal != 0) {
         scrollVal = 0;
-        anim->Play("ScrollClose", -1, 0);
-        closeWatch_ = StartCoroutine(CheckAnimationState(), "CheckAnimationState");
+        anim->play("ScrollClose", -1, 0);
+        closeWatch_ = startCoroutine(CheckAnimationState(), "CheckAnimationState");
     } else {
-        view->SetActive(true);
-        anim->Play("ScrollOpen", -1, 0);
+        view->setActive(true);
+        anim->play("ScrollOpen", -1, 0);
         scrollVal = 1;
     }
 }
 
 Routine TitleManagerScript::CheckAnimationState() {
     GameObject* view = AdScrollView.get();
-    Handle<Animator> anim(view ? view->GetComponent<Animator>() : nullptr);
-    while (anim && anim->GetCurrentAnimatorStateInfo(0).name != "ScrollClose")
+    Handle<Animator> anim(view ? view->getComponent<Animator>() : nullptr);
+    while (anim && anim->getCurrentAnimatorStateInfo(0).name != "ScrollClose")
         co_await NextFrame{};
-    while (anim && anim->GetCurrentAnimatorStateInfo(0).IsName("ScrollClose") &&
-           anim->GetCurrentAnimatorStateInfo(0).normalizedTime < 1)
+    while (anim && anim->getCurrentAnimatorStateInfo(0).isName("ScrollClose") &&
+           anim->getCurrentAnimatorStateInfo(0).normalizedTime < 1)
         co_await NextFrame{};
     if (scrollVal != 0) co_return;  // opened again meanwhile
-    if (GameObject* v = AdScrollView.get()) v->SetActive(false);
+    if (GameObject* v = AdScrollView.get()) v->setActive(false);
 }
 
 void TitleManagerScript::onAdClick(int idx) {

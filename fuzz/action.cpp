@@ -18,7 +18,7 @@ namespace {
 
 template <class T>
 void collect(GameObject* o, std::vector<Handle<T>>& out) {
-    if (T* c = o->GetComponent<T>()) out.emplace_back(c);
+    if (T* c = o->getComponent<T>()) out.emplace_back(c);
     for (auto& child : o->children())
         collect(child.get(), out);
 }

@@ -25,7 +25,7 @@ void BaseKitPopupScript::Update() {
     if (pressed && holds(pressed)) return;
     // A tool answers the press itself (a kit swaps popups, a drag closes them all).
     GameObject* handler = pressed ? EventSystem::handlerFor(pressed) : nullptr;
-    if (handler && handler->GetComponent<DragDrop>()) return;
+    if (handler && handler->getComponent<DragDrop>()) return;
     playAni("close");
 }
 
@@ -37,30 +37,30 @@ bool BaseKitPopupScript::holds(GameObject* pressed) const {
 
 MainGameScript* BaseKitPopupScript::controller() {
     if (!mgs)
-        if (GameObject* m = Find("MainGameManager")) mgs = m->GetComponent<MainGameScript>();
+        if (GameObject* m = find("MainGameManager")) mgs = m->getComponent<MainGameScript>();
     return mgs.get();
 }
 
 void BaseKitPopupScript::playAni(const std::string& aniName) {
-    gameObject().SetActive(true);
-    auto* anim = GetComponent<Animator>();
+    gameObject().setActive(true);
+    auto* anim = getComponent<Animator>();
     if (!anim) return;
     if (aniName == "open")
         bOpen = true;
     else if (aniName == "close")
         bOpen = false;
-    anim->Play(aniName, -1, 0);
+    anim->play(aniName, -1, 0);
 }
 
 void BaseKitPopupScript::AniEnd() {
     bOpen = false;
-    gameObject().SetActive(false);
+    gameObject().setActive(false);
 }
 
 void BaseKitPopupScript::setMark(int i, bool on) {
     if (i < 0 || i >= int(Items.size()) || !Items[size_t(i)]) return;
     auto& kids = Items[size_t(i)]->children();
-    if (kids.size() > 1) kids[1]->SetActive(on);
+    if (kids.size() > 1) kids[1]->setActive(on);
 }
 
 bool BaseKitPopupScript::isMarked(int i) const {
@@ -87,11 +87,11 @@ BaseKitPopupScript::Wear BaseKitPopupScript::wearItem(Handle<GameObject>& worn,
                                                       int idx, ItemOf itemOf) {
     MainGameScript* mg = controller();
     GameObject* hair = mg ? mg->curHairObject.get() : nullptr;
-    auto* hms = hair ? hair->GetComponent<HairMainScript>() : nullptr;
+    auto* hms = hair ? hair->getComponent<HairMainScript>() : nullptr;
     if (!hms || idx < 0 || idx >= int((hms->*list).size())) return Wear::Nothing;
 
     if (GameObject* cur = alive(worn)) {
-        Destroy(cur);
+        destroy(cur);
         worn.reset();
         if (itemOf(*cur) == idx) {
             setMark(idx, false);
@@ -103,7 +103,7 @@ BaseKitPopupScript::Wear BaseKitPopupScript::wearItem(Handle<GameObject>& worn,
     preSelectIdx = idx;
 
     Transform* parent = hms->AccessoryObject ? &hms->AccessoryObject->transform() : nullptr;
-    worn = Instantiate((hms->*list)[size_t(idx)], {0, 0.22f, 0}, 0, parent);
+    worn = instantiate((hms->*list)[size_t(idx)], {0, 0.22f, 0}, 0, parent);
     setMark(idx, true);
     playOnce("snd01");
     return Wear::PutOn;

@@ -40,7 +40,7 @@ void ColorScript::showGroup(int g) {
     const bool picked = ImageDyeComb && ImageDyeComb->gameObject().activeSelf();
     for (int i = 0; i < kPerGroup && i < int(Items.size()); ++i) {
         GameObject* item = Items[size_t(i)].get();
-        Image* img = item ? item->GetComponent<Image>() : nullptr;
+        Image* img = item ? item->getComponent<Image>() : nullptr;
         if (!img) continue;
         const size_t ci = size_t(kPerGroup * g + i);
         if (gm && ci < gm->colors.size()) img->color = gm->colors[ci];
@@ -58,9 +58,9 @@ void ColorScript::selectItem(int idx) {
     for (int i = 0; i + 1 < int(Items.size()); ++i)
         setMark(i, false);
     GameObject* item = idx >= 0 && idx < int(Items.size()) ? Items[size_t(idx)].get() : nullptr;
-    if (Image* img = item ? item->GetComponent<Image>() : nullptr) {
+    if (Image* img = item ? item->getComponent<Image>() : nullptr) {
         if (ImageDyeComb) {
-            ImageDyeComb->gameObject().SetActive(true);
+            ImageDyeComb->gameObject().setActive(true);
             ImageDyeComb->color = img->color;
         }
         setMark(idx, true);

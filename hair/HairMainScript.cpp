@@ -16,35 +16,35 @@ void HairMainScript::Awake() {
 void HairMainScript::changeHairState(HAIRSTATE state) {
     hairState = state;
     if (state == HAIRSTATE::NORMAL) {
-        if (ReadyObject) ReadyObject->SetActive(false);
+        if (ReadyObject) ReadyObject->setActive(false);
         for (auto& zone : HairObjects) {
             if (!zone) continue;
-            zone->SetActive(true);
-            auto* hm = zone->GetComponent<HairManagerScript>();
+            zone->setActive(true);
+            auto* hm = zone->getComponent<HairManagerScript>();
             if (!hm) continue;
             hm->hairInit();
             if (GameObject* g = hm->getCurHairObject()) UtilsScript::runAnimation(g, "bounce");
         }
         if (auto* sm = SoundManager::Instance()) sm->Play("snd10", true, false, 0, nullptr, 1);
     } else if (state == HAIRSTATE::READY) {
-        if (ReadyObject) ReadyObject->SetActive(false);
+        if (ReadyObject) ReadyObject->setActive(false);
         for (auto& zone : HairObjects)
-            if (zone) zone->SetActive(false);
+            if (zone) zone->setActive(false);
     }
 }
 
 void HairMainScript::posOnOff(bool isOnOff) {
     for (auto& p : HairPostions) {
         if (!p) continue;
-        if (auto* box = p->GetComponent<BoxCollider2D>()) box->setEnabled(isOnOff);
-        p->SetActive(isOnOff);
+        if (auto* box = p->getComponent<BoxCollider2D>()) box->setEnabled(isOnOff);
+        p->setActive(isOnOff);
     }
 }
 
 void HairMainScript::changeMat(int kind) {
     for (auto& zone : HairObjects)
         if (zone)
-            if (auto* hm = zone->GetComponent<HairManagerScript>()) hm->changeMat(kind);
+            if (auto* hm = zone->getComponent<HairManagerScript>()) hm->changeMat(kind);
 }
 
 }  // namespace quorvel

@@ -13,7 +13,7 @@ void HairManagerScript::Start() {
 }
 
 void HairManagerScript::findMain() {
-    if (GameObject* p = gameObject().parent()) hms = p->GetComponent<HairMainScript>();
+    if (GameObject* p = gameObject().parent()) hms = p->getComponent<HairMainScript>();
 }
 
 GameObject* HairManagerScript::getCurHairObject() const {
@@ -30,7 +30,7 @@ GameObject* HairManagerScript::pieceAt(int i) const {
 
 HairScript* HairManagerScript::hairAt(int i) const {
     GameObject* piece = pieceAt(i);
-    return piece ? piece->GetComponent<HairScript>() : nullptr;
+    return piece ? piece->getComponent<HairScript>() : nullptr;
 }
 
 void HairManagerScript::hairInit() {
@@ -62,7 +62,7 @@ void HairManagerScript::changeMat(int kind) {
 void HairManagerScript::selectGrade(int grade) {
     HairGrade = grade;
     for (int i = 0; i < int(HairObjects.size()); ++i)
-        if (GameObject* piece = pieceAt(i)) piece->SetActive(i == grade);
+        if (GameObject* piece = pieceAt(i)) piece->setActive(i == grade);
 }
 
 std::string HairManagerScript::getStringKind() const {

@@ -9,7 +9,7 @@ namespace quorvel {
 
 namespace {
 int hairpinOf(GameObject& o) {
-    auto* acc = o.GetComponent<AccHairPinScript>();
+    auto* acc = o.getComponent<AccHairPinScript>();
     return acc ? acc->idx : -1;
 }
 }  // namespace
@@ -27,7 +27,7 @@ GameObject* HairPinScript::getCurHairpin() const {
 }
 
 SelHairPinScript* HairPinScript::sidePopup() const {
-    return SelHairPinObject ? SelHairPinObject->GetComponent<SelHairPinScript>() : nullptr;
+    return SelHairPinObject ? SelHairPinObject->getComponent<SelHairPinScript>() : nullptr;
 }
 
 bool HairPinScript::holds(GameObject* pressed) const {

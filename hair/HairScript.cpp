@@ -104,7 +104,7 @@ bool localHairRect(const SpriteRenderer& r, Vec2& lo, Vec2& hi) {
 }  // namespace
 
 SpriteRenderer* HairScript::renderer() const {
-    return sr ? sr.get() : GetComponent<SpriteRenderer>();
+    return sr ? sr.get() : getComponent<SpriteRenderer>();
 }
 
 void HairScript::setRendererColor(Color c) {
@@ -113,7 +113,7 @@ void HairScript::setRendererColor(Color c) {
 
 void HairScript::Init() {
     if (GameObject* grade = gameObject().parent()) HairManagerObject = grade->parent();
-    sr = GetComponent<SpriteRenderer>();
+    sr = getComponent<SpriteRenderer>();
     if (sr) {
         firstColor = sr->color;
         baseMat = sr->material;
@@ -171,8 +171,8 @@ void HairScript::selectHair() {
     bSelect = true;
     bDelay = false;
     // One fade at a time: a second selection restarts it instead of running two.
-    StopCoroutine(kFadeRoutine);
-    StartCoroutine(blackHair(), kFadeRoutine);
+    stopCoroutine(kFadeRoutine);
+    startCoroutine(blackHair(), kFadeRoutine);
 }
 
 Routine HairScript::blackHair() {
@@ -200,7 +200,7 @@ void HairScript::Update() {
 void HairScript::unSelectHair() {
     bSelect = false;
     setRendererColor(firstColor);
-    StopCoroutine(kFadeRoutine);
+    stopCoroutine(kFadeRoutine);
 }
 
 void HairScript::runAnimation(const std::string& aniName) {

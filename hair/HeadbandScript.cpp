@@ -8,7 +8,7 @@ namespace quorvel {
 
 namespace {
 int headbandOf(GameObject& o) {
-    auto* acc = o.GetComponent<AccHeadbandScript>();
+    auto* acc = o.getComponent<AccHeadbandScript>();
     return acc ? acc->idx : -1;
 }
 }  // namespace

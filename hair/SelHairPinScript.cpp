@@ -9,11 +9,11 @@ void SelHairPinScript::selectItem(int idx) {
     if (idx == 3) {
         playAni("close");
     } else if (idx >= 0 && idx <= 2) {
-        auto* pins = hairPinObject ? hairPinObject->GetComponent<HairPinScript>() : nullptr;
+        auto* pins = hairPinObject ? hairPinObject->getComponent<HairPinScript>() : nullptr;
         GameObject* pin = pins ? pins->getCurHairpin() : nullptr;
         if (pin && pin->children().size() >= 2) {
-            pin->children()[0]->SetActive(idx != 1);
-            pin->children()[1]->SetActive(idx != 0);
+            pin->children()[0]->setActive(idx != 1);
+            pin->children()[1]->setActive(idx != 0);
         }
     }
     playOnce("snd01");

@@ -25,12 +25,12 @@ void playEffect(const std::string& clip) {
 }
 
 void setActive(const Handle<GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
+    if (g) g->setActive(on);
 }
 
 GameObject* childNamed(GameObject* parent, const char* name) {
     if (!parent) return nullptr;
-    Transform* t = parent->transform().Find(name);
+    Transform* t = parent->transform().find(name);
     return t ? &t->gameObject() : nullptr;
 }
 
@@ -56,16 +56,16 @@ std::string ScreenShare::galleryFileName(const std::tm& local) {
 
 void ScreenShare::Start() {
     if (popupCameraObject && popupCameraObject->transform().childCount() > 0)
-        PanelObject = &popupCameraObject->transform().GetChild(0)->gameObject();
+        PanelObject = &popupCameraObject->transform().getChild(0)->gameObject();
     photoObject = childNamed(PanelObject.get(), "Photo");
     photoImageObject = childNamed(photoObject.get(), "Image");
     popupGalleryObject = childNamed(PanelObject.get(), "PopupGallery");
     popupSaveFailedObject = childNamed(PanelObject.get(), "PopupSaveFailed");
     popupShareFailedObject = childNamed(PanelObject.get(), "PopupShareFailed");
     flashObject = childNamed(popupCameraObject.get(), "Flash");
-    flashImage = flashObject ? flashObject->GetComponent<Image>() : nullptr;
-    GameObject* manager = FindWithTag("MainGameManager");
-    mainGameScript = manager ? manager->GetComponent<MainGameScript>() : nullptr;
+    flashImage = flashObject ? flashObject->getComponent<Image>() : nullptr;
+    GameObject* manager = findWithTag("MainGameManager");
+    mainGameScript = manager ? manager->getComponent<MainGameScript>() : nullptr;
 }
 
 void ScreenShare::Update() {
@@ -82,14 +82,14 @@ void ScreenShare::CameraButton(int param) {
             break;
         case 1:
             playEffect("button");
-            StartCoroutine(saveRoutine(), "save");
+            startCoroutine(saveRoutine(), "save");
             break;
         case 2: {
             playEffect("button");
             // Sharing leaves the game: a grown-up answers the gate first.
             Handle<ScreenShare> self(this);
             ParentalGate::ask([self](bool passed) {
-                if (passed && self) self->StartCoroutine(self->shareRoutine(), "share");
+                if (passed && self) self->startCoroutine(self->shareRoutine(), "share");
             });
             break;
         }
@@ -124,7 +124,7 @@ bool ScreenShare::hideNotice() {
     for (const Handle<GameObject>* n :
          {&popupGalleryObject, &popupSaveFailedObject, &popupShareFailedObject})
         if (*n && (*n)->activeSelf()) {
-            (*n)->SetActive(false);
+            (*n)->setActive(false);
             any = true;
         }
     return any;
@@ -143,7 +143,7 @@ void ScreenShare::closePopup() {
     png_.clear();
     png_.shrink_to_fit();
     if (photoImageObject)
-        if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite.reset();
+        if (auto* img = photoImageObject->getComponent<Image>()) img->sprite.reset();
     playEffect("button");
     setActive(popupCameraObject, false);
     if (mainGameScript) mainGameScript->cameraButtons(true);
@@ -154,7 +154,7 @@ void ScreenShare::OnPostRender() {
     if (!_willTakeScreenShot) return;
     _willTakeScreenShot = false;
     capture();
-    StartCoroutine(flashRoutine(), "flash");
+    startCoroutine(flashRoutine(), "flash");
     setActive(PanelObject, true);
     setActive(photoObject, true);
 }
@@ -173,21 +173,21 @@ void ScreenShare::capture() {
     setRectSize(photoObject.get(), {size.x * 0.6f, size.y * 0.61f});
     setRectSize(photoImageObject.get(), size * 0.58f);
     if (photoImageObject)
-        if (auto* img = photoImageObject->GetComponent<Image>()) img->sprite = texture2D;
+        if (auto* img = photoImageObject->getComponent<Image>()) img->sprite = texture2D;
 }
 
 Routine ScreenShare::flashRoutine() {
     if (!flashObject) co_return;
     Color c = flashImage ? flashImage->color : Color::white();
     playEffect("camera");
-    flashObject->SetActive(true);
+    flashObject->setActive(true);
     static constexpr float kAlphas[] = {0.5f, 1.0f, 0.75f, 0.5f};
     for (float alpha : kAlphas) {
         c.a = alpha;
         if (flashImage) flashImage->color = c;
         co_await EndOfFrame{};
     }
-    if (flashObject) flashObject->SetActive(false);
+    if (flashObject) flashObject->setActive(false);
 }
 
 Routine ScreenShare::saveRoutine() {

@@ -43,8 +43,8 @@ void DragDrop::Awake() {
 }
 
 void DragDrop::Start() {
-    canvasGroup = GetComponent<CanvasGroup>();
-    boScript = GetComponent<BaseObjectScript>();
+    canvasGroup = getComponent<CanvasGroup>();
+    boScript = getComponent<BaseObjectScript>();
     setHome(transform().position());
     // The sensor only counts while the tool is in use.
     setSensorCollider(false);
@@ -77,9 +77,9 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
     MainGameScript* m = mgs.get();
 
     Transform& t = transform();
-    zorder = t.GetSiblingIndex();
-    t.SetAsLastSibling();
-    if (Transform* table = t.parent()) table->SetSiblingIndex(1);
+    zorder = t.getSiblingIndex();
+    t.setAsLastSibling();
+    if (Transform* table = t.parent()) table->setSiblingIndex(1);
 
     bDragIng = true;
     inTurn_ = true;
@@ -98,13 +98,13 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
     bo->setPlayAni("run", -1, 1);
     if (showsMarker(bo->ObjectName) && bo->CrashObject && m->crashPointEffect)
         crashEffectObject =
-            Instantiate(m->crashPointEffect, bo->CrashObject->transform().position(), 0);
+            instantiate(m->crashPointEffect, bo->CrashObject->transform().position(), 0);
 }
 
 void DragDrop::OnDrag(PointerEventData& eventData) {
     if (!bDragIng || !DragEnable) return;
     if (Camera* cam = Camera::main()) {
-        Vec3 w = cam->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0});
+        Vec3 w = cam->screenToWorldPoint({eventData.position.x, eventData.position.y, 0});
         heldAt_ = {w.x, w.y, 0};
         transform().setPosition(heldAt_);
     }
@@ -117,15 +117,15 @@ void DragDrop::OnEndDrag(PointerEventData&) {
     if (!bDragIng) return;
     bDragIng = false;
     BaseObjectScript* bo = boScript.get();
-    if (bo && bo->CrashObject && crashEffectObject) Destroy(crashEffectObject.get());
+    if (bo && bo->CrashObject && crashEffectObject) destroy(crashEffectObject.get());
     crashEffectObject.reset();
 
     if (bo) bo->stopParticle();
-    KitScript* sensor = crashObject ? crashObject->GetComponent<KitScript>() : nullptr;
+    KitScript* sensor = crashObject ? crashObject->getComponent<KitScript>() : nullptr;
     GameObject* target = sensor ? sensor->curTriggerObject.get() : nullptr;
     // A tool without a sensor or without a target simply goes home and releases the lock. Only
     // hair pieces are targets: a foam spot under the sensor is not something to cut or dye.
-    if (!target || !bo || !target->GetComponent<HairScript>()) {
+    if (!target || !bo || !target->getComponent<HairScript>()) {
         gotoPlace();
         return;
     }
@@ -167,14 +167,14 @@ Vec3 DragDrop::homeNow() const {
 
 void DragDrop::setSensorCollider(bool on) {
     if (!crashObject) return;
-    if (auto* box = crashObject->GetComponent<BoxCollider2D>()) box->setEnabled(on);
+    if (auto* box = crashObject->getComponent<BoxCollider2D>()) box->setEnabled(on);
 }
 
 void DragDrop::gotoPlace() {
     setSensorCollider(false);
-    if (flight_) StopCoroutine(flight_);
+    if (flight_) stopCoroutine(flight_);
     flying_ = true;
-    flight_ = StartCoroutine(returnFlight(kHomeSpeed), "returnFlight");
+    flight_ = startCoroutine(returnFlight(kHomeSpeed), "returnFlight");
 }
 
 Routine DragDrop::returnFlight(float speed) {
@@ -191,8 +191,8 @@ Routine DragDrop::returnFlight(float speed) {
         t.setPosition({p.x + dx * f, p.y + dy * f, 0});
         co_await EndOfFrame{};
     }
-    t.SetSiblingIndex(zorder);
-    if (Transform* table = t.parent()) table->SetSiblingIndex(0);
+    t.setSiblingIndex(zorder);
+    if (Transform* table = t.parent()) table->setSiblingIndex(0);
     finishTurn();
 
     co_await WaitSeconds{kShakeAgainAfter};
@@ -201,7 +201,7 @@ Routine DragDrop::returnFlight(float speed) {
 }
 
 void DragDrop::directEnd() {
-    if (flight_) StopCoroutine(flight_);
+    if (flight_) stopCoroutine(flight_);
     flight_ = {};
     finishTurn();
 }
@@ -213,7 +213,7 @@ void DragDrop::OnDisable() {
 }
 
 void DragDrop::abandonTurn() {
-    if (crashEffectObject) Destroy(crashEffectObject.get());
+    if (crashEffectObject) destroy(crashEffectObject.get());
     crashEffectObject.reset();
     setSensorCollider(false);
     if (BaseObjectScript* bo = boScript.get()) bo->stopParticle();

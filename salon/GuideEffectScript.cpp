@@ -12,8 +12,8 @@ void GuideEffectScript::StartEffect(int kind, int num) {
     if (kind == 1) {
         GameObject* heart = UtilsScript::findChildObject(&gameObject(), "HeartSkeleton");
         if (!heart) return;
-        heart->SetActive(true);
-        skeletonGraphic = heart->GetComponent<SkeletonAnimation>();
+        heart->setActive(true);
+        skeletonGraphic = heart->getComponent<SkeletonAnimation>();
         if (!skeletonGraphic) return;
         skeletonGraphic->initialize();
         if (AnimationState* state = skeletonGraphic->state())
@@ -22,13 +22,13 @@ void GuideEffectScript::StartEffect(int kind, int num) {
     } else if (kind == 0) {
         GameObject* effect = UtilsScript::findChildObject(&gameObject(), "Effect1");
         if (!effect) return;
-        effect->SetActive(true);
-        if (auto* anim = GetComponent<Animator>()) anim->Play("effect1", -1, 0);
+        effect->setActive(true);
+        if (auto* anim = getComponent<Animator>()) anim->play("effect1", -1, 0);
     }
 }
 
 void GuideEffectScript::DestroyEffect() {
-    Destroy(&gameObject());
+    destroy(&gameObject());
 }
 
 }  // namespace quorvel

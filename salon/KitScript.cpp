@@ -14,25 +14,25 @@ namespace quorvel {
 namespace {
 // The zone rank of a hair piece; pieces without a zone rank below every zone.
 int zoneKind(GameObject* piece) {
-    auto* hs = piece ? piece->GetComponent<HairScript>() : nullptr;
+    auto* hs = piece ? piece->getComponent<HairScript>() : nullptr;
     GameObject* zone = hs ? hs->HairManagerObject.get() : nullptr;
-    auto* hm = zone ? zone->GetComponent<HairManagerScript>() : nullptr;
+    auto* hm = zone ? zone->getComponent<HairManagerScript>() : nullptr;
     return hm ? static_cast<int>(hm->HairKind) : INT_MAX;
 }
 
 void select(GameObject* piece) {
-    if (auto* hs = piece->GetComponent<HairScript>()) hs->selectHair();
+    if (auto* hs = piece->getComponent<HairScript>()) hs->selectHair();
 }
 }  // namespace
 
 void KitScript::Start() {
     if (mObject)
-        if (auto* a = mObject->GetComponent<Animator>()) a->setEnabled(false);
+        if (auto* a = mObject->getComponent<Animator>()) a->setEnabled(false);
 }
 
 void KitScript::scrub(GameObject* spot) {
-    if (!spot->CompareTag("Pos")) return;
-    if (auto* s = spot->GetComponent<ShampooPosScript>()) s->addHP(kSpotPoints);
+    if (!spot->compareTag("Pos")) return;
+    if (auto* s = spot->getComponent<ShampooPosScript>()) s->addHP(kSpotPoints);
 }
 
 void KitScript::OnTriggerEnter2D(Collider2D* other) {
@@ -44,9 +44,9 @@ void KitScript::OnTriggerEnter2D(Collider2D* other) {
     if (GameObject* cur = curTriggerObject.get()) {
         if (cur == touched) return;
         // A contact that cannot be ranked keeps the current target.
-        if (!touched->GetComponent<HairScript>()) return;
+        if (!touched->getComponent<HairScript>()) return;
         if (zoneKind(touched) >= zoneKind(cur)) return;
-        if (auto* hs = cur->GetComponent<HairScript>()) hs->unSelectHair();
+        if (auto* hs = cur->getComponent<HairScript>()) hs->unSelectHair();
     }
     curTriggerObject = touched;
     select(touched);
@@ -67,7 +67,7 @@ void KitScript::OnTriggerExit2D(Collider2D* other) {
     if (KitGroupKind == 0) return;
     GameObject* gone = &other->gameObject();
     if (curTriggerObject.get() == gone) curTriggerObject.reset();
-    if (auto* hs = gone->GetComponent<HairScript>()) hs->unSelectHair();
+    if (auto* hs = gone->getComponent<HairScript>()) hs->unSelectHair();
 }
 
 }  // namespace quorvel

@@ -13,7 +13,7 @@ void KitTableScript::Start() {
 
 void KitTableScript::TableMoveEnd(int kind) {
     if (kind == 1) {
-        gameObject().SetActive(false);
+        gameObject().setActive(false);
     } else if (kind == 0) {
         if (!mgScrpit) mgScrpit = TempScript::getMainGameScript();
         if (mgScrpit) mgScrpit->curKitInitorg_pos();
@@ -23,7 +23,7 @@ void KitTableScript::TableMoveEnd(int kind) {
 void KitTableScript::initKit() {
     for (const Handle<GameObject>& kit : kitObjects) {
         if (!kit) continue;
-        if (auto* dd = kit->GetComponent<DragDrop>(); dd && dd->DragEnable) dd->directEnd();
+        if (auto* dd = kit->getComponent<DragDrop>(); dd && dd->DragEnable) dd->directEnd();
     }
 }
 

@@ -29,7 +29,7 @@ using GS = MainGameScript::GAMESTATE;
 using MGS = MainGameScript::MAINGAMESTATE;
 
 void setActive(const Handle<GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
+    if (g) g->setActive(on);
 }
 
 void playEffect(const std::string& clip) {
@@ -42,7 +42,7 @@ void playMusic(const std::string& clip) {
 
 void playState(GameObject* g, const std::string& state) {
     if (!g) return;
-    if (auto* a = g->GetComponent<Animator>()) a->Play(state, -1, 0);
+    if (auto* a = g->getComponent<Animator>()) a->play(state, -1, 0);
 }
 
 // Starting grades of the front, middle and back zones per stage.
@@ -60,9 +60,9 @@ void MainGameScript::Awake() {
     GameManager* gm = GameManager::Instance();
     int stage = gm ? gm->GameStage : 0;
 
-    GameObject* mainObject = Find("MainObject");
+    GameObject* mainObject = find("MainObject");
     if (!styleObjects.empty() && styleObjects[0])
-        curHairObject = Instantiate(styleObjects[0], {0, 0.22f, 0}, 0,
+        curHairObject = instantiate(styleObjects[0], {0, 0.22f, 0}, 0,
                                     mainObject ? &mainObject->transform() : nullptr);
     if (curHairObject) {
         for (auto& child : curHairObject->children())
@@ -70,14 +70,14 @@ void MainGameScript::Awake() {
                 ShampooPos = child.get();
                 break;
             }
-        if (auto* hms = curHairObject->GetComponent<HairMainScript>();
+        if (auto* hms = curHairObject->getComponent<HairMainScript>();
             hms && gm && stage >= 0 && stage < int(gm->firstColor.size()))
             for (const Handle<GameObject>& zone : hms->HairObjects)
                 if (zone)
-                    if (auto* hm = zone->GetComponent<HairManagerScript>())
+                    if (auto* hm = zone->getComponent<HairManagerScript>())
                         hm->changeColor(gm->firstColor[stage]);
     }
-    if (DyeSample) DyeSample->gameObject().SetActive(false);
+    if (DyeSample) DyeSample->gameObject().setActive(false);
     if (gm) gm->colorGroupidx = 0;
     if (ColorObject) ColorObject->Init();
     if (pela) {
@@ -93,7 +93,7 @@ void MainGameScript::init() {
     gameGroup = GG::STEP1;
     gameState = GS::SHAMPOO;
     if (curHairObject)
-        if (auto* hms = curHairObject->GetComponent<HairMainScript>()) hms->posOnOff(true);
+        if (auto* hms = curHairObject->getComponent<HairMainScript>()) hms->posOnOff(true);
     OnOpeningEnd();
     startShake(0);
     playMusic("ingame");
@@ -114,7 +114,7 @@ void MainGameScript::OnOpeningEnd() {
         initHairSetting(K::BACK, grades[2], HairManagerScript::HAIRSTATE::NORMAL);
     }
     if (curHairObject)
-        if (auto* hms = curHairObject->GetComponent<HairMainScript>())
+        if (auto* hms = curHairObject->getComponent<HairMainScript>())
             hms->changeHairState(HairMainScript::HAIRSTATE::NORMAL);
     if (pela) pela->setAnimation("ingame_idle", true);
 }
@@ -142,7 +142,7 @@ void MainGameScript::Update() {
 
 GameObject* MainGameScript::dueWashingTool() const {
     if (KitObjects.empty() || !KitObjects[0]) return nullptr;
-    auto* table = KitObjects[0]->GetComponent<KitTableScript>();
+    auto* table = KitObjects[0]->getComponent<KitTableScript>();
     int i = static_cast<int>(gameState) - 1;
     if (!table || i < 0 || i >= int(table->kitObjects.size())) return nullptr;
     return table->kitObjects[i].get();
@@ -155,19 +155,19 @@ void MainGameScript::startShake(int val) {
         ShakeTime = 0;
     }
     if (GameObject* tool = dueWashingTool())
-        if (auto* bo = tool->GetComponent<BaseObjectScript>()) bo->setPlayAni("shake", -1, 1);
+        if (auto* bo = tool->getComponent<BaseObjectScript>()) bo->setPlayAni("shake", -1, 1);
 }
 
 void MainGameScript::stopShake(int val) {
     if (val == 0) bShaking = false;
     if (GameObject* tool = dueWashingTool())
-        if (auto* bo = tool->GetComponent<BaseObjectScript>()) bo->setPlayAni("init", -1, 1);
+        if (auto* bo = tool->getComponent<BaseObjectScript>()) bo->setPlayAni("init", -1, 1);
 }
 
 void MainGameScript::checkKit1success(int idx) {
     if (ShampooPos) {
         for (auto& child : ShampooPos->children())
-            if (auto* spot = child->GetComponent<ShampooPosScript>(); spot && !spot->bSuccess)
+            if (auto* spot = child->getComponent<ShampooPosScript>(); spot && !spot->bSuccess)
                 return;
     }
     if (idx < 0 || idx >= int(Kit1Success.size())) return;
@@ -179,7 +179,7 @@ void MainGameScript::checkKit1success(int idx) {
 void MainGameScript::initShampooPos() {
     if (!ShampooPos) return;
     for (auto& child : ShampooPos->children())
-        if (auto* spot = child->GetComponent<ShampooPosScript>()) {
+        if (auto* spot = child->getComponent<ShampooPosScript>()) {
             spot->HP = 0;
             spot->bSuccess = false;
         }
@@ -190,7 +190,7 @@ void MainGameScript::switchDragDrop(int kitGroupNum, int idx, bool onoff) {
         return;
     Transform& table = KitObjects[kitGroupNum]->transform();
     if (idx + 1 < 1 || idx + 1 >= table.childCount()) return;
-    if (auto* dd = table.GetChild(idx + 1)->GetComponent<DragDrop>()) dd->DragEnable = onoff;
+    if (auto* dd = table.getChild(idx + 1)->getComponent<DragDrop>()) dd->DragEnable = onoff;
 }
 
 void MainGameScript::showBtnNext(bool val) {
@@ -202,7 +202,7 @@ void MainGameScript::tableInitorg_pos(int idx) {
     if (idx < 0 || idx >= int(KitObjects.size()) || !KitObjects[idx]) return;
     Transform& table = KitObjects[idx]->transform();
     for (int i = 1; i < table.childCount(); ++i)
-        if (auto* dd = table.GetChild(i)->GetComponent<DragDrop>()) dd->initorg_pos();
+        if (auto* dd = table.getChild(i)->getComponent<DragDrop>()) dd->initorg_pos();
 }
 
 void MainGameScript::curKitInitorg_pos() {
@@ -216,16 +216,16 @@ void MainGameScript::kitInitorg_pos(int idx) {
 
 void MainGameScript::changeMat(int kind) {
     if (curHairObject)
-        if (auto* hms = curHairObject->GetComponent<HairMainScript>()) hms->changeMat(kind);
+        if (auto* hms = curHairObject->getComponent<HairMainScript>()) hms->changeMat(kind);
 }
 
 void MainGameScript::initHairSetting(HairManagerScript::HAIRKIND Kind, int Grade,
                                      HairManagerScript::HAIRSTATE Style) {
     if (!curHairObject) return;
-    auto* hms = curHairObject->GetComponent<HairMainScript>();
+    auto* hms = curHairObject->getComponent<HairMainScript>();
     if (!hms) return;
     for (const Handle<GameObject>& zone : hms->HairObjects) {
-        auto* hm = zone ? zone->GetComponent<HairManagerScript>() : nullptr;
+        auto* hm = zone ? zone->getComponent<HairManagerScript>() : nullptr;
         if (!hm || hm->HairKind != Kind) continue;
         hm->selectGrade(Grade);
         if (Style != HairManagerScript::HAIRSTATE::NORMAL) hm->changeHair(Style);
@@ -238,7 +238,7 @@ void MainGameScript::cameraButtons(bool bShow) {
 }
 
 bool MainGameScript::isObjectInteractive() {
-    return isPopup || isPause || EventSystem::IsPointerOverGameObject() ||
+    return isPopup || isPause || EventSystem::isPointerOverGameObject() ||
            mainGameState == MGS::RUNNING;
 }
 
@@ -248,7 +248,7 @@ bool MainGameScript::isCanvasInteractive() {
 
 static BaseKitPopupScript* popupAt(const std::vector<Handle<GameObject>>& popups, int idx) {
     if (idx < 0 || idx >= int(popups.size()) || !popups[idx]) return nullptr;
-    return popups[idx]->GetComponent<BaseKitPopupScript>();
+    return popups[idx]->getComponent<BaseKitPopupScript>();
 }
 
 bool MainGameScript::isKitPopupOpen(int idx) {
@@ -282,7 +282,7 @@ void MainGameScript::onBackButton() {
     if (GameManager* gm = GameManager::Instance())
         gm->PopupKind = GameManager::POPUPSTATE::POPUPEXIT;
     if (popupStoreExit)
-        if (auto* p = popupStoreExit->GetComponent<PopupStoreExitScript>()) {
+        if (auto* p = popupStoreExit->getComponent<PopupStoreExitScript>()) {
             Handle<MainGameScript> self(this);
             p->SetCallback([self](int reval) {
                 if (self) self->callbackPopup(reval);
@@ -315,7 +315,7 @@ void MainGameScript::OnKitNextButton() {
         if (chairObjects.size() > 1) setActive(chairObjects[1], true);
         playState(oldTable.get(), "centerleft");
         if (KitObjects.size() > 1 && KitObjects[1]) {
-            KitObjects[1]->SetActive(true);
+            KitObjects[1]->setActive(true);
             playState(KitObjects[1].get(), "rightcenter");
         }
         return;
@@ -327,7 +327,7 @@ void MainGameScript::OnKitNextButton() {
     if (KitObjects.size() > 1 && KitObjects[1]) {
         Transform& t = KitObjects[1]->transform();
         for (int i = 0; i < 2 && i < t.childCount(); ++i)
-            t.GetChild(i)->gameObject().SetActive(false);
+            t.getChild(i)->gameObject().setActive(false);
     }
     setActive(TouchEffect, true);
     if (KitObjects.size() > 1) setActive(KitObjects[1], false);
@@ -343,8 +343,8 @@ void MainGameScript::btnEnding() {
     setActive(ResultBtnObject, true);
     if (pela) pela->setAnimation("ingame_end", true);
     if (EndingEffect) {
-        EndingEffect->SetActive(true);
-        if (auto* fig = EndingEffect->GetComponent<EquipVisualComponent>())
+        EndingEffect->setActive(true);
+        if (auto* fig = EndingEffect->getComponent<EquipVisualComponent>())
             fig->setAnimation("end", true);
     }
     playEffect("snd12");

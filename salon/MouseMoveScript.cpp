@@ -10,7 +10,7 @@ namespace quorvel {
 
 namespace {
 void showTrail(const Handle<TrailRenderer>& tr, bool on) {
-    if (tr) tr->gameObject().SetActive(on);
+    if (tr) tr->gameObject().setActive(on);
 }
 }  // namespace
 
@@ -19,7 +19,7 @@ Vec2 MouseMoveScript::GetMousePosition() const {
     Camera* cam = Camera::main();
     if (!e || !cam) return {};
     Vec2 p = e->input().pointerPosition();
-    return cam->ScreenToWorldPoint({p.x, p.y, 0}).xy();
+    return cam->screenToWorldPoint({p.x, p.y, 0}).xy();
 }
 
 void MouseMoveScript::Update() {
@@ -29,7 +29,7 @@ void MouseMoveScript::Update() {
     if (in.pointerDown()) {
         // The trail shows from the next frame, so no line joins the last touch to this one.
         bMove = true;
-        if (tr) tr->Clear();
+        if (tr) tr->clear();
         transform().setPosition(Vec3(GetMousePosition()));
     } else if (in.pointerHeld() && bMove) {
         transform().setPosition(Vec3(GetMousePosition()));

@@ -33,9 +33,9 @@ bool ObjectScript::tappedThisFrame() const {
     Camera* cam = Camera::main();
     if (!e || !cam || !e->input().pointerDown()) return false;
     Vec2 p = e->input().pointerPosition();
-    Vec2 world = cam->ScreenToWorldPoint({p.x, p.y, 0}).xy();
+    Vec2 world = cam->screenToWorldPoint({p.x, p.y, 0}).xy();
     // Any object of this name counts as this object.
-    for (const RaycastHit2D& hit : Physics2D::RaycastAll(world, {0, 0}))
+    for (const RaycastHit2D& hit : Physics2D::raycastAll(world, {0, 0}))
         if (hit.collider && hit.collider->gameObject().name == gameObject().name) return true;
     return false;
 }
@@ -82,13 +82,13 @@ void ObjectScript::startGuide() {
     if (!guideObject) {
         if (GuideKind == 0 || GuideKind == 1) {
             Vec3 p = transform().position();
-            guideObject = Instantiate(guidePrefab, {p.x, p.y, 0}, 0, nullptr);
+            guideObject = instantiate(guidePrefab, {p.x, p.y, 0}, 0, nullptr);
         }
     } else {
-        guideObject->SetActive(true);
+        guideObject->setActive(true);
     }
     if (guideObject)
-        if (auto* effect = guideObject->GetComponent<GuideEffectScript>())
+        if (auto* effect = guideObject->getComponent<GuideEffectScript>())
             effect->StartEffect(GuideKind, GuideNum);
 }
 
@@ -96,7 +96,7 @@ void ObjectScript::stopGuide() {
     if (GuideKind == 2) {
         setStopAni("shake", 1);
     } else if (GuideKind == 0 || GuideKind == 1) {
-        if (guideObject) guideObject->SetActive(false);
+        if (guideObject) guideObject->setActive(false);
     }
 }
 
@@ -104,8 +104,8 @@ void ObjectScript::destroyGuide() {
     bTouch = false;
     bGuiding = false;
     if (GuideKind != 2 && guideObject) {
-        if (auto* effect = guideObject->GetComponent<GuideEffectScript>()) effect->DestroyEffect();
-        Destroy(guideObject.get());
+        if (auto* effect = guideObject->getComponent<GuideEffectScript>()) effect->DestroyEffect();
+        destroy(guideObject.get());
         guideObject.reset();
     }
     GuideTouchClick = false;
@@ -132,14 +132,14 @@ void ObjectScript::nextGuide(const std::string& msg) {
 }
 
 void ObjectScript::setPlayAni(const std::string& aniName, int Layer, float sp) {
-    auto* anim = GetComponent<Animator>();
+    auto* anim = getComponent<Animator>();
     if (!anim) return;
     anim->speed = sp;
-    anim->Play(aniName, Layer, 0);
+    anim->play(aniName, Layer, 0);
 }
 
 void ObjectScript::setStopAni(const std::string& aniName, int Layer) {
-    if (auto* anim = GetComponent<Animator>()) anim->Play(aniName, Layer, 1);
+    if (auto* anim = getComponent<Animator>()) anim->play(aniName, Layer, 1);
 }
 
 }  // namespace quorvel

@@ -42,13 +42,13 @@ void ShampooPosScript::createParticle(int Kind) {
     destroyPaticle();
     if (Kind < 0 || Kind >= static_cast<int>(paticleObjects.size()) || !paticleObjects[Kind])
         return;
-    curParticle = Instantiate(paticleObjects[Kind], transform().position(), 0, &transform());
+    curParticle = instantiate(paticleObjects[Kind], transform().position(), 0, &transform());
 }
 
 void ShampooPosScript::destroyPaticle() {
     Transform& t = transform();
     for (int i = t.childCount() - 1; i >= 0; --i)
-        Destroy(&t.GetChild(i)->gameObject());
+        destroy(&t.getChild(i)->gameObject());
 }
 
 void ShampooPosScript::init() {

@@ -18,14 +18,14 @@ namespace {
 
 void playState(const Handle<GameObject>& g, const char* state) {
     if (!g) return;
-    if (auto* anim = g->GetComponent<Animator>()) anim->Play(state, -1, 0);
+    if (auto* anim = g->getComponent<Animator>()) anim->play(state, -1, 0);
 }
 
 HairManagerScript* zoneOf(GameObject* piece) {
     if (!piece) return nullptr;
-    auto* hair = piece->GetComponent<HairScript>();
+    auto* hair = piece->getComponent<HairScript>();
     if (!hair || !hair->HairManagerObject) return nullptr;
-    return hair->HairManagerObject->GetComponent<HairManagerScript>();
+    return hair->HairManagerObject->getComponent<HairManagerScript>();
 }
 
 RectTransform* rectOf(GameObject& g) {
@@ -35,10 +35,10 @@ RectTransform* rectOf(GameObject& g) {
 }  // namespace
 
 void SimpleObjectScript::Start() {
-    GameObject* canvasObject = Find("MainCanvas");
-    mainCanvas = canvasObject ? canvasObject->GetComponent<Canvas>() : nullptr;
+    GameObject* canvasObject = find("MainCanvas");
+    mainCanvas = canvasObject ? canvasObject->getComponent<Canvas>() : nullptr;
     if (mainCanvas)
-        if (auto* scaler = mainCanvas->gameObject().GetComponent<CanvasScaler>())
+        if (auto* scaler = mainCanvas->gameObject().getComponent<CanvasScaler>())
             PixelsPerUnit = scaler->referencePixelsPerUnit;
 }
 
@@ -47,27 +47,27 @@ void SimpleObjectScript::setActionInfo(const std::string& msg) {
 }
 
 void SimpleObjectScript::setPlayAni(const std::string& aniName, int Layer, float sp) {
-    auto* anim = GetComponent<Animator>();
+    auto* anim = getComponent<Animator>();
     if (!anim) return;
     anim->speed = sp;
-    anim->Play(aniName, Layer, 0);
+    anim->play(aniName, Layer, 0);
 }
 
 void SimpleObjectScript::setStopAni(const std::string& aniName, int Layer) {
-    if (auto* anim = GetComponent<Animator>()) anim->Play(aniName, Layer, 1);
+    if (auto* anim = getComponent<Animator>()) anim->play(aniName, Layer, 1);
 }
 
 Vec2 SimpleObjectScript::getSize() const {
     Transform& t = transform();
     if (t.childCount() == 0) return {};
-    auto* rect = dynamic_cast<RectTransform*>(t.GetChild(0));
+    auto* rect = dynamic_cast<RectTransform*>(t.getChild(0));
     return rect ? rect->rectSize() : Vec2{};
 }
 
 void SimpleObjectScript::runAction(GameObject* piece) {
     crashHairObject = piece;
-    if (CrashObject) CrashObject->SetActive(false);
-    if (auto* anim = GetComponent<Animator>()) anim->setEnabled(true);
+    if (CrashObject) CrashObject->setActive(false);
+    if (auto* anim = getComponent<Animator>()) anim->setEnabled(true);
 
     Vec2 target;
     float speed = kCutSpeed;
@@ -84,8 +84,8 @@ void SimpleObjectScript::runAction(GameObject* piece) {
         return;
     }
     setPlayAni(state, -1, 1);
-    StopCoroutine("move");
-    StartCoroutine(moveTo(target, speed), "move");
+    stopCoroutine("move");
+    startCoroutine(moveTo(target, speed), "move");
 }
 
 void SimpleObjectScript::cut(GameObject* piece, Vec2& target) {
@@ -147,23 +147,23 @@ void SimpleObjectScript::showEffect() {
     at.z = 0;
     if (ObjectName == "Scissors") {
         size_t i = curGrade != 0 ? 0 : 1;
-        if (i < EffectList.size()) curEffect = Instantiate(EffectList[i], at, 0, nullptr);
+        if (i < EffectList.size()) curEffect = instantiate(EffectList[i], at, 0, nullptr);
     } else if (ObjectName == "Growth") {
         // The effect is flat and turns only about the screen's axis, so a turn about the
         // vertical axis leaves it as it is.
-        if (!EffectList.empty()) curEffect = Instantiate(EffectList[0], at, 0, &transform());
+        if (!EffectList.empty()) curEffect = instantiate(EffectList[0], at, 0, &transform());
     }
 }
 
 void SimpleObjectScript::AniEnd() {
     if (curEffect) {
-        Destroy(curEffect.get());
+        destroy(curEffect.get());
         curEffect.reset();
     }
-    if (CrashObject) CrashObject->SetActive(true);
-    if (auto* drag = GetComponent<DragDrop>()) {
+    if (CrashObject) CrashObject->setActive(true);
+    if (auto* drag = getComponent<DragDrop>()) {
         setPlayAni("none", -1, 1);
-        if (auto* anim = GetComponent<Animator>()) anim->setEnabled(false);
+        if (auto* anim = getComponent<Animator>()) anim->setEnabled(false);
         drag->gotoPlace();
     }
 }

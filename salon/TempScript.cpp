@@ -6,8 +6,8 @@
 namespace quorvel {
 
 MainGameScript* TempScript::getMainGameScript() {
-    GameObject* go = Find("MainGameManager");
-    return go ? go->GetComponent<MainGameScript>() : nullptr;
+    GameObject* go = find("MainGameManager");
+    return go ? go->getComponent<MainGameScript>() : nullptr;
 }
 
 }  // namespace quorvel

@@ -9,26 +9,26 @@
 namespace quorvel {
 
 void TestScript::Start() {
-    ps = GetComponent<ParticleSystem>();
-    GameObject* manager = Find("MainGameManager");
-    MainGameScript* mgs = manager ? manager->GetComponent<MainGameScript>() : nullptr;
+    ps = getComponent<ParticleSystem>();
+    GameObject* manager = find("MainGameManager");
+    MainGameScript* mgs = manager ? manager->getComponent<MainGameScript>() : nullptr;
     triggerTarget = mgs ? mgs->ShampooPos : Handle<GameObject>{};
     if (!triggerTarget || !ps) return;
     Transform& spots = triggerTarget->transform();
     for (int i = 0; i < spots.childCount(); ++i)
-        ps->trigger.SetCollider(i, spots.GetChild(i)->gameObject().GetComponent<Collider2D>());
+        ps->trigger.setCollider(i, spots.getChild(i)->gameObject().getComponent<Collider2D>());
 }
 
 void TestScript::OnParticleTrigger() {
     if (!ps) return;
     std::vector<Collider2D*> firstHit;
-    int count = ps->GetTriggerParticles(enter, &firstHit);
+    int count = ps->getTriggerParticles(enter, &firstHit);
     for (int i = 0; i < count && i < int(firstHit.size()); ++i) {
         Collider2D* c = firstHit[size_t(i)];
-        if (!c || !c->CompareTag("Pos")) continue;
-        if (auto* spot = c->GetComponent<ShampooPosScript>()) spot->addHP(kPointsPerParticle);
+        if (!c || !c->compareTag("Pos")) continue;
+        if (auto* spot = c->getComponent<ShampooPosScript>()) spot->addHP(kPointsPerParticle);
     }
-    ps->SetTriggerParticles(enter);
+    ps->setTriggerParticles(enter);
 }
 
 }  // namespace quorvel

@@ -23,11 +23,11 @@
 namespace quorvel {
 
 void BaseObjectScript::Start() {
-    if (GameObject* manager = Find("MainGameManager"))
-        bms = Handle<MainGameScript>(manager->GetComponent<MainGameScript>());
-    if (GameObject* canvasObject = Find("MainCanvas")) {
-        mainCanvas = Handle<Canvas>(canvasObject->GetComponent<Canvas>());
-        if (auto* scaler = canvasObject->GetComponent<CanvasScaler>())
+    if (GameObject* manager = find("MainGameManager"))
+        bms = Handle<MainGameScript>(manager->getComponent<MainGameScript>());
+    if (GameObject* canvasObject = find("MainCanvas")) {
+        mainCanvas = Handle<Canvas>(canvasObject->getComponent<Canvas>());
+        if (auto* scaler = canvasObject->getComponent<CanvasScaler>())
             PixelsPerUnit = scaler->referencePixelsPerUnit;
     }
     init();
@@ -51,7 +51,7 @@ void BaseObjectScript::setActionInfo(const std::string& msg) {
         if (fields.size() < 2) return;
         if (fields[1] == "imagesize") {
             if (GameObject* img = imgObject.get())
-                if (auto* image = img->GetComponent<Image>()) image->SetNativeSize();
+                if (auto* image = img->getComponent<Image>()) image->setNativeSize();
         } else if (fields[1] == "animator" && fields.size() >= 3) {
             Animator* anim = animator();
             if (!anim) return;
@@ -68,18 +68,18 @@ void BaseObjectScript::setPlayAni(const std::string& aniName, int Layer, float s
     if (!anim) return;
     anim->setEnabled(true);
     anim->speed = sp;
-    anim->Play(aniName, Layer, 0);
+    anim->play(aniName, Layer, 0);
 }
 
 void BaseObjectScript::setStopAni(const std::string& aniName, int Layer) {
-    if (Animator* anim = animator()) anim->Play(aniName, Layer, 1);
+    if (Animator* anim = animator()) anim->play(aniName, Layer, 1);
 }
 
 void BaseObjectScript::AniEnd() {
     runEnd();
-    if (GameObject* effect = curEffect.get()) Destroy(effect);
+    if (GameObject* effect = curEffect.get()) destroy(effect);
     curEffect.reset();
-    if (GameObject* crash = CrashObject.get()) crash->SetActive(true);
+    if (GameObject* crash = CrashObject.get()) crash->setActive(true);
     if (DragDrop* drag = dragDrop()) drag->gotoPlace();
 }
 
@@ -113,14 +113,14 @@ Routine BaseObjectScript::ObjectMove(Handle<GameObject> g, Vec2 target, float Sp
 }
 
 void BaseObjectScript::startObjectMove(GameObject* g, Vec2 target, float Speed) {
-    if (moveCo) StopCoroutine(moveCo);
-    moveCo = StartCoroutine(ObjectMove(Handle<GameObject>(g), target, Speed), "ObjectMove");
+    if (moveCo) stopCoroutine(moveCo);
+    moveCo = startCoroutine(ObjectMove(Handle<GameObject>(g), target, Speed), "ObjectMove");
 }
 
 Vec2 BaseObjectScript::getSize() const {
     Transform& t = transform();
     if (t.childCount() == 0) return {};
-    auto* rect = dynamic_cast<RectTransform*>(t.GetChild(0));
+    auto* rect = dynamic_cast<RectTransform*>(t.getChild(0));
     return rect ? rect->rectSize() : Vec2{};
 }
 
@@ -135,7 +135,7 @@ void BaseObjectScript::changeDragOpt(bool val) {
 Vec2 BaseObjectScript::getCanvastoWrold(Vec2 worldPos) const {
     Camera* cam = Camera::main();
     if (!cam) return {};
-    Vec3 vp = cam->WorldToViewportPoint({worldPos.x, worldPos.y, 0});
+    Vec3 vp = cam->worldToViewportPoint({worldPos.x, worldPos.y, 0});
     Vec2 size = getCanvasSize();
     return Vec2{vp.x * size.x, vp.y * size.y} - size * 0.5f;
 }
@@ -147,11 +147,11 @@ Vec2 BaseObjectScript::getCanvasSize() const {
 }
 
 Animator* BaseObjectScript::animator() const {
-    return GetComponent<Animator>();
+    return getComponent<Animator>();
 }
 
 DragDrop* BaseObjectScript::dragDrop() const {
-    return GetComponent<DragDrop>();
+    return getComponent<DragDrop>();
 }
 
 void BaseObjectScript::playOnce(const std::string& clipName) {
@@ -160,31 +160,31 @@ void BaseObjectScript::playOnce(const std::string& clipName) {
 
 void BaseObjectScript::startWashing(const std::string& loopClip) {
     GameObject* effect = EffectList.empty() ? nullptr : EffectList[0].get();
-    if (auto* ps = effect ? effect->GetComponent<ParticleSystem>() : nullptr) ps->Play(true);
+    if (auto* ps = effect ? effect->getComponent<ParticleSystem>() : nullptr) ps->play(true);
     if (SoundManager* sm = SoundManager::Instance()) sm->Play(loopClip, true, true, 0, nullptr, 1);
 }
 
 void BaseObjectScript::stopWashing() {
     GameObject* effect = EffectList.empty() ? nullptr : EffectList[0].get();
-    if (auto* ps = effect ? effect->GetComponent<ParticleSystem>() : nullptr) ps->Stop(true);
+    if (auto* ps = effect ? effect->getComponent<ParticleSystem>() : nullptr) ps->stop(true);
     if (SoundManager* sm = SoundManager::Instance()) sm->StopEffectPlay();
 }
 
 void BaseObjectScript::beginAction(GameObject* piece) {
     crashHairObject = Handle<GameObject>(piece);
-    if (GameObject* crash = CrashObject.get()) crash->SetActive(false);
+    if (GameObject* crash = CrashObject.get()) crash->setActive(false);
     if (Animator* anim = animator()) anim->setEnabled(true);
 }
 
 HairManagerScript* BaseObjectScript::zoneOf(GameObject* piece) {
-    auto* hair = piece ? piece->GetComponent<HairScript>() : nullptr;
+    auto* hair = piece ? piece->getComponent<HairScript>() : nullptr;
     GameObject* zone = hair ? hair->HairManagerObject.get() : nullptr;
-    return zone ? zone->GetComponent<HairManagerScript>() : nullptr;
+    return zone ? zone->getComponent<HairManagerScript>() : nullptr;
 }
 
 float BaseObjectScript::pieceHeight(GameObject* g) {
     if (!g || g->children().empty()) return 0;
-    auto* hair = g->children()[0]->GetComponent<HairScript>();
+    auto* hair = g->children()[0]->getComponent<HairScript>();
     return hair ? hair->getSize().y : 0;
 }
 

@@ -44,7 +44,7 @@ void DyeCombScript::runAction(GameObject* piece) {
 
 void DyeCombScript::runEnd() {
     GameObject* piece = crashHairObject.get();
-    if (!piece || !piece->GetComponent<HairScript>()) return;
+    if (!piece || !piece->getComponent<HairScript>()) return;
     Image* dye = imgDye.get();
     if (HairManagerScript* zone = zoneOf(piece); zone && dye) zone->changeColor(dye->color);
     bouncePiece();

@@ -22,7 +22,7 @@ void GrowthScript::showEffect() {
         GameObject* crash = CrashObject.get();
         Vec3 at = crash ? crash->transform().position() : transform().position();
         at.z = 0;
-        curEffect = Handle<GameObject>(Instantiate(EffectTemplates[0], at, 0, &transform()));
+        curEffect = Handle<GameObject>(instantiate(EffectTemplates[0], at, 0, &transform()));
     }
     playOnce("snd08");
 }

@@ -32,7 +32,7 @@ void IronScript::runAction(GameObject* piece) {
 
 void IronScript::runEnd() {
     GameObject* piece = crashHairObject.get();
-    if (!piece || !piece->GetComponent<HairScript>()) return;
+    if (!piece || !piece->getComponent<HairScript>()) return;
     if (HairManagerScript* zone = zoneOf(piece)) zone->changeHair(ironStyle());
     bouncePiece();
     playOnce("snd10");

@@ -21,14 +21,14 @@ void ScissorsScript::showEffect() {
         GameObject* crash = CrashObject.get();
         Vec3 at = crash ? crash->transform().position() : transform().position();
         at.z = 0;
-        GameObject* effect = Instantiate(EffectTemplates[0], at, 0, nullptr);
-        if (auto* figure = effect ? effect->GetComponent<EquipVisualComponent>() : nullptr) {
+        GameObject* effect = instantiate(EffectTemplates[0], at, 0, nullptr);
+        if (auto* figure = effect ? effect->getComponent<EquipVisualComponent>() : nullptr) {
             figure->setAutoDestroy(true);
             // Short hair drops the small snips; longer hair keeps the effect's own animation.
             if (curGrade == 0) figure->setAnimation("effect2", false);
             if (curGrade == 1) figure->setAnimation("effect1", false);
             GameObject* piece = crashHairObject.get();
-            if (auto* sr = piece ? piece->GetComponent<SpriteRenderer>() : nullptr)
+            if (auto* sr = piece ? piece->getComponent<SpriteRenderer>() : nullptr)
                 figure->shaderChangeColor(sr->color);
         }
     }
@@ -44,7 +44,7 @@ void ScissorsScript::runAction(GameObject* piece) {
             zone->HairGrade = curGrade - 1;
             GameObject* shorter = zone->HairObjects[size_t(curGrade - 1)].get();
             auto* hair = shorter && !shorter->children().empty()
-                             ? shorter->children()[0]->GetComponent<HairScript>()
+                             ? shorter->children()[0]->getComponent<HairScript>()
                              : nullptr;
             if (GameObject* end = hair ? hair->getEndPos() : nullptr) {
                 Vec3 p = transform().position();

@@ -17,7 +17,7 @@ void ShampooScript::nextStep() {
     MainGameScript* m = bms.get();
     if (!m || !m->Kit1Success[0]) return;
     if (!EffectList.empty())
-        if (GameObject* effect = EffectList[0].get()) effect->SetActive(false);
+        if (GameObject* effect = EffectList[0].get()) effect->setActive(false);
     m->stopShake(0);
     m->initShampooPos();
     m->switchDragDrop(0, 0, false);

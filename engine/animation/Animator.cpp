@@ -103,7 +103,7 @@ public:
         if (path.empty()) return &a_.gameObject();
         auto it = a_.targets_.find(path);
         if (it != a_.targets_.end() && it->second) return it->second.get();
-        Transform* t = a_.transform().Find(path);
+        Transform* t = a_.transform().find(path);
         GameObject* go = t ? &t->gameObject() : nullptr;
         a_.targets_[path] = Handle<GameObject>(go);
         return go;
@@ -131,22 +131,22 @@ public:
                 break;
             case AnimProperty::Color: {
                 Color c{v[0], v[1], v[2], v.count >= 4 ? v[3] : 1.0f};
-                if (auto* sr = go->GetComponent<SpriteRenderer>())
+                if (auto* sr = go->getComponent<SpriteRenderer>())
                     sr->color = c;
-                else if (auto* g = go->GetComponent<Graphic>())
+                else if (auto* g = go->getComponent<Graphic>())
                     g->color = c;
                 break;
             }
             case AnimProperty::Alpha:
-                if (auto* cg = go->GetComponent<CanvasGroup>())
+                if (auto* cg = go->getComponent<CanvasGroup>())
                     cg->alpha = v.scalar();
-                else if (auto* sr = go->GetComponent<SpriteRenderer>())
+                else if (auto* sr = go->getComponent<SpriteRenderer>())
                     sr->color.a = v.scalar();
-                else if (auto* g = go->GetComponent<Graphic>())
+                else if (auto* g = go->getComponent<Graphic>())
                     g->color.a = v.scalar();
                 break;
             case AnimProperty::Active:
-                go->SetActive(v.scalar() >= 0.5f);
+                go->setActive(v.scalar() >= 0.5f);
                 break;
         }
     }
@@ -156,16 +156,16 @@ public:
         int n = 0;
         switch (ev.arg) {
             case AnimationEventDef::Arg::None:
-                n = go.SendMessage(ev.method);
+                n = go.sendMessage(ev.method);
                 break;
             case AnimationEventDef::Arg::String:
-                n = go.SendMessage(ev.method, ev.stringValue);
+                n = go.sendMessage(ev.method, ev.stringValue);
                 break;
             case AnimationEventDef::Arg::Int:
-                n = go.SendMessage(ev.method, ev.intValue);
+                n = go.sendMessage(ev.method, ev.intValue);
                 break;
             case AnimationEventDef::Arg::Float:
-                n = go.SendMessage(ev.method, ev.floatValue);
+                n = go.sendMessage(ev.method, ev.floatValue);
                 break;
         }
         if (n == 0)
@@ -223,7 +223,7 @@ void Animator::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), id()), list.end());
 }
 
-bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
+bool Animator::play(const std::string& state, int layer, float normalizedTime) {
     ensurePlayback();
     if (!playback_) return false;
     bool ok = playback_->play(state, layer, normalizedTime);
@@ -231,7 +231,7 @@ bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
     return ok;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int layer) const {
     AnimatorStateInfo info;
     if (!playback_ || layer < 0 || layer >= playback_->layerCount()) return info;
     info.name = playback_->currentState(layer);

@@ -56,7 +56,7 @@ struct AnimatorStateInfo {
     float normalizedTime = 0;
     float length = 0;
     bool loop = false;
-    bool IsName(const std::string& n) const { return name == n; }
+    bool isName(const std::string& n) const { return name == n; }
 };
 
 class Animator : public Behaviour {
@@ -69,8 +69,8 @@ public:
 
     // Plays `state` from `normalizedTime` (0 = its start) on `layer`, or on the first layer
     // that has it when layer is -1. False when no layer has it.
-    bool Play(const std::string& state, int layer = -1, float normalizedTime = 0);
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    bool play(const std::string& state, int layer = -1, float normalizedTime = 0);
+    AnimatorStateInfo getCurrentAnimatorStateInfo(int layer) const;
     std::vector<const AnimationClipDef*> currentClips() const;
     std::vector<std::string> clipNames() const;
     int layerCount() const;

@@ -60,10 +60,10 @@ SourceId AudioSource::source() {
 
 void AudioSource::Awake() {
     source();
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip) play();
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
     SourceId s = source();
     if (s == kNoSource || !clip) return;
     World* e = World::current();
@@ -73,20 +73,20 @@ void AudioSource::Play() {
     log::info("sound: " + gameObject().name + " plays " + clip->name + (loop ? " (loop)" : ""));
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& c) {
+void AudioSource::playOneShot(const AudioClipPtr& c) {
     SourceId s = source();
     if (s == kNoSource || !c) return;
     World::current()->service<AudioDevice>()->playOneShot(s, c);
     log::info("sound: " + gameObject().name + " plays " + c->name + " once");
 }
 
-void AudioSource::Stop() {
+void AudioSource::stop() {
     if (SourceId s = source()) World::current()->service<AudioDevice>()->stop(s);
 }
-void AudioSource::Pause() {
+void AudioSource::pause() {
     if (SourceId s = source()) World::current()->service<AudioDevice>()->pause(s);
 }
-void AudioSource::UnPause() {
+void AudioSource::unPause() {
     if (SourceId s = source()) World::current()->service<AudioDevice>()->resume(s);
 }
 bool AudioSource::isPlaying() const {

@@ -34,11 +34,11 @@ public:
     float pitch = 1;
     bool playOnAwake = false;
 
-    void Play();
-    void Stop();
-    void Pause();
-    void UnPause();
-    void PlayOneShot(const AudioClipPtr& c);
+    void play();
+    void stop();
+    void pause();
+    void unPause();
+    void playOneShot(const AudioClipPtr& c);
     bool isPlaying() const;
     bool isPaused() const;
     void setVolume(float v);

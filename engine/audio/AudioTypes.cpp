@@ -12,8 +12,8 @@ void registerAudioTypes(Registry& r) {
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("playOnAwake", &AudioSource::playOnAwake)
-        .method("Play", &AudioSource::Play)
-        .method("Stop", &AudioSource::Stop);
+        .method("Play", &AudioSource::play)
+        .method("Stop", &AudioSource::stop);
 }
 
 }  // namespace quorvel

@@ -1,4 +1,7 @@
 #pragma once
+// The engine's C++ API: types PascalCase, functions and methods lowerCamel; only the hooks a
+// behaviour overrides (Awake, Start, Update, On...) keep the names data and messages call.
+
 // Every engine object (scene objects and components) has a generational id. Handle<T> holds the
 // id and resolves it on every use, so a reference to a destroyed object reads as empty instead
 // of dangling.

@@ -33,13 +33,13 @@ bool member(T& out, const Json& j, const char* key, LoadContext& ctx, const std:
 
 }  // namespace
 
-void ParticleTrigger::SetCollider(int index, Collider2D* collider) {
+void ParticleTrigger::setCollider(int index, Collider2D* collider) {
     if (index < 0) return;
     if (size_t(index) >= colliders.size()) colliders.resize(size_t(index) + 1);
     colliders[size_t(index)] = Handle<Collider2D>(collider);
 }
 
-Collider2D* ParticleTrigger::GetCollider(int index) const {
+Collider2D* ParticleTrigger::getCollider(int index) const {
     if (index < 0 || size_t(index) >= colliders.size()) return nullptr;
     return colliders[size_t(index)].get();
 }

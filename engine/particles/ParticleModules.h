@@ -60,8 +60,8 @@ struct ParticleTrigger {
     std::vector<Handle<Collider2D>> colliders;
 
     // Sets entry `index`, growing the list when needed.
-    void SetCollider(int index, Collider2D* collider);
-    Collider2D* GetCollider(int index) const;
+    void setCollider(int index, Collider2D* collider);
+    Collider2D* getCollider(int index) const;
     int colliderCount() const { return int(colliders.size()); }
 };
 

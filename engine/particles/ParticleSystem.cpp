@@ -45,8 +45,8 @@ ParticleSystem* resolveSystem(ObjectId id) {
 }
 
 bool treeAlive(const GameObject& o) {
-    for (auto* ps : o.GetComponents<ParticleSystem>())
-        if (ps->IsAlive(false)) return true;
+    for (auto* ps : o.getComponents<ParticleSystem>())
+        if (ps->isAlive(false)) return true;
     for (auto& ch : o.children())
         if (treeAlive(*ch)) return true;
     return false;
@@ -82,7 +82,7 @@ void ParticleSystem::forEachInTree(Fn fn) {
     // Collected first, as handles, so no call sees the tree change under the walk.
     std::vector<Handle<ParticleSystem>> all;
     auto collect = [&all](auto& self, const GameObject& o) -> void {
-        for (auto* ps : o.GetComponents<ParticleSystem>())
+        for (auto* ps : o.getComponents<ParticleSystem>())
             all.emplace_back(ps);
         for (auto& ch : o.children())
             self(self, *ch);
@@ -92,17 +92,17 @@ void ParticleSystem::forEachInTree(Fn fn) {
         if (h) fn(*h);
 }
 
-void ParticleSystem::Play(bool withChildren) {
+void ParticleSystem::play(bool withChildren) {
     if (!withChildren) return playSelf();
     forEachInTree([](ParticleSystem& ps) { ps.playSelf(); });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
+void ParticleSystem::stop(bool withChildren) {
     if (!withChildren) return stopSelf();
     forEachInTree([](ParticleSystem& ps) { ps.stopSelf(); });
 }
 
-void ParticleSystem::Clear(bool withChildren) {
+void ParticleSystem::clear(bool withChildren) {
     if (!withChildren) return clearSelf();
     forEachInTree([](ParticleSystem& ps) { ps.clearSelf(); });
 }
@@ -127,7 +127,7 @@ void ParticleSystem::clearSelf() {
     enteredColliders_.clear();
 }
 
-bool ParticleSystem::IsAlive(bool withChildren) const {
+bool ParticleSystem::isAlive(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren) return false;
     for (auto& ch : gameObject().children())
@@ -228,7 +228,7 @@ void ParticleSystem::emitOne(const Affine2& toWorld, Vec2 shift) {
     if (life > 0) particles_.push_back(s);
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::emit(int count) {
     Affine2 m = transform().localToWorld();
     for (int i = 0; i < count && particleCount() < maxParticles; ++i)
         emitOne(m, {});
@@ -269,7 +269,7 @@ Vec2 ParticleSystem::worldPosition(const Particle& p) const {
     return transform().localToWorld().apply(p.position);
 }
 
-int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+int ParticleSystem::getParticles(std::vector<Particle>& out) const {
     out.clear();
     out.reserve(particles_.size());
     for (const Slot& s : particles_)
@@ -333,7 +333,7 @@ void ParticleSystem::checkTriggers() {
     }
 }
 
-int ParticleSystem::GetTriggerParticles(std::vector<Particle>& entered,
+int ParticleSystem::getTriggerParticles(std::vector<Particle>& entered,
                                         std::vector<Collider2D*>* colliders) const {
     entered = entered_;
     if (colliders) {
@@ -344,7 +344,7 @@ int ParticleSystem::GetTriggerParticles(std::vector<Particle>& entered,
     return int(entered.size());
 }
 
-void ParticleSystem::SetTriggerParticles(const std::vector<Particle>& changed) {
+void ParticleSystem::setTriggerParticles(const std::vector<Particle>& changed) {
     for (const Particle& c : changed) {
         auto it = std::lower_bound(particles_.begin(), particles_.end(), c.id,
                                    [](const Slot& s, uint32_t id) { return s.p.id < id; });

@@ -74,35 +74,35 @@ public:
     int sortingOrder = 0;
 
     // Child systems are those on the objects below this one, inactive ones included.
-    void Play() { Play(true); }
-    void Play(bool withChildren);
-    void Stop() { Stop(true); }
-    void Stop(bool withChildren);
-    void Clear() { Clear(true); }
-    void Clear(bool withChildren);
+    void play() { play(true); }
+    void play(bool withChildren);
+    void stop() { stop(true); }
+    void stop(bool withChildren);
+    void clear() { clear(true); }
+    void clear(bool withChildren);
     // Emits `count` particles now, whether playing or not.
-    void Emit(int count);
+    void emit(int count);
 
     // Emitting, or stopped by the end of its duration with particles still alive.
     bool isPlaying() const { return emitting_ || (!stopped_ && !particles_.empty()); }
     bool isEmitting() const { return emitting_; }
     bool isStopped() const { return !isPlaying() && particles_.empty(); }
     // Emitting or still showing particles (here or, when asked, in a child system).
-    bool IsAlive(bool withChildren = true) const;
+    bool isAlive(bool withChildren = true) const;
     int particleCount() const { return int(particles_.size()); }
     // Seconds into the current cycle.
     float time() const { return time_; }
     // Copies the live particles, oldest first; returns how many.
-    int GetParticles(std::vector<Particle>& out) const;
+    int getParticles(std::vector<Particle>& out) const;
     Vec2 worldPosition(const Particle& p) const;
 
     // The particles that entered a trigger collider at the last check (OnParticleTrigger runs
     // right after it). `colliders`, when given, gets for each one the first listed collider it
     // entered; the pointers are for the duration of the call.
-    int GetTriggerParticles(std::vector<Particle>& entered,
+    int getTriggerParticles(std::vector<Particle>& entered,
                             std::vector<Collider2D*>* colliders = nullptr) const;
     // Writes changed particles back, matched by id; a remaining lifetime of 0 or less ends one.
-    void SetTriggerParticles(const std::vector<Particle>& changed);
+    void setTriggerParticles(const std::vector<Particle>& changed);
 
     // Engine side.
     void advance(float dt);  // step 8

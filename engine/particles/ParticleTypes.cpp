@@ -34,9 +34,9 @@ void registerParticleTypes(Registry& r) {
         .field("sprite", &PS::sprite)
         .field("material", &PS::material)
         .field("sortingOrder", &PS::sortingOrder)
-        .method("Play", static_cast<void (PS::*)()>(&PS::Play))
-        .method("Stop", static_cast<void (PS::*)()>(&PS::Stop))
-        .method("Clear", static_cast<void (PS::*)()>(&PS::Clear));
+        .method("Play", static_cast<void (PS::*)()>(&PS::play))
+        .method("Stop", static_cast<void (PS::*)()>(&PS::stop))
+        .method("Clear", static_cast<void (PS::*)()>(&PS::clear));
     r.type<TrailRenderer>("TrailRenderer")
         .field("time", &TrailRenderer::time)
         .field("startWidth", &TrailRenderer::startWidth)
@@ -48,7 +48,7 @@ void registerParticleTypes(Registry& r) {
         .field("sprite", &TrailRenderer::sprite)
         .field("material", &TrailRenderer::material)
         .field("sortingOrder", &TrailRenderer::sortingOrder)
-        .method("Clear", &TrailRenderer::Clear);
+        .method("Clear", &TrailRenderer::clear);
 }
 
 }  // namespace quorvel

@@ -34,12 +34,12 @@ void TrailRenderer::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), id()), list.end());
 }
 
-void TrailRenderer::Clear() {
+void TrailRenderer::clear() {
     points_.clear();
     hasHead_ = false;
 }
 
-Vec2 TrailRenderer::GetPosition(int index) const {
+Vec2 TrailRenderer::getPosition(int index) const {
     if (index < 0 || size_t(index) >= points_.size()) return {};
     return points_[size_t(index)].position;
 }

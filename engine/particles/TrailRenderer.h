@@ -30,9 +30,9 @@ public:
     int sortingOrder = 0;
 
     // Forgets every point; the next one starts a new line where the object is then.
-    void Clear();
+    void clear();
     int positionCount() const { return int(points_.size()); }
-    Vec2 GetPosition(int index) const;  // 0 is the oldest
+    Vec2 getPosition(int index) const;  // 0 is the oldest
 
     // Engine side.
     void record(double now);  // step 8, `now` in seconds of game time

@@ -121,7 +121,7 @@ void physicsStep(float dt) {
 
 namespace Physics2D {
 
-std::vector<Collider2D*> OverlapPointAll(Vec2 point) {
+std::vector<Collider2D*> overlapPointAll(Vec2 point) {
     std::vector<Collider2D*> out;
     World* e = World::current();
     if (!e || !e->service<PhysicsWorld>()) return out;
@@ -136,16 +136,16 @@ std::vector<Collider2D*> OverlapPointAll(Vec2 point) {
     return out;
 }
 
-std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction) {
+std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction) {
     std::vector<RaycastHit2D> out;
     (void)direction;  // the game casts zero-length rays only: point queries
-    for (Collider2D* c : OverlapPointAll(origin))
+    for (Collider2D* c : overlapPointAll(origin))
         out.push_back({c, origin});
     return out;
 }
 
-RaycastHit2D Raycast(Vec2 origin, Vec2 direction) {
-    auto all = RaycastAll(origin, direction);
+RaycastHit2D raycast(Vec2 origin, Vec2 direction) {
+    auto all = raycastAll(origin, direction);
     return all.empty() ? RaycastHit2D{} : all.front();
 }
 

@@ -40,10 +40,10 @@ struct RaycastHit2D {
 
 namespace Physics2D {
 // Every enabled collider containing the point, in a stable order (creation order).
-std::vector<Collider2D*> OverlapPointAll(Vec2 point);
+std::vector<Collider2D*> overlapPointAll(Vec2 point);
 // A ray of zero direction is a point query; the first hit or an empty one.
-RaycastHit2D Raycast(Vec2 origin, Vec2 direction);
-std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction);
+RaycastHit2D raycast(Vec2 origin, Vec2 direction);
+std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction);
 }  // namespace Physics2D
 
 class World;

@@ -18,29 +18,29 @@ float Camera::aspect() const {
     return s.y > 0 ? s.x / s.y : 1;
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
     Vec3 c = transform().position();
     float h = orthographicSize * 2, w = h * aspect();
     return {c.x + (v.x - 0.5f) * w, c.y + (v.y - 0.5f) * h, v.z};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
+Vec3 Camera::worldToViewportPoint(Vec3 p) const {
     Vec3 c = transform().position();
     float h = orthographicSize * 2, w = h * aspect();
     return {(p.x - c.x) / w + 0.5f, (p.y - c.y) / h + 0.5f, p.z - c.z};
 }
 
-Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+Vec3 Camera::screenToViewportPoint(Vec3 s) const {
     Vec2 sz = screenSize();
     return {s.x / sz.x, s.y / sz.y, s.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+Vec3 Camera::screenToWorldPoint(Vec3 s) const {
+    return viewportToWorldPoint(screenToViewportPoint(s));
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
-    Vec3 v = WorldToViewportPoint(p);
+Vec3 Camera::worldToScreenPoint(Vec3 p) const {
+    Vec3 v = worldToViewportPoint(p);
     Vec2 sz = screenSize();
     return {v.x * sz.x, v.y * sz.y, v.z};
 }

@@ -18,11 +18,11 @@ public:
     // The screen the game sees (fixed for the run).
     Vec2 screenSize() const;
     float aspect() const;
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
-    Vec3 WorldToScreenPoint(Vec3 world) const;
-    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
-    Vec3 WorldToViewportPoint(Vec3 world) const;
-    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 screenToWorldPoint(Vec3 screen) const;
+    Vec3 worldToScreenPoint(Vec3 world) const;
+    Vec3 viewportToWorldPoint(Vec3 viewport) const;
+    Vec3 worldToViewportPoint(Vec3 world) const;
+    Vec3 screenToViewportPoint(Vec3 screen) const;
     // World → SDL screen pixels (origin at the top left).
     Affine2 worldToSdlScreen() const;
     int pixelWidth() const { return int(screenSize().x); }

@@ -10,10 +10,10 @@ namespace quorvel {
 // Per-renderer overrides; the game uses one: a whole-renderer tint ("_Color").
 class MaterialPropertyBlock {
 public:
-    void SetColor(const std::string& name, Color c) {
+    void setColor(const std::string& name, Color c) {
         if (name == "_Color") color = c;
     }
-    void Clear() { color.reset(); }
+    void clear() { color.reset(); }
     std::optional<Color> color;
 };
 

@@ -51,7 +51,7 @@ namespace {
 void collect(GameObject* o, int canvas, FrameLists& out) {
     if (!o->activeSelf()) return;
     if (canvas < 0)
-        if (auto* c = o->GetComponent<DrawLayer>()) {
+        if (auto* c = o->getComponent<DrawLayer>()) {
             canvas = int(out.canvases.size());
             out.canvases.push_back({c, dynamic_cast<Behaviour*>(c), {}});
         }

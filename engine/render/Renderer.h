@@ -11,8 +11,8 @@ class Renderer : public Behaviour {
 public:
     int sortingOrder = 0;
     MaterialPtr material = Material::named("normal");
-    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
-    void GetPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
+    void setPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    void getPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
 private:

@@ -50,7 +50,7 @@ int Behaviour::executionOrder() const {
     return typeInfo() ? typeInfo()->executionOrder() : 0;
 }
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine, const std::string& name) {
+RoutineHandle Behaviour::startCoroutine(Routine routine, const std::string& name) {
     World* e = World::current();
     if (!e || !gameObject().activeInHierarchy()) return {};  // inactive objects run none
     if (routine && routine.owner() != id()) {
@@ -62,25 +62,25 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine, const std::string& name
     return e->scheduler().start(id(), std::move(routine), name);
 }
 
-void Behaviour::StopCoroutine(const RoutineHandle& handle) {
+void Behaviour::stopCoroutine(const RoutineHandle& handle) {
     if (World* e = World::current()) e->scheduler().stop(handle.id());
 }
 
-void Behaviour::StopCoroutine(const std::string& name) {
+void Behaviour::stopCoroutine(const std::string& name) {
     if (World* e = World::current()) e->scheduler().stopByName(id(), name);
 }
 
-void Behaviour::StopAllCoroutines() {
+void Behaviour::stopAllCoroutines() {
     if (World* e = World::current()) e->scheduler().stopAll(id());
 }
 
 void Behaviour::destroyObjectAfter(float seconds, const std::string& name) {
-    StartCoroutine(destroyObjectLater(seconds), name);
+    startCoroutine(destroyObjectLater(seconds), name);
 }
 
 Routine Behaviour::destroyObjectLater(float seconds) {
     co_await WaitSeconds{seconds};
-    Destroy(&gameObject());
+    destroy(&gameObject());
 }
 
 }  // namespace quorvel

@@ -57,10 +57,10 @@ public:
     virtual bool handlesPointer() const { return false; }
 
     // Timed routines: run until their first wait at once, then resume at frame points.
-    RoutineHandle StartCoroutine(Routine routine, const std::string& name = "");
-    void StopCoroutine(const RoutineHandle& handle);
-    void StopCoroutine(const std::string& name);
-    void StopAllCoroutines();
+    RoutineHandle startCoroutine(Routine routine, const std::string& name = "");
+    void stopCoroutine(const RoutineHandle& handle);
+    void stopCoroutine(const std::string& name);
+    void stopAllCoroutines();
     // Removes this component's object after `seconds` of game time, in a routine of `name`.
     void destroyObjectAfter(float seconds, const std::string& name);
 

@@ -17,7 +17,7 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const {
     return gameObject_->tag;
 }
-bool Component::CompareTag(const std::string& t) const {
+bool Component::compareTag(const std::string& t) const {
     return gameObject_->tag == t;
 }
 std::string Component::typeName() const {

@@ -19,10 +19,10 @@ public:
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;
-    bool CompareTag(const std::string& t) const;
+    bool compareTag(const std::string& t) const;
 
     template <class T>
-    T* GetComponent() const;
+    T* getComponent() const;
 
     // The registered type, when the component was made through the type registry or its C++
     // type is registered; nullptr for unregistered types.

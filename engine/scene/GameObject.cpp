@@ -57,7 +57,7 @@ bool GameObject::activeInHierarchy() const {
     return scene_ && scene_->live();
 }
 
-void GameObject::SetActive(bool on) {
+void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
@@ -118,16 +118,16 @@ int send(const GameObject& go, const std::string& method, const MethodArg& arg) 
 }
 }  // namespace
 
-int GameObject::SendMessage(const std::string& method) {
+int GameObject::sendMessage(const std::string& method) {
     return send(*this, method, MethodArg::none());
 }
-int GameObject::SendMessage(const std::string& method, const std::string& arg) {
+int GameObject::sendMessage(const std::string& method, const std::string& arg) {
     return send(*this, method, MethodArg::of(arg));
 }
-int GameObject::SendMessage(const std::string& method, int arg) {
+int GameObject::sendMessage(const std::string& method, int arg) {
     return send(*this, method, MethodArg::of(arg));
 }
-int GameObject::SendMessage(const std::string& method, float arg) {
+int GameObject::sendMessage(const std::string& method, float arg) {
     return send(*this, method, MethodArg::of(arg));
 }
 
@@ -182,26 +182,26 @@ void GameObject::setSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-void Destroy(GameObject* obj) {
+void destroy(GameObject* obj) {
     if (World* e = World::current()) e->destroy(obj);
 }
-void Destroy(Component* c) {
+void destroy(Component* c) {
     if (World* e = World::current()) e->destroy(c);
 }
-void DontDestroyOnLoad(GameObject* obj) {
+void dontDestroyOnLoad(GameObject* obj) {
     if (World* e = World::current()) e->dontDestroyOnLoad(obj);
 }
-GameObject* Find(const std::string& name) {
+GameObject* find(const std::string& name) {
     World* e = World::current();
     return e ? e->find(name) : nullptr;
 }
-GameObject* FindWithTag(const std::string& tag) {
+GameObject* findWithTag(const std::string& tag) {
     World* e = World::current();
     if (!e) return nullptr;
     auto all = e->findWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
-std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
+std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) {
     World* e = World::current();
     return e ? e->findWithTag(tag) : std::vector<GameObject*>{};
 }

@@ -29,25 +29,25 @@ public:
     bool activeInHierarchy() const;
     // Activation runs Awake (first time) and OnEnable; deactivation OnDisable and stops the
     // routines of every component below.
-    void SetActive(bool on);
+    void setActive(bool on);
 
     Transform& transform() const { return *transform_; }
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     Scene* scene() const;
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool compareTag(const std::string& t) const { return tag == t; }
     bool isDestroyPending() const { return destroyPending_; }
 
     // Components in order; index 0 is the transform.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
-    T* GetComponent() const {
+    T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -55,22 +55,22 @@ public:
     }
     // Depth first, this object first; inactive objects included when asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (auto* t = getComponent<T>()) return t;
         for (auto& ch : children_)
-            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    T* GetComponentInParent() const {
+    T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->getComponent<T>()) return t;
         return nullptr;
     }
     // Adds a component; when the object is active its Awake and OnEnable run at once.
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         attach(std::move(c), nullptr);
@@ -82,10 +82,10 @@ public:
 
     // Calls a registered method by name on every component that has it, in component order.
     // Returns how many components received it.
-    int SendMessage(const std::string& method);
-    int SendMessage(const std::string& method, const std::string& arg);
-    int SendMessage(const std::string& method, int arg);
-    int SendMessage(const std::string& method, float arg);
+    int sendMessage(const std::string& method);
+    int sendMessage(const std::string& method, const std::string& arg);
+    int sendMessage(const std::string& method, int arg);
+    int sendMessage(const std::string& method, float arg);
 
     // Internal: tree building and engine bookkeeping.
     GameObject* addChild(std::unique_ptr<GameObject> child, int index = -1);
@@ -110,16 +110,16 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
 }
 
 // Scene-wide operations in the words of game code.
-void Destroy(GameObject* obj);
-void Destroy(Component* c);
-void DontDestroyOnLoad(GameObject* obj);
-GameObject* Find(const std::string& name);  // active objects of every loaded scene
-GameObject* FindWithTag(const std::string& tag);
-std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+void destroy(GameObject* obj);
+void destroy(Component* c);
+void dontDestroyOnLoad(GameObject* obj);
+GameObject* find(const std::string& name);  // active objects of every loaded scene
+GameObject* findWithTag(const std::string& tag);
+std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
 
 }  // namespace quorvel

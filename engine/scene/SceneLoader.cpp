@@ -518,7 +518,7 @@ GameObject* placeCopy(World& e, const Prefab& prefab, Transform* parent) {
 }
 }  // namespace
 
-GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
+GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
     World* e = World::current();
     if (!e || !prefab) return nullptr;
     GameObject* raw = placeCopy(*e, prefab, parent);
@@ -529,7 +529,7 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation, Tra
     return raw;
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+GameObject* instantiate(const Prefab& prefab, Transform* parent) {
     World* e = World::current();
     if (!e || !prefab) return nullptr;
     GameObject* raw = placeCopy(*e, prefab, parent);

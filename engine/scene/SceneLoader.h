@@ -58,8 +58,8 @@ struct FieldCodec<Prefab> {
 
 // Makes a fresh copy of a template in the running game, creation hooks run at once.
 // `parent` may be null (a root of the active scene). Position and rotation are world values.
-GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation,
                         Transform* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
 }  // namespace quorvel

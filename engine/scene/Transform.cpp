@@ -65,7 +65,7 @@ Vec2 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = gameObject();
     GameObject* oldParent = self.parent();
     GameObject* np = newParent ? &newParent->gameObject() : nullptr;
@@ -106,13 +106,13 @@ int Transform::childCount() const {
     return static_cast<int>(gameObject().children().size());
 }
 
-Transform* Transform::GetChild(int index) const {
+Transform* Transform::getChild(int index) const {
     auto& ch = gameObject().children();
     if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
     return &ch[index]->transform();
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::find(const std::string& path) const {
     const GameObject* cur = &gameObject();
     std::stringstream ss(path);
     std::string part;
@@ -129,16 +129,16 @@ Transform* Transform::Find(const std::string& path) const {
     return &cur->transform();
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::getSiblingIndex() const {
     return gameObject().siblingIndex();
 }
-void Transform::SetSiblingIndex(int index) {
+void Transform::setSiblingIndex(int index) {
     gameObject().setSiblingIndex(index);
 }
-void Transform::SetAsLastSibling() {
+void Transform::setAsLastSibling() {
     gameObject().setSiblingIndex(1 << 30);
 }
-void Transform::SetAsFirstSibling() {
+void Transform::setAsFirstSibling() {
     gameObject().setSiblingIndex(0);
 }
 

@@ -26,14 +26,14 @@ public:
 
     Transform* parent() const;
     // Re-parents the object (keeps world position when asked).
-    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void setParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
-    Transform* GetChild(int index) const;
-    Transform* Find(const std::string& path) const;  // "A/B", inactive children included
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
-    void SetAsLastSibling();
-    void SetAsFirstSibling();
+    Transform* getChild(int index) const;
+    Transform* find(const std::string& path) const;  // "A/B", inactive children included
+    int getSiblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
 
 protected:
     virtual Vec2 computedLocalXY() const { return {localPosition_.x, localPosition_.y}; }

@@ -127,7 +127,7 @@ template <class T>
 T* World::findObjectOfType() const {
     T* found = nullptr;
     forEachLiveObject([&](GameObject* o) {
-        if (!found && o->activeInHierarchy()) found = o->GetComponent<T>();
+        if (!found && o->activeInHierarchy()) found = o->getComponent<T>();
     });
     return found;
 }

@@ -30,7 +30,7 @@ const char* toString(DependencyStatus s) {
     return "UnavailableOther";
 }
 
-std::shared_future<DependencyStatus> AnalyticsService::CheckAndFixDependenciesAsync() {
+std::shared_future<DependencyStatus> AnalyticsService::checkAndFixDependenciesAsync() {
     int sim = gSimulated.load();
     return std::async(std::launch::async,
                       [sim] {
@@ -41,7 +41,7 @@ std::shared_future<DependencyStatus> AnalyticsService::CheckAndFixDependenciesAs
         .share();
 }
 
-AnalyticsService* AnalyticsService::DefaultInstance() {
+AnalyticsService* AnalyticsService::defaultInstance() {
     static AnalyticsService instance;
     return &instance;
 }

@@ -23,8 +23,8 @@ const char* toString(DependencyStatus s);
 class AnalyticsService {
 public:
     // Answers on a worker thread; the caller polls the future from the main thread.
-    static std::shared_future<DependencyStatus> CheckAndFixDependenciesAsync();
-    static AnalyticsService* DefaultInstance();
+    static std::shared_future<DependencyStatus> checkAndFixDependenciesAsync();
+    static AnalyticsService* defaultInstance();
     // Tests make the check answer something else.
     static void simulateStatus(DependencyStatus s);
     static void resetSimulation();

@@ -52,8 +52,8 @@ public:
     void rebuildNow();
 
     // The whole-figure tint ("_Color"), on top of the slot colours.
-    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
-    void GetPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
+    void setPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    void getPropertyBlock(MaterialPropertyBlock& b) const { b = block_; }
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
     // What draw() draws, in draw order: corners in world space (lower left, lower right, upper

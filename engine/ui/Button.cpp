@@ -3,7 +3,7 @@
 namespace quorvel {
 
 void Button::click() {
-    if (!IsInteractable()) return;
+    if (!isInteractable()) return;
     // Copies: a called method may change the lists.
     std::vector<MethodBinding> bindings = onClick;
     for (const MethodBinding& b : bindings)

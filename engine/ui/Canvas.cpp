@@ -3,9 +3,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ RectTransform* Canvas::rect() const {
 float Canvas::scaleFactor() const {
     World* e = World::current();
     Vec2 screen = e ? e->input().screenSize : Vec2{1280, 1920};
-    if (auto* s = gameObject().GetComponent<CanvasScaler>()) return s->computeScale(screen);
+    if (auto* s = gameObject().getComponent<CanvasScaler>()) return s->computeScale(screen);
     return 1;
 }
 
@@ -63,7 +63,7 @@ Affine2 Canvas::spaceToScreen() const {
 Canvas* Canvas::of(const GameObject& go) {
     Canvas* found = nullptr;
     for (const GameObject* o = &go; o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) found = c;  // the root canvas wins
+        if (auto* c = o->getComponent<Canvas>()) found = c;  // the root canvas wins
     return found;
 }
 

@@ -22,13 +22,13 @@ public:
     Handle<Dropdown> owner;
     bool handlesPointer() const override { return true; }
     void OnPointerClick(PointerEventData&) override {
-        if (Dropdown* d = owner.get()) d->Hide();
+        if (Dropdown* d = owner.get()) d->hide();
     }
 };
 
 RectTransform* makeRect(World& e, const std::string& name, Transform& parent) {
     GameObject* go = e.createObject(name, true);
-    go->transform().SetParent(&parent, false);
+    go->transform().setParent(&parent, false);
     return static_cast<RectTransform*>(&go->transform());
 }
 
@@ -49,7 +49,7 @@ int Dropdown::clampValue(int v) const {
 
 void Dropdown::setValueWithoutNotify(int v) {
     value_ = clampValue(v);
-    RefreshShownValue();
+    refreshShownValue();
 }
 
 void Dropdown::setValue(int v) {
@@ -63,26 +63,26 @@ void Dropdown::setValue(int v) {
         if (f) f(now);
 }
 
-void Dropdown::ClearOptions() {
+void Dropdown::clearOptions() {
     options.clear();
     value_ = 0;
-    RefreshShownValue();
+    refreshShownValue();
 }
 
-void Dropdown::AddOptions(const std::vector<std::string>& more) {
+void Dropdown::addOptions(const std::vector<std::string>& more) {
     options.insert(options.end(), more.begin(), more.end());
-    RefreshShownValue();
+    refreshShownValue();
 }
 
-void Dropdown::RefreshShownValue() {
+void Dropdown::refreshShownValue() {
     Text* caption = captionText.get();
     if (!caption) return;
     bool valid = value_ >= 0 && value_ < static_cast<int>(options.size());
     caption->text = valid ? options[static_cast<size_t>(value_)] : std::string();
 }
 
-void Dropdown::Show() {
-    if (expanded_ || !IsInteractable() || !isActiveAndEnabled()) return;
+void Dropdown::show() {
+    if (expanded_ || !isInteractable() || !isActiveAndEnabled()) return;
     World* e = World::current();
     Canvas* canvas = Canvas::of(gameObject());
     RectTransform* root = canvas ? canvas->rect() : nullptr;
@@ -102,8 +102,8 @@ void Dropdown::Show() {
     // Last children of the root: drawn above, and hit before, everything else on the canvas.
     RectTransform* blocker = makeRect(*e, "Blocker", *root);
     stretch(*blocker);
-    blocker->gameObject().AddComponent<Image>()->color = Color::clear();
-    blocker->gameObject().AddComponent<ListBlocker>()->owner = Handle<Dropdown>(this);
+    blocker->gameObject().addComponent<Image>()->color = Color::clear();
+    blocker->gameObject().addComponent<ListBlocker>()->owner = Handle<Dropdown>(this);
     blocker_ = Handle<GameObject>(&blocker->gameObject());
 
     RectTransform* list = makeRect(*e, "Dropdown List", *root);
@@ -115,7 +115,7 @@ void Dropdown::Show() {
         bottomLeft.y - height < rootBottom && topLeft.y + height <= rootBottom + root->rectSize().y;
     list->pivot = above ? Vec2{0, 0} : Vec2{0, 1};
     list->anchoredPosition = above ? topLeft : bottomLeft;
-    auto* panel = list->gameObject().AddComponent<Image>();
+    auto* panel = list->gameObject().addComponent<Image>();
     panel->sprite = listSprite;
     panel->color = listColor;
     list_ = Handle<GameObject>(&list->gameObject());
@@ -128,13 +128,13 @@ void Dropdown::Show() {
         row->pivot = {0.5f, 1};
         row->sizeDelta = {0, rowHeight};
         row->anchoredPosition = {0, -rowHeight * static_cast<float>(i)};
-        auto* back = row->gameObject().AddComponent<Image>();
+        auto* back = row->gameObject().addComponent<Image>();
         back->sprite = itemSprite;
         bool chosen = static_cast<int>(i) == value_;
         back->color = chosen ? Color{itemColor.r * 0.85f, itemColor.g * 0.85f, itemColor.b * 0.85f,
                                      itemColor.a}
                              : itemColor;
-        auto* button = row->gameObject().AddComponent<Button>();
+        auto* button = row->gameObject().addComponent<Button>();
         button->targetGraphic = Handle<Graphic>(back);
         int index = static_cast<int>(i);
         Handle<Dropdown> owner(this);
@@ -144,7 +144,7 @@ void Dropdown::Show() {
 
         RectTransform* label = makeRect(*e, "Text", *row);
         stretch(*label);
-        auto* text = label->gameObject().AddComponent<Text>();
+        auto* text = label->gameObject().addComponent<Text>();
         text->text = options[i];
         text->color = itemTextColor;
         text->alignment = TextAnchor::MiddleCenter;
@@ -156,13 +156,13 @@ void Dropdown::Show() {
     expanded_ = true;
 }
 
-void Dropdown::Hide() {
+void Dropdown::hide() {
     expanded_ = false;
     for (Handle<GameObject>* h : {&list_, &blocker_}) {
         if (GameObject* o = h->get()) {
             // Gone from raycasts and drawing now; freed at the end of the update phase.
-            o->SetActive(false);
-            Destroy(o);
+            o->setActive(false);
+            destroy(o);
         }
         h->reset();
     }
@@ -170,7 +170,7 @@ void Dropdown::Hide() {
 
 void Dropdown::choose(int index) {
     setValue(index);
-    Hide();
+    hide();
 }
 
 void Dropdown::Awake() {
@@ -179,11 +179,11 @@ void Dropdown::Awake() {
 
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
-    Hide();
+    hide();
 }
 
 void Dropdown::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) Show();
+    if (isInteractable()) show();
 }
 
 }  // namespace quorvel

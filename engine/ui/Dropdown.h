@@ -31,12 +31,12 @@ public:
     int value() const { return value_; }
     void setValue(int v);  // notifies when it changes
     void setValueWithoutNotify(int v);
-    void ClearOptions();
-    void AddOptions(const std::vector<std::string>& more);
-    void RefreshShownValue();
+    void clearOptions();
+    void addOptions(const std::vector<std::string>& more);
+    void refreshShownValue();
     bool isExpanded() const { return expanded_; }
-    void Show();
-    void Hide();
+    void show();
+    void hide();
     // The list's root object while it is shown (its rows are its children, in option order).
     GameObject* list() const { return list_.get(); }
 

@@ -88,7 +88,7 @@ EventSystem* EventSystem::current() {
     return gCurrent;
 }
 
-bool EventSystem::IsPointerOverGameObject() {
+bool EventSystem::isPointerOverGameObject() {
     EventSystem* es = gCurrent;
     if (!es || !es->seenPointer_) return false;
     return static_cast<bool>(es->raycast(es->position_));
@@ -102,7 +102,7 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vec2 p) const {
     engine_.forEachLiveObject([&](GameObject* o) {
         ++index;
         if (!o->activeInHierarchy() || destroyPending(o)) return;
-        for (Graphic* g : o->GetComponents<Graphic>()) {
+        for (Graphic* g : o->getComponents<Graphic>()) {
             if (!g->enabled() || !g->raycastTarget || !g->raycastAllowed()) continue;
             Canvas* canvas = Canvas::of(*o);
             if (!canvas || !canvas->isActiveAndEnabled()) continue;

@@ -38,7 +38,7 @@ public:
     static EventSystem* current();
     // Whether a raycast target lies under the pointer now (where the last dispatched pointer
     // event put it; hovering counts).
-    static bool IsPointerOverGameObject();
+    static bool isPointerOverGameObject();
 
     float dragThreshold = 10;  // pixels
 

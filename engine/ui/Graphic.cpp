@@ -20,7 +20,7 @@ void Graphic::worldCorners(Vec2 out[4]) const {
 float Graphic::inheritedAlpha() const {
     float a = 1;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        auto* g = o->GetComponent<CanvasGroup>();
+        auto* g = o->getComponent<CanvasGroup>();
         if (!g || !g->enabled()) continue;
         a *= g->alpha;
         if (g->ignoreParentGroups) break;
@@ -30,7 +30,7 @@ float Graphic::inheritedAlpha() const {
 
 bool Graphic::raycastAllowed() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        auto* g = o->GetComponent<CanvasGroup>();
+        auto* g = o->getComponent<CanvasGroup>();
         if (!g || !g->enabled()) continue;
         if (!g->blocksRaycasts) return false;
         if (g->ignoreParentGroups) break;

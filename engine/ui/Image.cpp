@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-void Image::SetNativeSize() {
+void Image::setNativeSize() {
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     if (!rt || !sprite) return;
     rt->setSizeWithCurrentAnchors({sprite->width(), sprite->height()});

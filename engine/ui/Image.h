@@ -11,7 +11,7 @@ public:
     SpritePtr sprite;
     bool preserveAspect = false;
     // Sizes the rectangle to the sprite's pixel size.
-    void SetNativeSize();
+    void setNativeSize();
     // The sprite stretched to the rectangle (or fitted, keeping its shape), or a plain
     // rectangle of the colour without a sprite.
     void drawGraphic(RenderContext& ctx) override;

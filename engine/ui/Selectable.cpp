@@ -7,10 +7,10 @@
 
 namespace quorvel {
 
-bool Selectable::IsInteractable() const {
+bool Selectable::isInteractable() const {
     if (!interactable) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        auto* g = o->GetComponent<CanvasGroup>();
+        auto* g = o->getComponent<CanvasGroup>();
         if (!g || !g->enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
@@ -20,7 +20,7 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::graphic() const {
     if (targetGraphic) return targetGraphic.get();
-    return gameObject().GetComponent<Graphic>();
+    return gameObject().getComponent<Graphic>();
 }
 
 void Selectable::pressLook() {
@@ -48,7 +48,7 @@ void Selectable::releaseLook() {
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
-    if (IsInteractable()) pressLook();
+    if (isInteractable()) pressLook();
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {

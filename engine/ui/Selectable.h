@@ -13,7 +13,7 @@ public:
     Handle<Graphic> targetGraphic;  // tinted and pressed down while held (this object's when empty)
 
     // interactable, and no CanvasGroup above forbids interaction.
-    bool IsInteractable() const;
+    bool isInteractable() const;
     bool isPressed() const { return pressed_; }
     // The graphic that shows the pressed look.
     Graphic* graphic() const;

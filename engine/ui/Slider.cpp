@@ -70,14 +70,14 @@ void Slider::Awake() {
 }
 
 void Slider::OnPointerDown(PointerEventData& eventData) {
-    if (!IsInteractable()) return;
+    if (!isInteractable()) return;
     // The knob follows the finger from its first move.
     eventData.useDragThreshold = false;
     setValueFromScreen(eventData.position);
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {
-    if (!IsInteractable()) return;
+    if (!isInteractable()) return;
     setValueFromScreen(eventData.position);
 }
 

@@ -26,7 +26,7 @@ void registerUiTypes(Registry& r) {
         .base<Graphic>()
         .field("sprite", &Image::sprite)
         .field("preserveAspect", &Image::preserveAspect)
-        .method("SetNativeSize", &Image::SetNativeSize);
+        .method("SetNativeSize", &Image::setNativeSize);
     r.enumType<Canvas::RenderMode>("RenderMode",
                                    {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}});
     r.type<Canvas>("Canvas")
@@ -97,10 +97,10 @@ void registerUiTypes(Registry& r) {
         .field("itemHeight", &Dropdown::itemHeight)
         .method("setValue", &Dropdown::setValue)
         .method("setValueWithoutNotify", &Dropdown::setValueWithoutNotify)
-        .method("Show", &Dropdown::Show)
-        .method("Hide", &Dropdown::Hide)
-        .method("RefreshShownValue", &Dropdown::RefreshShownValue)
-        .method("ClearOptions", &Dropdown::ClearOptions);
+        .method("Show", &Dropdown::show)
+        .method("Hide", &Dropdown::hide)
+        .method("RefreshShownValue", &Dropdown::refreshShownValue)
+        .method("ClearOptions", &Dropdown::clearOptions);
 }
 
 }  // namespace quorvel

@@ -23,8 +23,8 @@ InputType InputAPI::GetCurrentInputType(int button) {
 std::vector<RaycastHit2D> InputAPI::allHits(Vec2 v2pos) {
     Camera* cam = Camera::main();
     if (!cam) return {};
-    Vec3 w = cam->ScreenToWorldPoint({v2pos.x, v2pos.y, 0});
-    return Physics2D::RaycastAll({w.x, w.y}, {0, 0});
+    Vec3 w = cam->screenToWorldPoint({v2pos.x, v2pos.y, 0});
+    return Physics2D::raycastAll({w.x, w.y}, {0, 0});
 }
 
 RaycastHit2D InputAPI::SearchHitWithVec2(Vec2 v2pos) {

@@ -31,7 +31,7 @@ public:
                                                              const std::string& layer_sName) {
         int layer = layer_sName.empty() ? -1 : layerFromName(layer_sName);
         for (const RaycastHit2D& h : allHits(v2pos)) {
-            if (!h.collider->gameObject().template GetComponent<T>()) continue;
+            if (!h.collider->gameObject().template getComponent<T>()) continue;
             if (!layer_sName.empty() && h.collider->gameObject().layer != layer) continue;
             return h;
         }

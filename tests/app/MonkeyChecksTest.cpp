@@ -63,15 +63,15 @@ public:
     // Drags the shampoo off the table and lets go in empty space.
     std::optional<MonkeyChecks::Failure> dropShampoo() {
         GameObject* table = mgs()->KitObjects[0].get();
-        GameObject& shampoo = table->transform().GetChild(1)->gameObject();
-        EXPECT_NE(shampoo.GetComponent<DragDrop>(), nullptr);
+        GameObject& shampoo = table->transform().getChild(1)->gameObject();
+        EXPECT_NE(shampoo.getComponent<DragDrop>(), nullptr);
         Vec2 p = toScreen(shampoo);
         host->pointerDown(p);
         for (int i = 1; i <= 12; ++i) {
             host->pointerMove({p.x + 8.0f * float(i), p.y + 20.0f * float(i)});
             if (auto f = run(1)) return f;
         }
-        EXPECT_TRUE(shampoo.GetComponent<DragDrop>()->bDragIng);
+        EXPECT_TRUE(shampoo.getComponent<DragDrop>()->bDragIng);
         host->pointerUp({p.x + 96, p.y + 240});
         return run(1);
     }
@@ -79,7 +79,7 @@ public:
 };
 
 void forEachButtonBelow(GameObject& o, const std::function<void(Button&)>& fn) {
-    if (auto* b = o.GetComponent<Button>()) fn(*b);
+    if (auto* b = o.getComponent<Button>()) fn(*b);
     for (const auto& c : o.children())
         forEachButtonBelow(*c, fn);
 }
@@ -111,7 +111,7 @@ const Fault kFaults[] = {
          // The dropped shampoo flies home; then every tool is switched off for good.
          EXPECT_FALSE(t.dropShampoo());
          t.host->engine().forEachLiveObject([](GameObject* o) {
-             if (auto* d = o->GetComponent<DragDrop>()) d->DragEnable = false;
+             if (auto* d = o->getComponent<DragDrop>()) d->DragEnable = false;
          });
      },
      "no tool responds to a drag after a drop"},
@@ -121,9 +121,9 @@ const Fault kFaults[] = {
          EXPECT_FALSE(t.run(60));
          auto* scissors = t.host->engine().findObjectOfType<ScissorsScript>();
          ASSERT_NE(scissors, nullptr);
-         auto* sensor = scissors->gameObject().GetComponentInChildren<KitScript>(true);
+         auto* sensor = scissors->gameObject().getComponentInChildren<KitScript>(true);
          ASSERT_NE(sensor, nullptr);
-         sensor->curTriggerObject = &m.ShampooPos->transform().GetChild(0)->gameObject();
+         sensor->curTriggerObject = &m.ShampooPos->transform().getChild(0)->gameObject();
      },
      "a styling tool targets something that is not hair"},
     {"a tool whose home is over the customer's face",
@@ -132,7 +132,7 @@ const Fault kFaults[] = {
          EXPECT_FALSE(t.run(60)) << "the styling table slid in with every home on it";
          auto* scissors = t.host->engine().findObjectOfType<ScissorsScript>();
          ASSERT_NE(scissors, nullptr);
-         scissors->gameObject().GetComponent<DragDrop>()->SetOrgPos({0, 2, 0});
+         scissors->gameObject().getComponent<DragDrop>()->SetOrgPos({0, 2, 0});
      },
      "a tool's home is not on its table"},
     {"a cover that never opens",
@@ -141,7 +141,7 @@ const Fault kFaults[] = {
     {"a popup whose buttons are dead",
      [](MonkeyChecksTest&, MainGameScript& m) {
          m.onBackButton();
-         m.popupStoreExit->SetActive(true);
+         m.popupStoreExit->setActive(true);
          forEachButtonBelow(*m.popupStoreExit, [](Button& b) { b.interactable = false; });
      },
      "a popup stays open with nothing on screen to close it"},

@@ -185,9 +185,9 @@ TEST_F(EquipVisual, StartPlaysOnceThenIdleWithoutAGapAndRestartCutsToIdle) {
 TEST_F(EquipVisual, AutoDestroyEndsALoopingFigureAtTheEndOfItsFirstLoop) {
     ASSERT_TRUE(load(figure("", R"(, "animationName": "x")") + ", " +
                      figure("", R"(, "animationName": "x")", "Other")));
-    Handle<GameObject> figureObject(Find("Figure"));
-    Handle<GameObject> other(Find("Other"));
-    figureObject->SendMessage("setAutoDestroy", 1);
+    Handle<GameObject> figureObject(find("Figure"));
+    Handle<GameObject> other(find("Other"));
+    figureObject->sendMessage("setAutoDestroy", 1);
     host->runSeconds(0.9f);
     EXPECT_TRUE(figureObject);
     host->runSeconds(0.2f);
@@ -226,34 +226,34 @@ TEST_F(EquipVisual, ThirdCustomerSetFromACreationStepShowsInThatFrame) {
 TEST_F(EquipVisual, ScenesCallTheOperationsByName) {
     ASSERT_TRUE(load(figure("")));
     host->step();
-    GameObject* go = Find("Figure");
+    GameObject* go = find("Figure");
     std::vector<std::string> warnings;
     log::setSink([&](const std::string& level, const std::string& line) {
         if (level == "warn") warnings.push_back(line);
     });
 
-    go->SendMessage("setAnimation", std::string("x/false"));
+    go->sendMessage("setAnimation", std::string("x/false"));
     EXPECT_EQ(current().name(), "x");
     EXPECT_FALSE(current().loop);
-    go->SendMessage("setAnimation", std::string("idle/maybe"));
+    go->sendMessage("setAnimation", std::string("idle/maybe"));
     EXPECT_EQ(current().name(), "x");
     EXPECT_EQ(warnings.size(), 1u);
 
-    go->SendMessage("ChangePose", std::string("x/15"));
+    go->sendMessage("ChangePose", std::string("x/15"));
     EXPECT_FLOAT_EQ(current().trackTime, 0.5f);
     EXPECT_EQ(current().timeScale, 0);
 
-    go->SendMessage("SetEquip", std::string("hat/Fig/cap"));
+    go->sendMessage("SetEquip", std::string("hat/Fig/cap"));
     EXPECT_EQ(shown(sk(), "hat"), "Fig/cap");
-    go->SendMessage("UnEquip", std::to_string(slot("hat")) + "/hat");
+    go->sendMessage("UnEquip", std::to_string(slot("hat")) + "/hat");
     EXPECT_EQ(shown(sk(), "hat"), "Fig/hat");  // the default skin's
 
-    go->SendMessage("ChangeColor", std::string("hat/0,1,0"));
+    go->sendMessage("ChangeColor", std::string("hat/0,1,0"));
     EXPECT_EQ(sk().findSlot("hat")->color, Color(0, 1, 0, 1));
-    go->SendMessage("shaderChangeColor", std::string("#ff000080"));
+    go->sendMessage("shaderChangeColor", std::string("#ff000080"));
     EXPECT_EQ(*fig()->propertyBlock().color, Color(1, 0, 0, 128 / 255.0f));
 
-    go->SendMessage("setSkin", std::string("character01"));
+    go->sendMessage("setSkin", std::string("character01"));
     EXPECT_EQ(shown(sk(), "hat"), "Fig/hat_01");
     log::setSink(nullptr);
 }
@@ -270,7 +270,7 @@ TEST_F(EquipVisual, UnloadReleasesSkeletonsNothingHolds) {
     ASSERT_FALSE(spare.expired());  // the cache holds it
     std::weak_ptr<Sprite> loose = engine().resources().sprite("Fig/cap");
     ASSERT_FALSE(loose.expired());
-    Find("Figure")->SendMessage("UnloadResourceAsset");
+    find("Figure")->sendMessage("UnloadResourceAsset");
     host->step();
     EXPECT_FALSE(spare.expired());  // one frame end is not enough
     host->step();

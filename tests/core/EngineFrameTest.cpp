@@ -60,7 +60,7 @@ public:
     }
     Routine stopsItself(int* after) {
         co_await NextFrame{};
-        StopAllCoroutines();
+        stopAllCoroutines();
         co_await NextFrame{};
         ++*after;
     }
@@ -85,10 +85,10 @@ struct Fixture : ::testing::Test {
     Engine& engine() { return host->engine(); }
     Recorder* spawn(const std::string& label, GameObject** out = nullptr) {
         GameObject* go = engine().createObject(label);
-        go->SetActive(false);
-        auto* r = go->AddComponent<Recorder>();
+        go->setActive(false);
+        auto* r = go->addComponent<Recorder>();
         r->label = label;
-        go->SetActive(true);
+        go->setActive(true);
         if (out) *out = go;
         return r;
     }
@@ -98,9 +98,9 @@ TEST_F(Fixture, OneFrameRunsItsStepsInOrder) {
     Recorder* r = spawn("a");
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // woken at once
     log.clear();
-    r->StartCoroutine(r->waitsOnce(0));
-    r->StartCoroutine(r->waitsOnce(1));
-    r->StartCoroutine(r->waitsOnce(2));
+    r->startCoroutine(r->waitsOnce(0));
+    r->startCoroutine(r->waitsOnce(1));
+    r->startCoroutine(r->waitsOnce(2));
     host->step();
     EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "routine.AfterPhysicsStep",
                                              "a.Update", "routine.NextFrame", "a.LateUpdate",
@@ -114,13 +114,13 @@ TEST_F(Fixture, AComponentMadeDuringUpdateStartsNextFrame) {
             if (done) return;
             done = true;
             GameObject* go = Engine::current()->createObject("late");
-            go->SetActive(false);
-            go->AddComponent<Recorder>()->label = "late";
-            go->SetActive(true);
+            go->setActive(false);
+            go->addComponent<Recorder>()->label = "late";
+            go->setActive(true);
         }
     };
     GameObject* go = engine().createObject("s");
-    go->AddComponent<Spawner>();
+    go->addComponent<Spawner>();
     host->step();
     EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     log.clear();
@@ -135,16 +135,16 @@ TEST_F(Fixture, AComponentSwitchedBackOnDuringAFrameWaitsForTheNextFrame) {
         Handle<GameObject> target;
         bool open = false;
         void Update() override {
-            if (open && target) target->SetActive(true);
+            if (open && target) target->setActive(true);
             open = false;
         }
     };
     GameObject* go = engine().createObject("opener");
-    auto* opener = go->AddComponent<Opener>();
+    auto* opener = go->addComponent<Opener>();
     GameObject* popup = nullptr;
     spawn("p", &popup);
     host->step();  // both started
-    popup->SetActive(false);
+    popup->setActive(false);
     log.clear();
 
     opener->target = Handle<GameObject>(popup);
@@ -162,9 +162,9 @@ TEST_F(Fixture, ExecutionOrderDecidesWhoRunsFirst) {
     registry.type<Early>("Early").base<Recorder>().executionOrder(-10);
     spawn("plain");
     GameObject* go = engine().createObject("e");
-    go->SetActive(false);
-    go->AddComponent<Early>()->label = "early";
-    go->SetActive(true);
+    go->setActive(false);
+    go->addComponent<Early>()->label = "early";
+    go->setActive(true);
     log.clear();
     host->step();
     EXPECT_EQ(log[0], "early.Start");
@@ -195,7 +195,7 @@ TEST_F(Fixture, BehavioursTakePartOnlyInThePassesTheyHave) {
     auto make = [&](auto* tag, const std::string& label) {
         using T = std::remove_pointer_t<decltype(tag)>;
         GameObject* go = engine().createObject(label);
-        go->AddComponent<T>()->label = label;
+        go->addComponent<T>()->label = label;
     };
     make((NoFrameHooks*)nullptr, "n1");
     make((UpdatesOnly*)nullptr, "u1");  // order 5: after the others in every pass
@@ -225,9 +225,9 @@ TEST_F(Fixture, BehavioursTakePartOnlyInThePassesTheyHave) {
 
     // One that sits out a pass still joins the others once switched on again mid-frame.
     GameObject* late = engine().createObject("u3");
-    late->SetActive(false);
-    late->AddComponent<UpdatesOnly>()->label = "u3";
-    late->SetActive(true);
+    late->setActive(false);
+    late->addComponent<UpdatesOnly>()->label = "u3";
+    late->setActive(true);
     log.clear();
     host->step();
     EXPECT_EQ(std::count(log.begin(), log.end(), "u3.Update"), 1);
@@ -243,7 +243,7 @@ TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
     HeadlessHost::Config c;
     c.frameTime = 0.05f;
     host = std::make_unique<HeadlessHost>(registry, c);
-    auto* p = engine().createObject("p")->AddComponent<Probe>();
+    auto* p = engine().createObject("p")->addComponent<Probe>();
     host->step(2);
     EXPECT_FLOAT_EQ(p->inFixed, 0.02f);
     EXPECT_FLOAT_EQ(p->inUpdate, 0.05f);
@@ -252,7 +252,7 @@ TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
 TEST_F(Fixture, TimeScaleZeroFreezesGameTimeWaits) {
     Recorder* r = spawn("a");
     int ticks = 0;
-    r->StartCoroutine(r->ticker(&ticks, 0.1f));
+    r->startCoroutine(r->ticker(&ticks, 0.1f));
     host->runSeconds(0.5f);
     EXPECT_EQ(ticks, 5);
     Time::setTimeScale(0);
@@ -270,7 +270,7 @@ TEST_F(Fixture, TimedWaitsCarryTheirOvershoot) {
     host = std::make_unique<HeadlessHost>(registry, c);
     Recorder* r = spawn("a");
     int ticks = 0;
-    r->StartCoroutine(r->ticker(&ticks, 0.05f));  // 3 frames each, but never in step
+    r->startCoroutine(r->ticker(&ticks, 0.05f));  // 3 frames each, but never in step
     host->step(600);                              // 10 s
     EXPECT_NEAR(ticks, 200, 1);
 }
@@ -279,13 +279,13 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
     GameObject* go = nullptr;
     Recorder* r = spawn("a", &go);
     int byHandle = 0, byName = 0, other = 0;
-    RoutineHandle h = r->StartCoroutine(r->ticker(&byHandle, 0.02f));
-    r->StartCoroutine(r->ticker(&byName, 0.02f), "named");
-    r->StartCoroutine(r->ticker(&other, 0.02f), "other");
+    RoutineHandle h = r->startCoroutine(r->ticker(&byHandle, 0.02f));
+    r->startCoroutine(r->ticker(&byName, 0.02f), "named");
+    r->startCoroutine(r->ticker(&other, 0.02f), "other");
     host->step(2);
     EXPECT_TRUE(h.running());
-    r->StopCoroutine(h);
-    r->StopCoroutine("named");
+    r->stopCoroutine(h);
+    r->stopCoroutine("named");
     EXPECT_FALSE(h.running());
     int hb = byHandle, nb = byName, ob = other;
     host->step(3);
@@ -293,18 +293,18 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
     EXPECT_EQ(byName, nb);
     EXPECT_GT(other, ob);
 
-    go->SetActive(false);
+    go->setActive(false);
     ob = other;
     host->step(3);
     EXPECT_EQ(other, ob);
-    go->SetActive(true);  // reactivation does not bring routines back
+    go->setActive(true);  // reactivation does not bring routines back
     host->step(3);
     EXPECT_EQ(other, ob);
 
     int last = 0;
-    r->StartCoroutine(r->ticker(&last, 0.02f));
+    r->startCoroutine(r->ticker(&last, 0.02f));
     host->step(2);
-    Destroy(go);
+    destroy(go);
     host->step();
     int lb = last;
     host->step(3);
@@ -315,7 +315,7 @@ TEST_F(Fixture, RoutinesStopByHandleNameDeactivationAndDestruction) {
 TEST_F(Fixture, ARoutineStoppedWhileRunningNeverResumes) {
     Recorder* r = spawn("a");
     int after = 0;
-    r->StartCoroutine(r->stopsItself(&after));
+    r->startCoroutine(r->stopsItself(&after));
     host->step(4);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(engine().scheduler().count(), 0u);
@@ -326,7 +326,7 @@ TEST_F(Fixture, AComponentRefusesARoutineOfAnotherComponent) {
     Recorder* a = spawn("a");
     Recorder* b = spawn("b");
     int ticks = 0;
-    EXPECT_FALSE(a->StartCoroutine(b->ticker(&ticks, 0.02f)));
+    EXPECT_FALSE(a->startCoroutine(b->ticker(&ticks, 0.02f)));
     host->step(5);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(engine().scheduler().count(), 0u);
@@ -337,11 +337,11 @@ TEST_F(Fixture, DestroyIsDeferredAndRunsChildrenFirst) {
     spawn("parent", &parent);
     GameObject* child = nullptr;
     spawn("child", &child);
-    child->transform().SetParent(&parent->transform());
+    child->transform().setParent(&parent->transform());
     host->step();
     log.clear();
     Handle<GameObject> hp(parent), hc(child);
-    Destroy(parent);
+    destroy(parent);
     EXPECT_TRUE(hp);  // still there until the end of the update phase
     host->step();
     EXPECT_FALSE(hp);
@@ -353,14 +353,14 @@ TEST_F(Fixture, DestroyIsDeferredAndRunsChildrenFirst) {
 
 TEST_F(Fixture, ActivationWakesOnceAndDisablesOnDeactivation) {
     GameObject* go = engine().createObject("x");
-    go->SetActive(false);
-    auto* r = go->AddComponent<Recorder>();
+    go->setActive(false);
+    auto* r = go->addComponent<Recorder>();
     r->label = "x";
     EXPECT_TRUE(log.empty());  // (label set before any hook ran)  // an inactive object does not
                                // wake its components
-    go->SetActive(true);
-    go->SetActive(false);
-    go->SetActive(true);
+    go->setActive(true);
+    go->setActive(false);
+    go->setActive(true);
     EXPECT_EQ(log,
               (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnEnable"}));
     log.clear();
@@ -373,12 +373,12 @@ TEST_F(Fixture, FindSeesOnlyActiveObjectsOfLoadedScenes) {
     GameObject* a = engine().createObject("A");
     a->tag = "T";
     GameObject* b = engine().createObject("B");
-    b->SetActive(false);
-    EXPECT_EQ(Find("A"), a);
-    EXPECT_EQ(Find("B"), nullptr);
-    EXPECT_EQ(FindWithTag("T"), a);
-    DontDestroyOnLoad(a);
-    EXPECT_EQ(Find("A"), a);
+    b->setActive(false);
+    EXPECT_EQ(find("A"), a);
+    EXPECT_EQ(find("B"), nullptr);
+    EXPECT_EQ(findWithTag("T"), a);
+    dontDestroyOnLoad(a);
+    EXPECT_EQ(find("A"), a);
 }
 
 }  // namespace
@@ -389,7 +389,7 @@ namespace {
 struct MakesOnDestroy : Behaviour {
     void OnDestroy() override {
         GameObject* go = Engine::current()->createObject("late");
-        go->AddComponent<Recorder>()->label = "late";
+        go->addComponent<Recorder>()->label = "late";
         for (int i = 0; i < 40; ++i)
             Engine::current()->createObject("filler");
     }
@@ -398,8 +398,8 @@ struct MakesOnDestroy : Behaviour {
 TEST_F(Fixture, HooksThatMakeObjectsDuringTeardownAreSafe) {
     for (int i = 0; i < 3; ++i) {
         GameObject* go = engine().createObject("maker");
-        go->AddComponent<MakesOnDestroy>();
-        engine().createObject("child")->transform().SetParent(&go->transform());
+        go->addComponent<MakesOnDestroy>();
+        engine().createObject("child")->transform().setParent(&go->transform());
     }
     host->step();
     host.reset();                        // tears the scene down with the makers in it

@@ -39,7 +39,7 @@ int Probe::awakeCounter = 0;
 
 class Survivor : public Behaviour {
 public:
-    void Awake() override { DontDestroyOnLoad(&gameObject()); }
+    void Awake() override { dontDestroyOnLoad(&gameObject()); }
 };
 
 struct LoaderTest : ::testing::Test {
@@ -100,9 +100,9 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndReferences) {
       ] })");
     std::string err;
     ASSERT_TRUE(host->loadScene("S", &err)) << err;
-    GameObject* a = Find("A");
+    GameObject* a = find("A");
     ASSERT_NE(a, nullptr);
-    auto* p = a->GetComponent<Probe>();
+    auto* p = a->getComponent<Probe>();
     EXPECT_EQ(p->count, 3);
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
     EXPECT_EQ(p->title, "hi");
@@ -112,14 +112,14 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndReferences) {
     ASSERT_TRUE(p->target);
     EXPECT_EQ(p->target->name, "C");  // inactive objects can be referenced
     GameObject* kid =
-        a->transform().Find("Kid") ? &a->transform().Find("Kid")->gameObject() : nullptr;
+        a->transform().find("Kid") ? &a->transform().find("Kid")->gameObject() : nullptr;
     ASSERT_NE(kid, nullptr);
-    EXPECT_EQ(p->other.get(), kid->GetComponent<Probe>());
-    EXPECT_EQ(kid->GetComponent<Probe>()->target.get(), a);
+    EXPECT_EQ(p->other.get(), kid->getComponent<Probe>());
+    EXPECT_EQ(kid->getComponent<Probe>()->target.get(), a);
     EXPECT_EQ(p->list, (std::vector<int>{1, 2}));
     EXPECT_NEAR(p->color.a, 128 / 255.0f, 1e-6);
     EXPECT_NEAR(kid->transform().position().x, 1, 1e-5);
-    EXPECT_EQ(Find("C"), nullptr);  // under an inactive parent
+    EXPECT_EQ(find("C"), nullptr);  // under an inactive parent
 }
 
 TEST_F(LoaderTest, TemplatesInstantiateWithOverrides) {
@@ -132,22 +132,22 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverrides) {
                           { "type": "Probe", "path": "Sensor", "title": "s", "prefab": "Tools/Tool" } ] } ] })");
     std::string err;
     ASSERT_TRUE(host->loadScene("S", &err)) << err;
-    GameObject* s = Find("Scissors");
+    GameObject* s = find("Scissors");
     ASSERT_NE(s, nullptr);
-    auto* p = s->GetComponent<Probe>();
+    auto* p = s->getComponent<Probe>();
     EXPECT_EQ(s->layer, 9);  // instance fields replace the template's
     EXPECT_EQ(p->count, 5);
     ASSERT_TRUE(p->target);
     EXPECT_EQ(p->target->name, "Sensor");
-    auto* sp = p->target->GetComponent<Probe>();
+    auto* sp = p->target->getComponent<Probe>();
     EXPECT_EQ(sp->count, 7);
     EXPECT_EQ(sp->title, "s");
 
-    GameObject* copy = Instantiate(sp->prefab, Vec3{1, 1, 0}, 0);
+    GameObject* copy = instantiate(sp->prefab, Vec3{1, 1, 0}, 0);
     ASSERT_NE(copy, nullptr);
-    EXPECT_GE(copy->GetComponent<Probe>()->awakeOrder, 0);  // creation hooks ran at once
+    EXPECT_GE(copy->getComponent<Probe>()->awakeOrder, 0);  // creation hooks ran at once
     EXPECT_NEAR(copy->transform().position().x, 1, 1e-5);
-    EXPECT_EQ(copy->GetComponent<Probe>()->count, 1);
+    EXPECT_EQ(copy->getComponent<Probe>()->count, 1);
 }
 
 struct BadCase {
@@ -226,9 +226,9 @@ TEST_F(LoaderTest, CreationHooksRunByExecutionOrderThenFileOrder) {
         { "name": "F", "components": [ { "type": "First" } ] },
         { "name": "P2", "components": [ { "type": "Probe" } ] } ] })");
     ASSERT_TRUE(host->loadScene("S"));
-    EXPECT_EQ(Find("F")->GetComponent<First>()->awakeOrder, 0);
-    EXPECT_EQ(Find("P1")->GetComponent<Probe>()->awakeOrder, 1);
-    EXPECT_EQ(Find("P2")->GetComponent<Probe>()->awakeOrder, 2);
+    EXPECT_EQ(find("F")->getComponent<First>()->awakeOrder, 0);
+    EXPECT_EQ(find("P1")->getComponent<Probe>()->awakeOrder, 1);
+    EXPECT_EQ(find("P2")->getComponent<Probe>()->awakeOrder, 2);
 }
 
 TEST_F(LoaderTest, ASceneChangeKeepsSurvivors) {
@@ -237,16 +237,16 @@ TEST_F(LoaderTest, ASceneChangeKeepsSurvivors) {
                                               { "name": "Drop" } ] })");
     write("scenes/Two.json", R"({ "objects": [ { "name": "New" } ] })");
     ASSERT_TRUE(host->loadScene("One"));
-    Handle<GameObject> keep(Find("Keep")), drop(Find("Drop"));
+    Handle<GameObject> keep(find("Keep")), drop(find("Drop"));
     engine().loadSceneAsync("Two");
-    ASSERT_TRUE(host->stepUntil([&] { return Find("New") != nullptr; }, 120));
+    ASSERT_TRUE(host->stepUntil([&] { return find("New") != nullptr; }, 120));
     EXPECT_TRUE(keep);
     EXPECT_FALSE(drop);
     EXPECT_EQ(engine().activeScene()->name(), "Two");
     engine().loadScene("One");
     host->step();
     EXPECT_TRUE(keep);  // the scene's own copy of Keep is made again beside the survivor
-    EXPECT_NE(Find("Drop"), nullptr);
+    EXPECT_NE(find("Drop"), nullptr);
 }
 
 TEST_F(LoaderTest, AFailedAsyncLoadKeepsTheCurrentScene) {
@@ -260,7 +260,7 @@ TEST_F(LoaderTest, AFailedAsyncLoadKeepsTheCurrentScene) {
     engine().loadSceneAsync("Bad");
     host->stepUntil([&] { return !engine().sceneChangePending(); }, 120);
     log::setSink(nullptr);
-    EXPECT_NE(Find("Here"), nullptr);
+    EXPECT_NE(find("Here"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("scenes/Bad.json: /objects/0/name: expected a string"),
               std::string::npos);

@@ -23,7 +23,7 @@ protected:
         engine().audio()->clearLog();
     }
     std::string stateOf(const char* name) {
-        return Find(name)->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+        return find(name)->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).name;
     }
     TestManager* m = nullptr;
 };
@@ -123,14 +123,14 @@ TEST_F(ActionMessageTest, DelaySwitchesAnimatorStateAfterGameTime) {
 
 TEST_F(ActionMessageTest, EveryDelayReadsTheLatestCommand) {
     // A at 1 s is replaced by B given 0.1 s later: B is played at 1 s and again at 2.1 s.
-    Animator* b = Find("B")->GetComponent<Animator>();
+    Animator* b = find("B")->getComponent<Animator>();
     m->setAniAction("delay/10/nextani/A/b");
     host->runSeconds(0.1f);
     m->setAniAction("delay/20/nextani/B/b");
     host->runSeconds(0.95f);
     EXPECT_EQ(stateOf("B"), "b");
     EXPECT_EQ(stateOf("A"), "a");
-    b->Play("a");
+    b->play("a");
     host->runSeconds(0.5f);
     EXPECT_EQ(stateOf("B"), "a");
     host->runSeconds(0.65f);

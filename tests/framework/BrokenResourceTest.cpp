@@ -84,12 +84,12 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     std::string err;
     ASSERT_TRUE(host->loadScene("Pictures", &err)) << err;
     host->step();
-    SpritePtr gone = Find("Gone")->GetComponent<SpriteRenderer>()->sprite;
-    SpritePtr broken = Find("Broken")->GetComponent<SpriteRenderer>()->sprite;
+    SpritePtr gone = find("Gone")->getComponent<SpriteRenderer>()->sprite;
+    SpritePtr broken = find("Broken")->getComponent<SpriteRenderer>()->sprite;
     ASSERT_TRUE(gone && broken);
     broken->surface();  // a picture is decoded when first needed
     EXPECT_TRUE(gone->placeholder && broken->placeholder);
-    EXPECT_EQ(Find("Again")->GetComponent<SpriteRenderer>()->sprite, gone);
+    EXPECT_EQ(find("Again")->getComponent<SpriteRenderer>()->sprite, gone);
     EXPECT_EQ(gone->width(), 100);   // one world unit when nothing says better
     EXPECT_EQ(broken->width(), 40);  // the size the picture would have had
     EXPECT_EQ(broken->height(), 20);
@@ -99,17 +99,17 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     EXPECT_EQ((std::vector<int>{b.r, b.g, b.b, b.a}), (std::vector<int>{255, 0, 255, 255}));
 
     // A picture set by path at run time (the menu's lock) shows the same, and says so.
-    GameObject* lock = Find("Lock");
+    GameObject* lock = find("Lock");
     UtilsScript::ChangeImage2(lock, "Menu/no_such_lock", true);
     UtilsScript::ChangeImage2(lock, "Menu/no_such_lock", true);
-    ASSERT_TRUE(lock->GetComponent<Image>()->sprite);
-    EXPECT_TRUE(lock->GetComponent<Image>()->sprite->placeholder);
+    ASSERT_TRUE(lock->getComponent<Image>()->sprite);
+    EXPECT_TRUE(lock->getComponent<Image>()->sprite->placeholder);
 
     EXPECT_EQ(errorsAbout("Nope/gone"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Broken/pic"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Menu/no_such_lock"), 1) << ::testing::PrintToString(errors);
     for (const char* name : {"Huge", "Vector"}) {
-        SpritePtr s = Find(name)->GetComponent<SpriteRenderer>()->sprite;
+        SpritePtr s = find(name)->getComponent<SpriteRenderer>()->sprite;
         ASSERT_TRUE(s) << name;
         EXPECT_TRUE(s->placeholder) << name;
         EXPECT_EQ(s->width(), 100) << name;

@@ -86,8 +86,8 @@ protected:
         startHost();
     }
     TestManager* manager() {
-        GameObject* m = Find("Manager");
-        return m ? m->GetComponent<TestManager>() : nullptr;
+        GameObject* m = find("Manager");
+        return m ? m->getComponent<TestManager>() : nullptr;
     }
     const std::vector<AudioLogEntry>& audioLog() { return engine().audio()->log(); }
     std::vector<std::string> audioLines() {

@@ -27,7 +27,7 @@ TEST_F(SingletonTest, ASecondCopyRemovesItselfAndTheFirstKeepsItsState) {
     EXPECT_EQ(gm->GameStage, 3);
     int copies = 0;
     engine().forEachLiveObject(
-        [&](GameObject* o) { copies += o->GetComponent<GameManager>() ? 1 : 0; });
+        [&](GameObject* o) { copies += o->getComponent<GameManager>() ? 1 : 0; });
     EXPECT_EQ(copies, 1);
 }
 
@@ -51,10 +51,10 @@ TEST_F(SingletonTest, AnInstanceFoundBeforeItsCreationStepKeepsItsRegistration) 
         { "name": "Asker", "components": [ { "type": "EarlyAsker" } ] },
         { "name": "GM", "components": [ { "type": "GameManager" } ] } ] })");
     ASSERT_TRUE(host->loadScene("Asking"));
-    auto* asker = Find("Asker")->GetComponent<EarlyAsker>();
+    auto* asker = find("Asker")->getComponent<EarlyAsker>();
     host->step(2);
-    ASSERT_NE(Find("GM"), nullptr);
-    EXPECT_EQ(asker->seen, Find("GM")->GetComponent<GameManager>());
+    ASSERT_NE(find("GM"), nullptr);
+    EXPECT_EQ(asker->seen, find("GM")->getComponent<GameManager>());
     EXPECT_EQ(GameManager::Instance(), asker->seen);
 }
 
@@ -87,7 +87,7 @@ TEST_F(SingletonTest, AnalyticsKeepsTheServiceOrLogsTheStatus) {
         if (level == "error") errors.push_back(line);
     });
     AnalyticsService::simulateStatus(DependencyStatus::UnavailableMissing);
-    auto* a = engine().createObject("A")->AddComponent<AnalyticsStartup>();
+    auto* a = engine().createObject("A")->addComponent<AnalyticsStartup>();
     host->step(2);
     EXPECT_TRUE(a->answered());
     EXPECT_EQ(a->app, nullptr);
@@ -98,9 +98,9 @@ TEST_F(SingletonTest, AnalyticsKeepsTheServiceOrLogsTheStatus) {
 }
 
 TEST_F(SingletonTest, AnalyticsAvailableKeepsTheDefaultInstance) {
-    auto* a = engine().createObject("A")->AddComponent<AnalyticsStartup>();
+    auto* a = engine().createObject("A")->addComponent<AnalyticsStartup>();
     host->step(2);
-    EXPECT_EQ(a->app, AnalyticsService::DefaultInstance());
+    EXPECT_EQ(a->app, AnalyticsService::defaultInstance());
 }
 
 }  // namespace

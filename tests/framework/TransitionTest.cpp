@@ -23,10 +23,10 @@ protected:
         host->step();
         ts = TransitionScript::Instance();
         ASSERT_NE(ts, nullptr);
-        ASSERT_NE(ts->gameObject().GetComponent<Animator>(), nullptr);
+        ASSERT_NE(ts->gameObject().getComponent<Animator>(), nullptr);
     }
     std::string state() {
-        return ts->gameObject().GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+        return ts->gameObject().getComponent<Animator>()->getCurrentAnimatorStateInfo(0).name;
     }
     TransitionScript* ts = nullptr;
 };

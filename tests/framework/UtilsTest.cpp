@@ -67,10 +67,10 @@ TEST_F(UtilsWorldTest, FindChildObjectSearchesDepthFirstIncludingInactive) {
     GameObject* a = engine().createObject("A");
     GameObject* deep = engine().createObject("Target");
     GameObject* b = engine().createObject("Target");
-    a->transform().SetParent(&root->transform());
-    deep->transform().SetParent(&a->transform());
-    b->transform().SetParent(&root->transform());
-    a->SetActive(false);
+    a->transform().setParent(&root->transform());
+    deep->transform().setParent(&a->transform());
+    b->transform().setParent(&root->transform());
+    a->setActive(false);
     EXPECT_EQ(UtilsScript::findChildObject(root, "Target"), deep);
     EXPECT_EQ(UtilsScript::findChildObject(root, "Root"), root);
     EXPECT_EQ(UtilsScript::findChildObject(root, "Nobody"), nullptr);
@@ -100,14 +100,14 @@ TEST_F(UtilsWorldTest, TouchPhasesFollowThePointer) {
 TEST_F(UtilsWorldTest, HitSearchesFilterByTagComponentAndLayer) {
     GameObject* cam = engine().createObject("Camera");
     cam->tag = "MainCamera";
-    cam->AddComponent<Camera>()->orthographicSize = 4.8f;  // 640 × 960 screen: 100 px per unit
+    cam->addComponent<Camera>()->orthographicSize = 4.8f;  // 640 × 960 screen: 100 px per unit
     GameObject* low = engine().createObject("Low");
-    low->AddComponent<BoxCollider2D>();
+    low->addComponent<BoxCollider2D>();
     GameObject* tagged = engine().createObject("Tagged");
     tagged->tag = "Pos";
     tagged->layer = 8;
-    tagged->AddComponent<BoxCollider2D>();
-    tagged->AddComponent<UtilsScript>();
+    tagged->addComponent<BoxCollider2D>();
+    tagged->addComponent<UtilsScript>();
     Vec2 centre{320, 480};
     EXPECT_EQ(&InputAPI::SearchHitWithVec2(centre).collider->gameObject(), low);
     EXPECT_EQ(&InputAPI::SearchHitWithVec2(centre, "Pos").collider->gameObject(), tagged);

@@ -67,13 +67,13 @@ protected:
             if (!top && !o->parent() && o->name == first) top = o;
         });
         if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().Find(path.substr(slash + 1));
+        Transform* t = top->transform().find(path.substr(slash + 1));
         return t ? &t->gameObject() : nullptr;
     }
     template <class T>
     static T* comp(const std::string& path) {
         GameObject* o = at(path);
-        return o ? o->GetComponent<T>() : nullptr;
+        return o ? o->getComponent<T>() : nullptr;
     }
 
     // Taps the middle of a UI object, as a finger would.

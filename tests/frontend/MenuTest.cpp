@@ -162,16 +162,16 @@ TEST_F(MenuScene, ThePickedCustomerSitsInTheSalonWithTheHairTheMenuShowed) {
         EXPECT_EQ(comp<SkeletonAnimation>("pela")->skeleton()->skin()->name(),
                   "character0" + std::to_string(s + 1));
         const Color first = GameManager::Instance()->firstColor.at(size_t(s));
-        auto* hair = mgs->curHairObject->GetComponent<HairMainScript>();
+        auto* hair = mgs->curHairObject->getComponent<HairMainScript>();
         ASSERT_NE(hair, nullptr);
         int seen = 0;
         for (const Handle<GameObject>& zoneObject : hair->HairObjects) {
-            auto* zone = zoneObject->GetComponent<HairManagerScript>();
+            auto* zone = zoneObject->getComponent<HairManagerScript>();
             const int z = int(zone->HairKind);
             SCOPED_TRACE(kZoneNames[z]);
-            GameObject* piece = &zone->getCurHairObject()->transform().GetChild(0)->gameObject();
+            GameObject* piece = &zone->getCurHairObject()->transform().getChild(0)->gameObject();
             ASSERT_TRUE(piece->activeInHierarchy());
-            auto* sr = piece->GetComponent<SpriteRenderer>();
+            auto* sr = piece->getComponent<SpriteRenderer>();
             ASSERT_TRUE(sr && sr->sprite);
             EXPECT_EQ(sr->sprite->path(), figure.sprite[z]);
             EXPECT_EQ(gradeOf(portrait.sprite[z]), gradeOf(sr->sprite->path()));

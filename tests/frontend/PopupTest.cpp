@@ -35,7 +35,7 @@ TEST_F(SettingsPopup, SlidersShowAndSetTheVolumesAndZeroMutes) {
                           {effect, 0.0f, 0.0f, true},
                           {music, 1.0f, 1.0f, false}};
     for (const Case& c : cases) {
-        host->tap(screenPoint(*c.slider->GetComponent<Image>(), {c.across, 0.5f}));
+        host->tap(screenPoint(*c.slider->getComponent<Image>(), {c.across, 0.5f}));
         bool isMusic = c.slider == music;
         AudioSource* source = isMusic ? sm->bgmSource.get() : sm->effectSource.get();
         EXPECT_NEAR(source->volume, c.volume, 0.01f) << c.across;
@@ -74,7 +74,7 @@ protected:
         // Opened as the salon does it.
         engine().setTimeScale(0);
         if (withCallback()) popup()->SetCallback([this](int reval) { calls.push_back(reval); });
-        at("MainCanvas/popupStoreExit")->SetActive(true);
+        at("MainCanvas/popupStoreExit")->setActive(true);
         host->step();
         played();
     }
@@ -105,7 +105,7 @@ TEST_F(StoreExitPopup, StayOrBackKeyClosesAndCallsBackWithZero) {
     EXPECT_EQ(GameManager::Instance()->MenuRestartSound, 1);
     EXPECT_EQ(played(), (std::vector<std::string>{"button"}));
 
-    at("MainCanvas/popupStoreExit")->SetActive(true);
+    at("MainCanvas/popupStoreExit")->setActive(true);
     host->step();
     tapOn("MainCanvas/popupStoreExit/Panel/BtnNo");
     EXPECT_FALSE(at("MainCanvas/popupStoreExit")->activeSelf());

@@ -64,9 +64,9 @@ TEST_F(SplashScene, ReactivatingRestartsFromTheFirstFrameWithOneSequence) {
     host->runSeconds(1.0f);
     GameObject* splash = at("Splash");
     std::string before = spriteOf("Canvas/SplashImage");
-    splash->SetActive(false);
+    splash->setActive(false);
     host->step();
-    splash->SetActive(true);
+    splash->setActive(true);
     ASSERT_TRUE(host->stepUntil([&] { return spriteOf("Canvas/SplashImage") != before; }, 30));
     EXPECT_EQ(spriteOf("Canvas/SplashImage"), framePaths().front());
     // A second sequence still running would load the title about a second early.

@@ -40,7 +40,7 @@ TEST_F(StartUp, VolumesMutesAndLanguageComeBackAtTheNextStart) {
     SoundManager* sm = SoundManager::Instance();
     sm->SetBGMVolume(0);
     sm->SetEffectVolume(0.4f);
-    at("MainCanvas/PopupSet")->SetActive(true);
+    at("MainCanvas/PopupSet")->setActive(true);
     host->step();
     auto* language = comp<LocaleDropdown>("MainCanvas/PopupSet/Panel/Language");
     ASSERT_TRUE(language);
@@ -60,7 +60,7 @@ TEST_F(StartUp, VolumesMutesAndLanguageComeBackAtTheNextStart) {
     EXPECT_FALSE(SoundManager::effectMuted.Value());
     host->step();
     EXPECT_EQ(Localization::instance().selectedIndex(), japanese);
-    at("MainCanvas/PopupSet")->SetActive(true);
+    at("MainCanvas/PopupSet")->setActive(true);
     host->step();
     EXPECT_EQ(comp<Dropdown>("MainCanvas/PopupSet/Panel/Language")->value(), japanese);
     EXPECT_FLOAT_EQ(comp<Slider>("MainCanvas/PopupSet/Panel/Music")->value(), 0);

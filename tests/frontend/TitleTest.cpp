@@ -62,12 +62,12 @@ TEST_F(TitleScene, ScrollOpensThenClosesAndHidesOnlyWhenItsCloseHasPlayed) {
     EXPECT_FALSE(scroll()->activeSelf());
     tapOn("MainCanvas/BtnAdScroll");
     EXPECT_TRUE(scroll()->activeSelf());
-    EXPECT_EQ(scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name,
+    EXPECT_EQ(scroll()->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).name,
               "ScrollOpen");
     played();
     title()->OnAdScroll();  // at once, while it is still opening
     EXPECT_TRUE(has(played(), "snd03"));
-    EXPECT_EQ(scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name,
+    EXPECT_EQ(scroll()->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).name,
               "ScrollClose");
     host->runSeconds(0.2f);
     EXPECT_TRUE(scroll()->activeSelf());
@@ -80,7 +80,7 @@ TEST_F(TitleScene, ScrollOpensThenClosesAndHidesOnlyWhenItsCloseHasPlayed) {
 TEST_F(TitleScene, ScrollReopenedWhileClosingStaysOpenAndStillClosesLater) {
     open("TitleScene");
     auto state = [&] {
-        return scroll()->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+        return scroll()->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).name;
     };
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -100,7 +100,7 @@ TEST_F(TitleScene, ScrollReopenedWhileClosingStaysOpenAndStillClosesLater) {
 
 TEST_F(TitleScene, ScrollWithoutAnimatorOnlyClicks) {
     open("TitleScene");
-    Destroy(scroll()->GetComponent<Animator>());
+    destroy(scroll()->getComponent<Animator>());
     host->step();
     played();
     title()->OnAdScroll();

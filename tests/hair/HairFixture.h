@@ -68,22 +68,22 @@ protected:
     void loadSalon() {
         load(kHairScene);
         controllerObject = engine().createObject("MainGameManager");
-        controllerObject->SetActive(false);  // its own start-up belongs to the salon
-        controller = controllerObject->AddComponent<MainGameScript>();
+        controllerObject->setActive(false);  // its own start-up belongs to the salon
+        controller = controllerObject->addComponent<MainGameScript>();
         controller->curHairObject = hairObject();
         for (const char* p : {"ColorPopup", "HeadbandPopup", "HairPinPopup", "SelHairPinPopup"})
-            popupObject(p)->GetComponent<BaseKitPopupScript>()->mgs = controller;
+            popupObject(p)->getComponent<BaseKitPopupScript>()->mgs = controller;
     }
 
-    GameObject* hairObject() { return child(Find("MainObject"), "Hair01"); }
-    HairMainScript* hair() { return hairObject()->GetComponent<HairMainScript>(); }
+    GameObject* hairObject() { return child(find("MainObject"), "Hair01"); }
+    HairMainScript* hair() { return hairObject()->getComponent<HairMainScript>(); }
     HairManagerScript* zone(const std::string& name) {
-        return child(hairObject(), name)->GetComponent<HairManagerScript>();
+        return child(hairObject(), name)->getComponent<HairManagerScript>();
     }
-    GameObject* popupObject(const std::string& name) { return child(Find("MainCanvas"), name); }
+    GameObject* popupObject(const std::string& name) { return child(find("MainCanvas"), name); }
     template <class T>
     T* popup(const std::string& name) {
-        return popupObject(name)->GetComponent<T>();
+        return popupObject(name)->getComponent<T>();
     }
 
     static GameObject* child(GameObject* parent, const std::string& name) {

@@ -26,7 +26,7 @@ GameObject* piece(HairManagerScript* z, int grade) {
     return z->pieceAt(grade);
 }
 SpriteRenderer* pieceRenderer(HairManagerScript* z, int grade) {
-    return piece(z, grade)->GetComponent<SpriteRenderer>();
+    return piece(z, grade)->getComponent<SpriteRenderer>();
 }
 std::string spritePath(HairManagerScript* z, int grade) {
     SpriteRenderer* r = pieceRenderer(z, grade);
@@ -69,12 +69,12 @@ TEST_F(HairTest, TemplateHasTheLayoutTheToolsRelyOn) {
         for (int g = 0; g < 5; ++g) {
             GameObject* grade = z->HairObjects[size_t(g)].get();
             ASSERT_NE(grade, nullptr);
-            EXPECT_NE(grade->GetComponent<Animator>(), nullptr);
+            EXPECT_NE(grade->getComponent<Animator>(), nullptr);
             for (const char* st : {"bounce", "show", "hide"})
-                EXPECT_TRUE(grade->GetComponent<Animator>()->hasState(st)) << st;
+                EXPECT_TRUE(grade->getComponent<Animator>()->hasState(st)) << st;
             GameObject* p = piece(z, g);
-            ASSERT_NE(p->GetComponent<HairScript>(), nullptr);
-            auto* box = p->GetComponent<BoxCollider2D>();
+            ASSERT_NE(p->getComponent<HairScript>(), nullptr);
+            auto* box = p->getComponent<BoxCollider2D>();
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isTrigger);
             EXPECT_NE(UtilsScript::findChildObject(p, "endPos"), nullptr);
@@ -113,8 +113,8 @@ TEST_F(HairTest, StateReadyHidesAndNormalShowsInitialisesAndBounces) {
         EXPECT_TRUE(near(hs->firstColor, brown));
         EXPECT_EQ(hs->HairManagerObject.get(), &z->gameObject());
         EXPECT_EQ(z->hms.get(), hair());
-        auto* anim = z->getCurHairObject()->GetComponent<Animator>();
-        EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "bounce");
+        auto* anim = z->getCurHairObject()->getComponent<Animator>();
+        EXPECT_EQ(anim->getCurrentAnimatorStateInfo(0).name, "bounce");
     }
     EXPECT_FALSE(child(hairObject(), "Ready")->activeSelf());
 
@@ -196,7 +196,7 @@ TEST_F(HairTest, ShowAndHideOfAGradeSwitchItsPiece) {
 
 TEST_F(HairTest, WindMaterialReachesEveryPieceAndEachGetsItsOwnBack) {
     load(kHairScene);
-    Find("GameManager")->GetComponent<GameManager>()->windMat = Material::named("wind");
+    find("GameManager")->getComponent<GameManager>()->windMat = Material::named("wind");
     // One piece draws with its own material, which must come back after the wind.
     pieceRenderer(zone("Front"), 1)->material = Material::named("additive");
     hair()->changeHairState(HairMainScript::HAIRSTATE::NORMAL);
@@ -293,7 +293,7 @@ TEST_F(HairTest, EndMarkerSitsAtTheLowerEndOfTheDrawnHairOnce) {
             ASSERT_NE(marker, nullptr);
             const float y = marker->transform().position().y;
             // Below the head top, lower for longer hair, on the piece's trigger box bottom.
-            auto* box = piece(z, g)->GetComponent<BoxCollider2D>();
+            auto* box = piece(z, g)->getComponent<BoxCollider2D>();
             const float boxBottom =
                 piece(z, g)->transform().position().y + box->offset.y - box->size.y / 2;
             EXPECT_NEAR(y, boxBottom, 0.08f);
@@ -324,8 +324,8 @@ TEST_F(HairTest, GradesWithoutAPieceScriptAreSkippedButStillSwitched) {
                 { "type": "SpriteRenderer" }, { "type": "HairScript" } ] } ] } ] } ] }
     )");
     auto* z =
-        Find("Root")->transform().Find("Zone")->gameObject().GetComponent<HairManagerScript>();
-    Find("Root")->GetComponent<HairMainScript>()->changeHairState(
+        find("Root")->transform().find("Zone")->gameObject().getComponent<HairManagerScript>();
+    find("Root")->getComponent<HairMainScript>()->changeHairState(
         HairMainScript::HAIRSTATE::NORMAL);
     z->changeColor(Color{0, 0, 1, 1});
     EXPECT_TRUE(near(pieceRenderer(z, 0)->color, Color::white()));
@@ -350,22 +350,22 @@ TEST_F(HairTest, PositionSensorsSwitchWithTheirColliders) {
     hair()->posOnOff(true);
     for (auto& s : spots) {
         EXPECT_TRUE(s->activeSelf());
-        EXPECT_TRUE(s->GetComponent<BoxCollider2D>()->enabled());
+        EXPECT_TRUE(s->getComponent<BoxCollider2D>()->enabled());
         EXPECT_EQ(s->tag, "Pos");
         // Foam after shampooing (1) and drops after the shower (2) are left on the spot.
-        auto* spot = s->GetComponent<ShampooPosScript>();
+        auto* spot = s->getComponent<ShampooPosScript>();
         ASSERT_NE(spot, nullptr);
         ASSERT_GE(spot->paticleObjects.size(), 3u);
         for (int kind : {1, 2}) {
-            GameObject* fx = Instantiate(spot->paticleObjects[size_t(kind)], &s->transform());
+            GameObject* fx = instantiate(spot->paticleObjects[size_t(kind)], &s->transform());
             ASSERT_NE(fx, nullptr) << kind;
-            EXPECT_NE(fx->GetComponentInChildren<SpriteRenderer>(true), nullptr);
+            EXPECT_NE(fx->getComponentInChildren<SpriteRenderer>(true), nullptr);
         }
     }
     hair()->posOnOff(false);
     for (auto& s : spots) {
         EXPECT_FALSE(s->activeSelf());
-        EXPECT_FALSE(s->GetComponent<BoxCollider2D>()->enabled());
+        EXPECT_FALSE(s->getComponent<BoxCollider2D>()->enabled());
     }
 }
 

@@ -36,12 +36,12 @@ protected:
     std::vector<int> worn() {
         std::vector<int> out;
         for (auto& c : accessory()->children())
-            if (auto* m = c->GetComponent<Marker>(); m && !c->isDestroyPending())
+            if (auto* m = c->getComponent<Marker>(); m && !c->isDestroyPending())
                 out.push_back(m->idx);
         return out;
     }
-    Image* dyeSample() { return child(Find("MainCanvas"), "DyeSample")->GetComponent<Image>(); }
-    GameManager* game() { return Find("GameManager")->GetComponent<GameManager>(); }
+    Image* dyeSample() { return child(find("MainCanvas"), "DyeSample")->getComponent<Image>(); }
+    GameManager* game() { return find("GameManager")->getComponent<GameManager>(); }
     // The group the next renewal draws, without using up the draw.
     static int nextDraw() {
         std::mt19937 copy = UtilsScript::rng();
@@ -64,7 +64,7 @@ TEST_F(ItemPopupTest, RenewalShowsAGroupAndNeverTheSameTwiceInARow) {
         const int want = draw == 0 ? 7 : draw - 1;
         EXPECT_EQ(cs->preColorIdx, want);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(cs->Items[size_t(i)]->GetComponent<Image>()->color,
+            EXPECT_EQ(cs->Items[size_t(i)]->getComponent<Image>()->color,
                       game()->colors[size_t(4 * want + i)]);
         EXPECT_EQ(takeSounds(), std::vector<std::string>{"snd03"});
     }
@@ -291,8 +291,8 @@ TEST_F(ItemPopupTest, OpenAndCloseThroughTheAnimator) {
 TEST_F(ItemPopupTest, PopupWithoutAnAnimatorOnlyShows) {
     loadSalon();
     GameObject* go = engine().createObject("Bare", true);
-    go->SetActive(false);
-    auto* p = go->AddComponent<HeadbandScript>();
+    go->setActive(false);
+    auto* p = go->addComponent<HeadbandScript>();
     p->playAni("open");
     EXPECT_TRUE(go->activeSelf());
     EXPECT_FALSE(p->bOpen);
@@ -310,25 +310,25 @@ TEST_F(ItemPopupTest, ButtonsOfTheTemplatesCallTheirItems) {
     auto* side = popup<SelHairPinScript>("SelHairPinPopup");
     hb->playAni("open");
     host->runSeconds(0.5f);
-    hb->Items[3]->GetComponent<Button>()->click();
+    hb->Items[3]->getComponent<Button>()->click();
     EXPECT_EQ(worn<AccHeadbandScript>(), std::vector<int>{3});
 
     popup<HairPinScript>("HairPinPopup")->selectItem(0);
     host->runSeconds(0.5f);
-    side->Items[1]->GetComponent<Button>()->click();
+    side->Items[1]->getComponent<Button>()->click();
     GameObject* pin = popup<HairPinScript>("HairPinPopup")->getCurHairpin();
     EXPECT_FALSE(pin->children()[0]->activeSelf());
-    side->Items[3]->GetComponent<Button>()->click();
+    side->Items[3]->getComponent<Button>()->click();
     EXPECT_FALSE(side->bOpen);
 
     auto* cs = popup<ColorScript>("ColorPopup");
     cs->playAni("open");
     cs->Init();
     host->runSeconds(0.5f);
-    cs->Items[1]->GetComponent<Button>()->click();
-    EXPECT_EQ(dyeSample()->color, cs->Items[1]->GetComponent<Image>()->color);
+    cs->Items[1]->getComponent<Button>()->click();
+    EXPECT_EQ(dyeSample()->color, cs->Items[1]->getComponent<Image>()->color);
     const int before = cs->preColorIdx;
-    cs->Items[4]->GetComponent<Button>()->click();  // renew
+    cs->Items[4]->getComponent<Button>()->click();  // renew
     EXPECT_NE(cs->preColorIdx, before);
 }
 

@@ -57,7 +57,7 @@ TEST_F(ParticleDataTest, SceneFilesSetEveryPart) {
           "emitting": false, "sortingOrder": 2 } ] } ])");
     std::string err;
     ASSERT_TRUE(host->loadScene("Fx", &err)) << err;
-    auto* ps = Find("Foam")->GetComponent<ParticleSystem>();
+    auto* ps = find("Foam")->getComponent<ParticleSystem>();
     EXPECT_FALSE(ps->isPlaying());  // playOnAwake off
     EXPECT_FALSE(ps->looping);
     EXPECT_EQ(ps->startLifetime, ParticleRange(1, 2));
@@ -73,18 +73,18 @@ TEST_F(ParticleDataTest, SceneFilesSetEveryPart) {
     EXPECT_EQ(ps->colorOverLifetime.end.a, 0);
     EXPECT_EQ(ps->rotationOverLifetime, ParticleRange(90));
     ASSERT_EQ(ps->trigger.colliderCount(), 1);
-    EXPECT_EQ(ps->trigger.GetCollider(0), Find("Spot")->GetComponent<Collider2D>());
+    EXPECT_EQ(ps->trigger.getCollider(0), find("Spot")->getComponent<Collider2D>());
     EXPECT_EQ(ps->material->mode(), Material::Mode::Additive);
     EXPECT_EQ(ps->drawSortingOrder(), 4);
 
-    auto* tr = Find("Trail")->GetComponent<TrailRenderer>();
+    auto* tr = find("Trail")->getComponent<TrailRenderer>();
     EXPECT_FLOAT_EQ(tr->time, 0.3f);
     EXPECT_FLOAT_EQ(tr->endWidth, 0.1f);
     EXPECT_EQ(tr->endColor, Color(1, 0, 0, 0));
     EXPECT_FALSE(tr->emitting);
 
     // Methods by name, as animation events and buttons call them.
-    EXPECT_EQ(ps->gameObject().SendMessage("Play"), 1);
+    EXPECT_EQ(ps->gameObject().sendMessage("Play"), 1);
     EXPECT_TRUE(ps->isEmitting());
 }
 

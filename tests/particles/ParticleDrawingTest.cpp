@@ -33,10 +33,10 @@ TEST(ParticleDrawingTest, ParticlesAndTrailsAreDrawnByTheCamera) {
     // One world unit is 100 pixels; the origin is the screen's centre.
     GameObject* cam = host.engine().createObject("Camera");
     cam->transform().setPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->orthographicSize = 1;
-    cam->GetComponent<Camera>()->backgroundColor = Color::black();
+    cam->addComponent<Camera>()->orthographicSize = 1;
+    cam->getComponent<Camera>()->backgroundColor = Color::black();
 
-    auto* ps = host.engine().createObject("Glow")->AddComponent<ParticleSystem>();
+    auto* ps = host.engine().createObject("Glow")->addComponent<ParticleSystem>();
     ps->rateOverTime = 0;
     ps->startSpeed = 0;
     ps->startLifetime = 10;
@@ -45,10 +45,10 @@ TEST(ParticleDrawingTest, ParticlesAndTrailsAreDrawnByTheCamera) {
     ps->sprite = whiteSquare();
     ps->material = Material::named("additive");
     ps->gameObject().transform().setPosition({0, 0.5f, 0});
-    ps->Emit(1);
+    ps->emit(1);
 
     GameObject* pen = host.engine().createObject("Pen");
-    auto* trail = pen->AddComponent<TrailRenderer>();
+    auto* trail = pen->addComponent<TrailRenderer>();
     trail->time = 10;
     trail->startWidth = trail->endWidth = 0.2f;
     trail->startColor = trail->endColor = {1, 0, 0, 1};

@@ -57,8 +57,8 @@ protected:
     // A playing system that emits nothing by itself and whose particles sit still for 10 s.
     ParticleSystem* quietSystem(const std::string& name, GameObject* parent = nullptr) {
         GameObject* o = engine().createObject(name);
-        if (parent) o->transform().SetParent(&parent->transform(), false);
-        auto* ps = o->AddComponent<ParticleSystem>();
+        if (parent) o->transform().setParent(&parent->transform(), false);
+        auto* ps = o->addComponent<ParticleSystem>();
         ps->rateOverTime = 0;
         ps->startSpeed = 0;
         ps->startLifetime = 10;

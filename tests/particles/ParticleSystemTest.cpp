@@ -12,7 +12,7 @@ namespace {
 
 uint32_t newestId(const ParticleSystem& ps) {
     std::vector<ParticleSystem::Particle> all;
-    ps.GetParticles(all);
+    ps.getParticles(all);
     return all.empty() ? 0 : all.back().id;
 }
 
@@ -38,7 +38,7 @@ TEST_F(ParticleTest, EmissionFollowsRateAndBurstsCycleByCycle) {
     for (const Checkpoint& c : table) {
         host->step(c.frame - frame);
         frame = c.frame;
-        loop->Play();  // already playing: the cycle goes on, its bursts do not repeat
+        loop->play();  // already playing: the cycle goes on, its bursts do not repeat
         EXPECT_EQ(once->particleCount(), c.once) << "frame " << c.frame;
         EXPECT_EQ(loop->particleCount(), c.loop) << "frame " << c.frame;
         EXPECT_EQ(capped->particleCount(), std::min(c.loop, 12)) << "frame " << c.frame;
@@ -56,10 +56,10 @@ TEST_F(ParticleTest, LifetimeEndsParticlesAndStopLetsTheLiveOnesFinish) {
     host->step(60);
     EXPECT_NEAR(ps->particleCount(), 30, 1);  // one a frame, each living 30 frames
 
-    ps->Stop();
+    ps->stop();
     EXPECT_FALSE(ps->isEmitting());
     EXPECT_FALSE(ps->isPlaying());
-    EXPECT_TRUE(ps->IsAlive());
+    EXPECT_TRUE(ps->isAlive());
     uint32_t lastBorn = newestId(*ps);
     int before = ps->particleCount();
     host->step(15);
@@ -68,7 +68,7 @@ TEST_F(ParticleTest, LifetimeEndsParticlesAndStopLetsTheLiveOnesFinish) {
     EXPECT_EQ(newestId(*ps), lastBorn);  // nothing new after the stop
     host->step(16);
     EXPECT_EQ(ps->particleCount(), 0);
-    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_FALSE(ps->isAlive());
 
     ParticleSystem* puff = quietSystem("Puff");
     puff->looping = false;
@@ -92,47 +92,47 @@ TEST_F(ParticleTest, PlayAndStopReachChildSystemsOnly) {
     std::vector<ParticleSystem*> tree{root, child, grandchild};
     for (ParticleSystem* ps : {root, child, grandchild, sibling}) {
         ps->rateOverTime = 30;
-        ps->Stop(false);
+        ps->stop(false);
     }
-    grandchild->gameObject().SetActive(false);
+    grandchild->gameObject().setActive(false);
 
-    root->Play(false);
+    root->play(false);
     EXPECT_TRUE(root->isEmitting());
     EXPECT_FALSE(child->isEmitting());
 
-    root->Play();
+    root->play();
     for (ParticleSystem* ps : tree)
         EXPECT_TRUE(ps->isEmitting()) << ps->name();  // inactive ones too
     EXPECT_FALSE(sibling->isEmitting());
-    grandchild->gameObject().SetActive(true);
+    grandchild->gameObject().setActive(true);
     host->step(10);
     for (ParticleSystem* ps : tree)
         EXPECT_GT(ps->particleCount(), 0) << ps->name();
     EXPECT_EQ(sibling->particleCount(), 0);
 
     // Deactivation clears a system; with playOnAwake it plays again when reactivated.
-    child->gameObject().SetActive(false);
+    child->gameObject().setActive(false);
     EXPECT_EQ(child->particleCount(), 0);
     EXPECT_EQ(grandchild->particleCount(), 0);
     EXPECT_FALSE(grandchild->isEmitting());
     grandchild->playOnAwake = false;
-    child->gameObject().SetActive(true);
+    child->gameObject().setActive(true);
     EXPECT_TRUE(child->isEmitting());
     EXPECT_FALSE(grandchild->isEmitting());
-    grandchild->Play();
+    grandchild->play();
     host->step(5);
 
-    sibling->Play();
-    root->Stop();
+    sibling->play();
+    root->stop();
     for (ParticleSystem* ps : tree)
         EXPECT_FALSE(ps->isEmitting()) << ps->name();
     EXPECT_TRUE(sibling->isEmitting());
 
-    root->Clear(false);
-    EXPECT_FALSE(root->IsAlive(false));
-    EXPECT_TRUE(root->IsAlive(true));  // the children still show particles
-    root->Clear();
-    EXPECT_FALSE(root->IsAlive(true));
+    root->clear(false);
+    EXPECT_FALSE(root->isAlive(false));
+    EXPECT_TRUE(root->isAlive(true));  // the children still show particles
+    root->clear();
+    EXPECT_FALSE(root->isAlive(true));
 }
 
 TEST_F(ParticleTest, TimeScaleZeroFreezesParticlesAndEmission) {
@@ -142,12 +142,12 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesParticlesAndEmission) {
     ps->startLifetime = 1;
     host->step(20);
     std::vector<ParticleSystem::Particle> before, after;
-    ps->GetParticles(before);
+    ps->getParticles(before);
     ASSERT_FALSE(before.empty());
 
     engine().setTimeScale(0);
     host->step(30);
-    ps->GetParticles(after);
+    ps->getParticles(after);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].id, before[i].id);
@@ -157,7 +157,7 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesParticlesAndEmission) {
 
     engine().setTimeScale(1);
     host->step();
-    ps->GetParticles(after);
+    ps->getParticles(after);
     EXPECT_NE(after.front().position, before.front().position);
 }
 
@@ -165,19 +165,19 @@ TEST_F(ParticleTest, SpacesDirectionAndGravity) {
     ParticleSystem* world = quietSystem("World");
     ParticleSystem* local = quietSystem("Local");
     world->simulationSpace = ParticleSystem::SimulationSpace::World;
-    world->Emit(1);
-    local->Emit(1);
+    world->emit(1);
+    local->emit(1);
     for (ParticleSystem* ps : {world, local})
         ps->gameObject().transform().setPosition({3, 0, 0});
     host->step();
     std::vector<ParticleSystem::Particle> p;
-    world->GetParticles(p);
+    world->getParticles(p);
     EXPECT_NEAR(world->worldPosition(p[0]).x, 0, 1e-5);  // stays where it was born
-    world->Emit(1);
+    world->emit(1);
     world->gameObject().transform().setPosition({-1, 0, 0});
-    world->GetParticles(p);
+    world->getParticles(p);
     EXPECT_NEAR(world->worldPosition(p[1]).x, 3, 1e-5);
-    local->GetParticles(p);
+    local->getParticles(p);
     EXPECT_NEAR(local->worldPosition(p[0]).x, 3, 1e-5);  // follows its object
 
     // Emission direction turns with the object: +x in a quarter-turned object flies up.
@@ -187,8 +187,8 @@ TEST_F(ParticleTest, SpacesDirectionAndGravity) {
     jet->shape.angle = 0;
     jet->startSpeed = 2;
     jet->gameObject().transform().setRotation(90);
-    jet->Emit(1);
-    jet->GetParticles(p);
+    jet->emit(1);
+    jet->getParticles(p);
     EXPECT_NEAR(p[0].velocity.x, 0, 1e-5);
     EXPECT_NEAR(p[0].velocity.y, 2, 1e-5);
 
@@ -199,14 +199,14 @@ TEST_F(ParticleTest, SpacesDirectionAndGravity) {
     turned->gameObject().transform().setRotation(90);
     for (ParticleSystem* ps : {drop, turned}) {
         ps->gravityModifier = 1;
-        ps->Emit(1);
+        ps->emit(1);
     }
     host->step(60);
-    drop->GetParticles(p);
+    drop->getParticles(p);
     EXPECT_NEAR(p[0].velocity.y, -9.81f, 1e-3);
     const float fall = -9.81f / 3600 * 60 * 61 / 2;  // a step-wise fall for a second
     EXPECT_NEAR(p[0].position.y, fall, 1e-3);
-    turned->GetParticles(p);
+    turned->getParticles(p);
     EXPECT_NEAR(turned->worldPosition(p[0]).x, 0, 1e-3);
     EXPECT_NEAR(turned->worldPosition(p[0]).y, fall, 1e-3);
 }
@@ -223,8 +223,8 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
         ps->shape.radius = 1;
         host->step(10);
         std::vector<ParticleSystem::Particle> out;
-        ps->GetParticles(out);
-        Destroy(&ps->gameObject());
+        ps->getParticles(out);
+        destroy(&ps->gameObject());
         host->step();
         std::vector<float> values;
         for (auto& p : out)
@@ -247,7 +247,7 @@ TEST_F(ParticleTest, DrawsOneBatchOfTurnedFadingQuads) {
     ps->colorOverLifetime = {Color::white(), Color{1, 1, 1, 0}};
     ps->sizeOverLifetime = {1, 0};
     ps->material = Material::named("additive");
-    ps->Emit(2);
+    ps->emit(2);
     host->step(30);  // half their life
 
     DrawRecorder ctx;

@@ -18,10 +18,10 @@ struct TriggerListener : Behaviour {
     std::vector<float> xs;  // where each was when reported
     void OnParticleTrigger() override {
         ++calls;
-        auto* ps = gameObject().GetComponent<ParticleSystem>();
+        auto* ps = gameObject().getComponent<ParticleSystem>();
         std::vector<ParticleSystem::Particle> entered;
         std::vector<Collider2D*> hit;
-        int n = ps->GetTriggerParticles(entered, &hit);
+        int n = ps->getTriggerParticles(entered, &hit);
         for (int i = 0; i < n; ++i) {
             ids.push_back(entered[size_t(i)].id);
             xs.push_back(ps->worldPosition(entered[size_t(i)]).x);
@@ -30,7 +30,7 @@ struct TriggerListener : Behaviour {
         if (!endThem) return;
         for (auto& p : entered)
             p.remainingLifetime = 0;
-        ps->SetTriggerParticles(entered);
+        ps->setTriggerParticles(entered);
     }
 };
 
@@ -38,7 +38,7 @@ struct ParticleTriggerTest : ParticleTest {
     BoxCollider2D* box(const std::string& name, Vec2 at) {
         GameObject* o = engine().createObject(name);
         o->transform().setPosition({at.x, at.y, 0});
-        auto* c = o->AddComponent<BoxCollider2D>();
+        auto* c = o->addComponent<BoxCollider2D>();
         c->isTrigger = true;
         return c;
     }
@@ -57,9 +57,9 @@ TEST_F(ParticleTriggerTest, ParticlesEnteringAColliderAreReportedOnceEach) {
     jet->shape.angle = 0;
     jet->startSpeed = 2;
     jet->bursts = {{0, 3}};
-    jet->trigger.SetCollider(1, spot);
-    jet->trigger.SetCollider(0, off);  // listed first, but disabled
-    auto* jetEars = jet->gameObject().AddComponent<TriggerListener>();
+    jet->trigger.setCollider(1, spot);
+    jet->trigger.setCollider(0, off);  // listed first, but disabled
+    auto* jetEars = jet->gameObject().addComponent<TriggerListener>();
 
     // Four particles born inside two overlapping listed boxes stay there.
     BoxCollider2D* wide = box("Wide", {6.2f, 0});
@@ -67,9 +67,9 @@ TEST_F(ParticleTriggerTest, ParticlesEnteringAColliderAreReportedOnceEach) {
     ParticleSystem* still = quietSystem("Still");
     still->gameObject().transform().setPosition({6, 0, 0});
     still->bursts = {{0, 4}};
-    still->trigger.SetCollider(0, first);
-    still->trigger.SetCollider(1, wide);
-    auto* stillEars = still->gameObject().AddComponent<TriggerListener>();
+    still->trigger.setCollider(0, first);
+    still->trigger.setCollider(1, wide);
+    auto* stillEars = still->gameObject().addComponent<TriggerListener>();
 
     host->step(150);               // 2.5 s: the jet's particles are past both boxes
     EXPECT_EQ(jetEars->calls, 1);  // all three entered on the same step
@@ -90,16 +90,16 @@ TEST_F(ParticleTriggerTest, ParticlesEnteringAColliderAreReportedOnceEach) {
     // A handler can end the particles it was given.
     ParticleSystem* doomed = quietSystem("Doomed");
     doomed->gameObject().transform().setPosition({2, 0, 0});
-    doomed->trigger.SetCollider(0, spot);
-    doomed->gameObject().AddComponent<TriggerListener>()->endThem = true;
-    doomed->Emit(5);
+    doomed->trigger.setCollider(0, spot);
+    doomed->gameObject().addComponent<TriggerListener>()->endThem = true;
+    doomed->emit(5);
     host->step(3);
     EXPECT_EQ(doomed->particleCount(), 0);
 
     // A disabled module reports nothing.
     still->trigger.enabled = false;
-    still->Clear();
-    still->Emit(2);
+    still->clear();
+    still->emit(2);
     host->step(2);
     EXPECT_EQ(stillEars->ids.size(), 8u);
 }

@@ -13,7 +13,7 @@ struct TrailRendererTest : ParticleTest {
     void SetUp() override {
         ParticleTest::SetUp();
         finger = engine().createObject("Finger");
-        trail = finger->AddComponent<TrailRenderer>();
+        trail = finger->addComponent<TrailRenderer>();
         trail->time = 0.25f;  // 15 frames
         trail->minVertexDistance = 0.1f;
     }
@@ -31,22 +31,22 @@ TEST_F(TrailRendererTest, PointsComeWithDistanceAndAgeOut) {
     for (int i = 1; i <= 12; ++i)
         moveTo(0.2f * float(i));
     EXPECT_EQ(trail->positionCount(), 13);  // 0.2 is too near 0.12
-    EXPECT_NEAR(trail->GetPosition(0).x, 0, 1e-5);
+    EXPECT_NEAR(trail->getPosition(0).x, 0, 1e-5);
 
     host->step(40);  // standing still for longer than a point lives
     ASSERT_EQ(trail->positionCount(), 1);
-    EXPECT_NEAR(trail->GetPosition(0).x, 2.4f, 1e-5);  // only where the object is now
+    EXPECT_NEAR(trail->getPosition(0).x, 2.4f, 1e-5);  // only where the object is now
 
-    finger->SetActive(false);  // an inactive trail takes no points
+    finger->setActive(false);  // an inactive trail takes no points
     moveTo(5);
-    EXPECT_NEAR(trail->GetPosition(trail->positionCount() - 1).x, 2.4f, 1e-5);
+    EXPECT_NEAR(trail->getPosition(trail->positionCount() - 1).x, 2.4f, 1e-5);
 }
 
 TEST_F(TrailRendererTest, ClearEmptiesTheTrailAndTheNextLineStartsAtTheObject) {
     for (int i = 0; i < 5; ++i)
         moveTo(0.2f * float(i));
     ASSERT_GT(trail->positionCount(), 1);
-    trail->Clear();
+    trail->clear();
     EXPECT_EQ(trail->positionCount(), 0);
     DrawRecorder ctx;
     trail->draw(ctx);
@@ -54,7 +54,7 @@ TEST_F(TrailRendererTest, ClearEmptiesTheTrailAndTheNextLineStartsAtTheObject) {
 
     moveTo(-3);
     ASSERT_EQ(trail->positionCount(), 1);
-    EXPECT_NEAR(trail->GetPosition(0).x, -3, 1e-5);
+    EXPECT_NEAR(trail->getPosition(0).x, -3, 1e-5);
 }
 
 TEST_F(TrailRendererTest, DrawsAStripThatNarrowsAndFadesWithAge) {

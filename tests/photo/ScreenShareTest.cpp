@@ -172,16 +172,16 @@ protected:
             if (!top && !o->parent() && o->name == first) top = o;
         });
         if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().Find(path.substr(slash + 1));
+        Transform* t = top->transform().find(path.substr(slash + 1));
         return t ? &t->gameObject() : nullptr;
     }
     static bool shows(const std::string& path) {
         GameObject* g = at(path);
         return g && g->activeInHierarchy();
     }
-    ScreenShare* share() { return at("Main Camera")->GetComponent<ScreenShare>(); }
-    MainGameScript* manager() { return at("MainGameManager")->GetComponent<MainGameScript>(); }
-    Image* image(const std::string& path) { return at(path)->GetComponent<Image>(); }
+    ScreenShare* share() { return at("Main Camera")->getComponent<ScreenShare>(); }
+    MainGameScript* manager() { return at("MainGameManager")->getComponent<MainGameScript>(); }
+    Image* image(const std::string& path) { return at(path)->getComponent<Image>(); }
     RecordingPlatform& platform() { return *RecordingPlatform::current(); }
     fs::path tempFile() {
         return fs::path(platform().temporaryCachePath()) / ScreenShare::kTempFileName;
@@ -197,7 +197,7 @@ protected:
     }
     // Taps the middle of a UI object.
     void tapOn(const std::string& path) {
-        Graphic* g = at(path)->GetComponent<Graphic>();
+        Graphic* g = at(path)->getComponent<Graphic>();
         ASSERT_TRUE(g && g->gameObject().activeInHierarchy()) << path;
         Vec2 c[4];
         g->worldCorners(c);
@@ -207,7 +207,7 @@ protected:
     // A grown-up answers the gate that sharing opens (rightly, or `off` from the sum).
     void answerGate(int off = 0) {
         GameObject* o = at("MainCanvas/ParentalGate");
-        ParentalGate* gate = o ? o->GetComponent<ParentalGate>() : nullptr;
+        ParentalGate* gate = o ? o->getComponent<ParentalGate>() : nullptr;
         ASSERT_TRUE(gate && o->activeInHierarchy());
         for (char d : std::to_string(gate->first() + gate->second() + off))
             gate->pressDigit(d - '0');
@@ -556,8 +556,8 @@ TEST_F(Photo, BackOutsideThePopupRestoresTheResultOnlyAtTheResultStep) {
         SCOPED_TRACE(int(k.group));
         open();
         manager()->gameGroup = k.group;
-        at("MainCanvas/ResultBtn")->SetActive(false);
-        at("EndingEffect")->SetActive(false);
+        at("MainCanvas/ResultBtn")->setActive(false);
+        at("EndingEffect")->setActive(false);
         host->pressBack();
         host->step();
         std::vector<std::string> heard = played();

@@ -35,10 +35,10 @@ struct ColliderTest : ::testing::Test {
         c.frameTime = 0.02f;  // one physics step per frame
         host = std::make_unique<HeadlessHost>(registry, c);
         sensor = host->engine().createObject("Sensor");
-        sensor->AddComponent<BoxCollider2D>()->isTrigger = true;
-        listener = sensor->AddComponent<Listener>();
+        sensor->addComponent<BoxCollider2D>()->isTrigger = true;
+        listener = sensor->addComponent<Listener>();
         spot = host->engine().createObject("Spot");
-        spot->AddComponent<BoxCollider2D>();
+        spot->addComponent<BoxCollider2D>();
         spot->transform().setPosition({5, 0, 0});
     }
 };
@@ -59,18 +59,18 @@ TEST_F(ColliderTest, DeactivationAndDestructionEndContacts) {
     spot->transform().setPosition({0, 0, 0});
     host->step();
     ASSERT_EQ(listener->heard, (std::vector<std::string>{"enter:Spot"}));
-    spot->SetActive(false);
+    spot->setActive(false);
     host->step();
     EXPECT_EQ(listener->heard.back(), "exit:Spot");
-    spot->SetActive(true);
+    spot->setActive(true);
     host->step();
     EXPECT_EQ(listener->heard.back(), "enter:Spot");
-    spot->GetComponent<BoxCollider2D>()->setEnabled(false);
+    spot->getComponent<BoxCollider2D>()->setEnabled(false);
     host->step();
     EXPECT_EQ(listener->heard.back(), "exit:Spot");
-    spot->GetComponent<BoxCollider2D>()->setEnabled(true);
+    spot->getComponent<BoxCollider2D>()->setEnabled(true);
     host->step();
-    Destroy(spot);
+    destroy(spot);
     host->step(2);
     EXPECT_EQ(listener->heard.back(), "exit:-");  // the other side is gone by then
 }
@@ -78,12 +78,12 @@ TEST_F(ColliderTest, DeactivationAndDestructionEndContacts) {
 TEST_F(ColliderTest, PointQueriesSeeMovedAndScaledObjects) {
     spot->transform().setPosition({2, 2, 0});
     spot->transform().setLocalScale({3, 1, 1});
-    EXPECT_EQ(Physics2D::OverlapPointAll({3.2f, 2}).size(), 1u);
-    EXPECT_TRUE(Physics2D::OverlapPointAll({2, 2.7f}).empty());
-    auto both = Physics2D::OverlapPointAll({0, 0});
+    EXPECT_EQ(Physics2D::overlapPointAll({3.2f, 2}).size(), 1u);
+    EXPECT_TRUE(Physics2D::overlapPointAll({2, 2.7f}).empty());
+    auto both = Physics2D::overlapPointAll({0, 0});
     ASSERT_EQ(both.size(), 1u);
     EXPECT_EQ(both[0]->name(), "Sensor");
-    EXPECT_FALSE(Physics2D::Raycast({9, 9}, {0, 0}));
+    EXPECT_FALSE(Physics2D::raycast({9, 9}, {0, 0}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
         return o && o->guideObject && o->guideObject->activeInHierarchy();
     }
     float layerTime(const std::string& path, int layer) {
-        return comp<Animator>(path)->GetCurrentAnimatorStateInfo(layer).normalizedTime;
+        return comp<Animator>(path)->getCurrentAnimatorStateInfo(layer).normalizedTime;
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(GuidedObject, AFingerGuideShowsTwoSecondsPausesOneAndShowsAgain) {
     GameObject* guide = o->guideObject.get();
     EXPECT_EQ(guide->transform().position(), (Vec3{1, 2, 0}));
     EXPECT_EQ(guide->parent(), nullptr);
-    EXPECT_TRUE(guide->transform().Find("Effect1")->gameObject().activeInHierarchy());
+    EXPECT_TRUE(guide->transform().find("Effect1")->gameObject().activeInHierarchy());
     EXPECT_EQ(state("GuideEffect"), "effect1");
     EXPECT_TRUE(o->isGuiding());
 
@@ -105,7 +105,7 @@ TEST_F(GuidedObject, ObjectsOfOneNameShareTheirTaps) {
          prop("Other", {0, 5}, kFingerGuide));
     std::vector<ObjectScript*> all;
     Engine::current()->forEachLiveObject([&](GameObject* g) {
-        if (auto* o = g->GetComponent<ObjectScript>()) all.push_back(o);
+        if (auto* o = g->getComponent<ObjectScript>()) all.push_back(o);
     });
     ASSERT_EQ(all.size(), 3u);
     tapWorld({3, 0});
@@ -180,10 +180,10 @@ TEST_F(GuidedObject, EffectsShowTheirChildOnlyForNumberZero) {
         o->nextGuide(std::to_string(k.kind) + "/" + std::to_string(k.num) + "/touch");
         ASSERT_TRUE(o->guideObject);
         EXPECT_TRUE(o->guideObject->activeInHierarchy());
-        GameObject* child = &o->guideObject->transform().Find(k.child)->gameObject();
+        GameObject* child = &o->guideObject->transform().find(k.child)->gameObject();
         EXPECT_EQ(child->activeInHierarchy(), k.childShows);
         if (k.kind == 1) {
-            auto* effect = o->guideObject->GetComponent<GuideEffectScript>();
+            auto* effect = o->guideObject->getComponent<GuideEffectScript>();
             EXPECT_EQ(bool(effect->skeletonGraphic), k.childShows);
             if (k.childShows) {
                 TrackEntryPtr e = effect->skeletonGraphic->state()->current(0);

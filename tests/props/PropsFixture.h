@@ -58,13 +58,13 @@ protected:
             if (!top && !o->parent() && o->name == first && !o->isDestroyPending()) top = o;
         });
         if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().Find(path.substr(slash + 1));
+        Transform* t = top->transform().find(path.substr(slash + 1));
         return t ? &t->gameObject() : nullptr;
     }
     template <class T>
     static T* comp(const std::string& path) {
         GameObject* o = at(path);
-        return o ? o->GetComponent<T>() : nullptr;
+        return o ? o->getComponent<T>() : nullptr;
     }
     static bool shows(const std::string& path) {
         GameObject* g = at(path);
@@ -72,7 +72,7 @@ protected:
     }
     static std::string state(const std::string& path, int layer = 0) {
         auto* a = comp<Animator>(path);
-        return a ? a->GetCurrentAnimatorStateInfo(layer).name : "";
+        return a ? a->getCurrentAnimatorStateInfo(layer).name : "";
     }
     PropsManager* manager() { return comp<PropsManager>("Manager"); }
 

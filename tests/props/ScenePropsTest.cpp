@@ -50,7 +50,7 @@ TEST_F(ScenePropsTest, TheTrailFollowsTheFingerAndNeverJoinsTwoTouches) {
     host->step();
     ASSERT_GT(trail->positionCount(), 0);
     for (int i = 0; i < trail->positionCount(); ++i) {
-        Vec2 p = trail->GetPosition(i);
+        Vec2 p = trail->getPosition(i);
         EXPECT_NEAR(p.y, 4, 1e-3) << i;
         EXPECT_GE(p.x, -3.01f) << i;
     }
@@ -94,9 +94,9 @@ protected:
     ShampooPosScript* spot(const char* name) {
         return comp<MainGameScript>("MainGameManager")
             ->ShampooPos->transform()
-            .Find(name)
+            .find(name)
             ->gameObject()
-            .GetComponent<ShampooPosScript>();
+            .getComponent<ShampooPosScript>();
     }
 };
 
@@ -134,7 +134,7 @@ TEST_F(ScenePropsTest, AStateWithDestroyOnExitRemovesItsObjectAfterItsLength) {
 
     run(2);
     ASSERT_NE(at("Waiting"), nullptr);  // the state without it stays
-    comp<Animator>("Waiting")->Play("vanish");
+    comp<Animator>("Waiting")->play("vanish");
     run(0.45f);
     EXPECT_NE(at("Waiting"), nullptr);
     run(0.1f);

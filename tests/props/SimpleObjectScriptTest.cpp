@@ -50,7 +50,7 @@ protected:
         return dynamic_cast<RectTransform&>(at("MainCanvas/Tool")->transform());
     }
     GameObject* piece(int g) { return at("Zone/G" + std::to_string(g) + "/Piece"); }
-    HairScript* hair(int g) { return piece(g)->GetComponent<HairScript>(); }
+    HairScript* hair(int g) { return piece(g)->getComponent<HairScript>(); }
     bool crashShows() { return shows("MainCanvas/Tool/CrashObject"); }
     Animator* animator() { return comp<Animator>("MainCanvas/Tool"); }
 

@@ -31,7 +31,7 @@ TEST_F(RenderTest, HundredCanvasUnitsCoverOneWorldUnitOnEveryScreenShape) {
         start(c.screen);
         Camera* cam = camera(c.orthographicSize, kBlue);
         Canvas* cv = canvas(Canvas::RenderMode::ScreenSpaceCamera, 0, cam);
-        auto* scaler = cv->gameObject().AddComponent<CanvasScaler>();
+        auto* scaler = cv->gameObject().addComponent<CanvasScaler>();
         scaler->referenceResolution = {1280, 1920};
         scaler->matchWidthOrHeight = c.match;
         image(cv, kRed, {0, 0}, {100, 100});
@@ -82,7 +82,7 @@ TEST_F(RenderTest, CanvasesOfOneKindDrawBySortingOrderThenTheirGraphicsInHierarc
     EXPECT_TRUE(near(pixel(140, 100), kBlue)) << "a later sibling over an earlier one";
     EXPECT_TRUE(near(pixel(60, 100), kGreen));
     // Moving it first puts it under its sibling.
-    later->transform().SetAsFirstSibling();
+    later->transform().setAsFirstSibling();
     host->step();
     EXPECT_TRUE(near(pixel(145, 100), kGreen));
 }
@@ -93,7 +93,7 @@ TEST_F(RenderTest, ImagesTakeTheirColourTheirGroupsAlphaAndTheSpritesShape) {
     Canvas* overlay = canvas(Canvas::RenderMode::ScreenSpaceOverlay, 0);
     // No sprite: a plain rectangle of the colour, faded by the group above.
     Image* plain = image(overlay, {1, 0.5f, 0}, {-50, 50}, {80, 80});
-    auto* group = plain->gameObject().AddComponent<CanvasGroup>();
+    auto* group = plain->gameObject().addComponent<CanvasGroup>();
     group->alpha = 0.5f;
     // A sprite twice as wide as high, in a square, keeping its shape: a band across the middle.
     Image* fitted = image(overlay, Color::white(), {50, -50}, {80, 80});
@@ -120,7 +120,7 @@ TEST_F(RenderTest, GraphicsOutsideAnEnabledCanvasAreNotDrawn) {
     image(off, kRed, {0, 0}, {100, 100});
     off->setEnabled(false);
     GameObject* loose = engine().createObject("Loose", true);
-    loose->AddComponent<Image>()->color = kGreen;
+    loose->addComponent<Image>()->color = kGreen;
     host->step();
     EXPECT_TRUE(near(pixel(100, 100), Color::black()));
 }

@@ -39,9 +39,9 @@ public:
         Canvas* overlay = canvas(Canvas::RenderMode::ScreenSpaceOverlay, 0);
         image = RenderTest::image(overlay, kGreen, {-70, 70}, {40, 40});
         GameObject* go = engine().createObject("Label", true);
-        go->transform().SetParent(&overlay->transform(), false);
+        go->transform().setParent(&overlay->transform(), false);
         dynamic_cast<RectTransform*>(&go->transform())->sizeDelta = {200, 60};
-        label = go->AddComponent<Text>();
+        label = go->addComponent<Text>();
         label->text = "A";
         label->fontSize = 40;
     }
@@ -105,12 +105,12 @@ TEST_F(RedrawTest, EveryKindOfChangeThatShowsIsDrawn) {
         {"a property block tints a renderer",
          [](RedrawTest& t) {
              MaterialPropertyBlock b;
-             b.SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
-             t.front->SetPropertyBlock(b);
+             b.setColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+             t.front->setPropertyBlock(b);
          }},
         {"sorting order swaps two sprites", [](RedrawTest& t) { t.back->sortingOrder = 5; }},
         {"a sprite's object is switched off",
-         [](RedrawTest& t) { t.front->gameObject().SetActive(false); }},
+         [](RedrawTest& t) { t.front->gameObject().setActive(false); }},
         {"a renderer is disabled", [](RedrawTest& t) { t.front->setEnabled(false); }},
         {"a UI image changes colour", [](RedrawTest& t) { t.image->color = kBlue; }},
         {"a UI image moves",
@@ -129,15 +129,15 @@ TEST_F(RedrawTest, EveryKindOfChangeThatShowsIsDrawn) {
          [](RedrawTest& t) {
              t.sprite("New", kGreen, {-0.5f, -0.5f}, 9);
          }},
-        {"an object is destroyed", [](RedrawTest& t) { Destroy(&t.back->gameObject()); }},
+        {"an object is destroyed", [](RedrawTest& t) { destroy(&t.back->gameObject()); }},
         {"particles are emitted",
          [](RedrawTest& t) {
-             auto* ps = t.engine().createObject("Glow")->AddComponent<ParticleSystem>();
+             auto* ps = t.engine().createObject("Glow")->addComponent<ParticleSystem>();
              ps->rateOverTime = 0;
              ps->startSpeed = 1;
              ps->startLifetime = 0.05f;
              ps->sprite = solidSprite(10, 10);
-             ps->Emit(3);
+             ps->emit(3);
          },
          4},
         {"an animator plays a clip",
@@ -150,11 +150,11 @@ TEST_F(RedrawTest, EveryKindOfChangeThatShowsIsDrawn) {
                                 &err))
                  << err;
              GameObject* g = &t.find<Animator>("Grower")->gameObject();
-             auto* r = g->AddComponent<SpriteRenderer>();
+             auto* r = g->addComponent<SpriteRenderer>();
              r->sprite = solidSprite(100, 100);
              r->sortingOrder = 20;
              t.host->step(2);
-             t.find<Animator>("Grower")->Play("grow");
+             t.find<Animator>("Grower")->play("grow");
          },
          8},
         {"the window asks for its picture again", [](RedrawTest& t) { t.rs().requestRedraw(); }},

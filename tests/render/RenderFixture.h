@@ -61,7 +61,7 @@ public:  // the table-driven cases build through these too
     Camera* camera(float orthographicSize = 1, Color background = Color::black(), int depth = 0) {
         GameObject* go = engine().createObject("Camera");
         go->transform().setPosition({0, 0, -10});
-        auto* cam = go->AddComponent<Camera>();
+        auto* cam = go->addComponent<Camera>();
         cam->orthographicSize = orthographicSize;
         cam->backgroundColor = background;
         cam->depth = depth;
@@ -70,9 +70,9 @@ public:  // the table-driven cases build through these too
     SpriteRenderer* sprite(const std::string& name, Color color, Vec2 position, int order = 0,
                            GameObject* parent = nullptr, int px = 100) {
         GameObject* go = engine().createObject(name);
-        if (parent) go->transform().SetParent(&parent->transform(), false);
+        if (parent) go->transform().setParent(&parent->transform(), false);
         go->transform().setPosition(position);
-        auto* r = go->AddComponent<SpriteRenderer>();
+        auto* r = go->addComponent<SpriteRenderer>();
         r->sprite = solidSprite(px, px);
         r->color = color;
         r->sortingOrder = order;
@@ -80,7 +80,7 @@ public:  // the table-driven cases build through these too
     }
     Canvas* canvas(Canvas::RenderMode mode, int sortingOrder, Camera* cam = nullptr) {
         GameObject* go = engine().createObject("Canvas", true);
-        auto* c = go->AddComponent<Canvas>();
+        auto* c = go->addComponent<Canvas>();
         c->renderMode = mode;
         c->sortingOrder = sortingOrder;
         c->worldCamera = cam;
@@ -89,11 +89,11 @@ public:  // the table-driven cases build through these too
     // A UI image of `size` canvas units at `position` from the canvas centre.
     Image* image(Canvas* parent, Color color, Vec2 position, Vec2 size) {
         GameObject* go = engine().createObject("Image", true);
-        go->transform().SetParent(&parent->transform(), false);
+        go->transform().setParent(&parent->transform(), false);
         auto* rt = dynamic_cast<RectTransform*>(&go->transform());
         rt->anchoredPosition = position;
         rt->sizeDelta = size;
-        auto* img = go->AddComponent<Image>();
+        auto* img = go->addComponent<Image>();
         img->color = color;
         return img;
     }

@@ -86,11 +86,11 @@ TEST_F(RenderTest, CaptureInPostRenderHoldsTheFrameJustDrawn) {
     start({200, 100});
     camera(0.5f, kBlue);
     SpriteRenderer* s = sprite("S", kRed, {0, 0});
-    s->gameObject().SetActive(false);
-    auto* cam = engine().createObject("Photographer")->AddComponent<Photographer>();
+    s->gameObject().setActive(false);
+    auto* cam = engine().createObject("Photographer")->addComponent<Photographer>();
     host->step();
     // Shown and captured in the same frame.
-    s->gameObject().SetActive(true);
+    s->gameObject().setActive(true);
     s->transform().setPosition({-1, -0.5f});  // its upper right quarter shows at the lower left
     cam->take = true;
     host->step();
@@ -106,7 +106,7 @@ TEST_F(RenderTest, CaptureInPostRenderHoldsTheFrameJustDrawn) {
     EXPECT_EQ(cam->corner->surface()->w, 20);
     EXPECT_TRUE(near(surfacePixel(cam->corner->surface(), 5, 5), kRed));
     // The capture is the sprite's own copy: later frames leave it alone.
-    s->gameObject().SetActive(false);
+    s->gameObject().setActive(false);
     host->step();
     EXPECT_TRUE(near(surfacePixel(p, 10, 95), kRed));
     // And it draws like any sprite.

@@ -49,7 +49,7 @@ TEST_F(RenderTest, OverlappingSpritesDrawBySortingOrderThenHierarchy) {
         {"a survivor draws after the active scene's objects",
          [](RenderTest& t) {
              SpriteRenderer* s = t.sprite("S", kBlue, {0, 0});
-             DontDestroyOnLoad(&s->gameObject());
+             dontDestroyOnLoad(&s->gameObject());
              t.sprite("A", kRed, {0, 0});
          },
          kBlue},
@@ -110,12 +110,12 @@ TEST_F(RenderTest, PropertyBlockTintMultipliesTheColour) {
     camera();
     SpriteRenderer* r = sprite("S", {0.5f, 1, 1}, {0, 0});
     MaterialPropertyBlock block;
-    block.SetColor("_Color", {1, 0.5f, 1, 1});
-    r->SetPropertyBlock(block);
+    block.setColor("_Color", {1, 0.5f, 1, 1});
+    r->setPropertyBlock(block);
     host->step();
     EXPECT_TRUE(near(pixel(100, 100), {0.5f, 0.5f, 1}));
-    block.Clear();
-    r->SetPropertyBlock(block);
+    block.clear();
+    r->setPropertyBlock(block);
     host->step();
     EXPECT_TRUE(near(pixel(100, 100), {0.5f, 1, 1}));
 }
@@ -198,7 +198,7 @@ TEST_F(RenderTest, HiddenThingsAreNotDrawn) {
     off->setEnabled(false);
     SpriteRenderer* parent = sprite("Parent", kGreen, {-0.5f, 0});
     sprite("Child", kBlue, {0.5f, 0}, 0, &parent->gameObject());
-    parent->gameObject().SetActive(false);
+    parent->gameObject().setActive(false);
     host->step();
     EXPECT_TRUE(near(pixel(100, 100), Color::black()));
     EXPECT_TRUE(near(pixel(150, 100), Color::black()));
@@ -262,7 +262,7 @@ TEST_F(RenderTest, WithoutDrawingTheFrameStillRunsEveryStep) {
         int calls = 0;
         void OnPostRender() override { ++calls; }
     };
-    auto* probe = engine().createObject("Probe")->AddComponent<PostRender>();
+    auto* probe = engine().createObject("Probe")->addComponent<PostRender>();
     host->step(3);
     EXPECT_EQ(probe->calls, 3);
     EXPECT_FALSE(host->drawing());

@@ -38,10 +38,10 @@ protected:
         host->runSeconds(1);
     }
     BoxCollider2D* sensorBox(const std::string& toolPath) {
-        return object(toolPath + "/Sensor")->GetComponent<BoxCollider2D>();
+        return object(toolPath + "/Sensor")->getComponent<BoxCollider2D>();
     }
     GameObject* piece(const std::string& zone) {
-        auto* hm = hairPart(zone)->GetComponent<HairManagerScript>();
+        auto* hm = hairPart(zone)->getComponent<HairManagerScript>();
         return hm->pieceAt(hm->HairGrade);
     }
     static constexpr Vec3 kHairPoint{0, 2.02f, 0};
@@ -91,7 +91,7 @@ TEST_F(DragDropTest, DragHoldsTheLockUntilTheToolIsHomeAndBackInItsPlace) {
     EXPECT_FALSE(m->isKitPopupOpen(2));
     EXPECT_EQ(tool->siblingIndex(), table->transform().childCount() - 1);
     EXPECT_EQ(table->siblingIndex(), 1);
-    EXPECT_FALSE(tool->GetComponent<CanvasGroup>()->blocksRaycasts);
+    EXPECT_FALSE(tool->getComponent<CanvasGroup>()->blocksRaycasts);
     EXPECT_TRUE(sensorBox("KitTable0/Shampoo")->enabled());
     EXPECT_EQ(stateOf(tool), "run");
     EXPECT_NEAR(tool->transform().position().x, 2, 0.05f);
@@ -116,7 +116,7 @@ TEST_F(DragDropTest, DragHoldsTheLockUntilTheToolIsHomeAndBackInItsPlace) {
     EXPECT_FLOAT_EQ(tool->transform().position().y, home.y);
     EXPECT_EQ(tool->siblingIndex(), 1);
     EXPECT_EQ(table->siblingIndex(), 0);
-    EXPECT_TRUE(tool->GetComponent<CanvasGroup>()->blocksRaycasts);
+    EXPECT_TRUE(tool->getComponent<CanvasGroup>()->blocksRaycasts);
     EXPECT_EQ(stateOf(tool), "init");
 
     // Unfinished shampoo asks again a second after landing.
@@ -172,13 +172,13 @@ TEST_F(DragDropTest, DropActsOnTheFrontPieceWhereZonesOverlapAndGoesHomeOnEmptyS
     MainGameScript* m = mgs();
     RecordingTool* scissors = toolAt("KitTable1/Scissors");
     grab("KitTable1/Scissors", kHairPoint, 3);
-    EXPECT_TRUE(piece("Front")->GetComponent<HairScript>()->bSelect);
-    EXPECT_FALSE(piece("Back")->GetComponent<HairScript>()->bSelect);
+    EXPECT_TRUE(piece("Front")->getComponent<HairScript>()->bSelect);
+    EXPECT_FALSE(piece("Back")->getComponent<HairScript>()->bSelect);
     release();
     ASSERT_EQ(scissors->acted.size(), 1u);
     EXPECT_EQ(scissors->acted[0].get(), piece("Front"));
     ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
-    EXPECT_FALSE(piece("Front")->GetComponent<HairScript>()->bSelect)
+    EXPECT_FALSE(piece("Front")->getComponent<HairScript>()->bSelect)
         << "the sensor switched off and let the piece go";
 
     grab("KitTable1/Scissors", {4, -3, 0}, 3);
@@ -190,7 +190,7 @@ TEST_F(DragDropTest, DropActsOnTheFrontPieceWhereZonesOverlapAndGoesHomeOnEmptyS
     // Something under the sensor that is no hair piece (a foam spot) is no target either.
     grab("KitTable1/Scissors", {4, -3, 0}, 3);
     GameObject* spot = m->ShampooPos->children()[0].get();
-    object("KitTable1/Scissors/Sensor")->GetComponent<KitScript>()->curTriggerObject =
+    object("KitTable1/Scissors/Sensor")->getComponent<KitScript>()->curTriggerObject =
         Handle<GameObject>(spot);
     release();
     ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
@@ -221,21 +221,21 @@ TEST_F(DragDropTest, NoToolLeavesTheSalonRunningAfterADropOnTheHair) {
         DragDrop* dd = dragAt(path);
         const Vec3 home = object(path)->transform().position();
         grab(path, kHairPoint, 3);
-        ASSERT_TRUE(object(path + "/Sensor")->GetComponent<KitScript>()->curTriggerObject);
+        ASSERT_TRUE(object(path + "/Sensor")->getComponent<KitScript>()->curTriggerObject);
         if (c.meanwhile) c.meanwhile(*dd);
         release();
         if (c.deactivate) {
             host->step(2);
             ASSERT_EQ(m->mainGameState, MGS::RUNNING);
-            object(path)->SetActive(false);
-            object(path)->SetActive(true);
+            object(path)->setActive(false);
+            object(path)->setActive(true);
         }
         ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 180));
         EXPECT_NEAR(object(path)->transform().position().x, home.x, 1e-3f);
         EXPECT_NEAR(object(path)->transform().position().y, home.y, 1e-3f);
         EXPECT_FALSE(sensorBox(path)->enabled());
         EXPECT_FALSE(dd->crashEffectObject);
-        EXPECT_TRUE(object(path)->GetComponent<CanvasGroup>()->blocksRaycasts);
+        EXPECT_TRUE(object(path)->getComponent<CanvasGroup>()->blocksRaycasts);
         dd->DragEnable = true;
         // The salon answers again: the scissors can be picked up.
         grab("KitTable1/Scissors", {3, -4, 0});
@@ -285,12 +285,12 @@ TEST_F(DragDropTest, AToolGrabbedWhileItsTableSlidesInStaysInHandAndGoesHomeOnTh
 
 TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsTargetLeaves) {
     loadSalon();
-    auto* sensor = object("KitTable0/Shampoo/Sensor")->GetComponent<KitScript>();
+    auto* sensor = object("KitTable0/Shampoo/Sensor")->getComponent<KitScript>();
     sensor->KitGroupKind = 1;
-    Collider2D* front = piece("Front")->GetComponent<Collider2D>();
-    Collider2D* back = piece("Back")->GetComponent<Collider2D>();
+    Collider2D* front = piece("Front")->getComponent<Collider2D>();
+    Collider2D* back = piece("Back")->getComponent<Collider2D>();
     auto selected = [&](const char* zone) {
-        return piece(zone)->GetComponent<HairScript>()->bSelect;
+        return piece(zone)->getComponent<HairScript>()->bSelect;
     };
 
     sensor->OnTriggerEnter2D(back);
@@ -303,9 +303,9 @@ TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsT
     sensor->OnTriggerStay2D(back);
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "back never takes over front";
     EXPECT_FALSE(selected("Back"));
-    auto* frontZone = hairPart("Front")->GetComponent<HairManagerScript>();
+    auto* frontZone = hairPart("Front")->getComponent<HairManagerScript>();
     GameObject* otherFront = frontZone->pieceAt(frontZone->HairGrade == 0 ? 1 : 0);
-    sensor->OnTriggerEnter2D(otherFront->GetComponent<Collider2D>());
+    sensor->OnTriggerEnter2D(otherFront->getComponent<Collider2D>());
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "nor does the same zone";
 
     sensor->OnTriggerExit2D(front);
@@ -321,15 +321,15 @@ TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsT
 
 TEST_F(DragDropTest, WashingSensorAddsAHundredPointsToFoamSpotsPerContactAndStep) {
     loadSalon();
-    auto* sensor = object("KitTable0/Shampoo/Sensor")->GetComponent<KitScript>();
+    auto* sensor = object("KitTable0/Shampoo/Sensor")->getComponent<KitScript>();
     GameObject* spotObject = hairPart("Shampoo/Spot0");
-    auto* spot = spotObject->GetComponent<ShampooPosScript>();
-    sensor->OnTriggerEnter2D(spotObject->GetComponent<Collider2D>());
+    auto* spot = spotObject->getComponent<ShampooPosScript>();
+    sensor->OnTriggerEnter2D(spotObject->getComponent<Collider2D>());
     EXPECT_FLOAT_EQ(spot->HP, 100);
-    sensor->OnTriggerStay2D(spotObject->GetComponent<Collider2D>());
+    sensor->OnTriggerStay2D(spotObject->getComponent<Collider2D>());
     EXPECT_FLOAT_EQ(spot->HP, 200);
-    sensor->OnTriggerExit2D(spotObject->GetComponent<Collider2D>());
-    sensor->OnTriggerEnter2D(piece("Front")->GetComponent<Collider2D>());  // not tagged "Pos"
+    sensor->OnTriggerExit2D(spotObject->getComponent<Collider2D>());
+    sensor->OnTriggerEnter2D(piece("Front")->getComponent<Collider2D>());  // not tagged "Pos"
     EXPECT_FLOAT_EQ(spot->HP, 200);
     EXPECT_FALSE(sensor->curTriggerObject);
 
@@ -349,7 +349,7 @@ TEST_F(DragDropTest, FoamSpotCompletesOnTheEleventhCallAndShowsTheStepsResult) {
     loadSalon();
     MainGameScript* m = mgs();
     GameObject* spotObject = hairPart("Shampoo/Spot0");
-    auto* spot = spotObject->GetComponent<ShampooPosScript>();
+    auto* spot = spotObject->getComponent<ShampooPosScript>();
     for (int i = 0; i < 10; ++i)
         spot->addHP(100);
     EXPECT_FLOAT_EQ(spot->HP, 1000);
@@ -359,7 +359,7 @@ TEST_F(DragDropTest, FoamSpotCompletesOnTheEleventhCallAndShowsTheStepsResult) {
     EXPECT_FLOAT_EQ(spot->HP, 1000);
     host->step();
     ASSERT_EQ(spotObject->transform().childCount(), 1);
-    EXPECT_EQ(spotObject->transform().GetChild(0)->gameObject().name, "Fx1");
+    EXPECT_EQ(spotObject->transform().getChild(0)->gameObject().name, "Fx1");
     spot->addHP(100);
     EXPECT_FLOAT_EQ(spot->HP, 1100) << "points still add up once complete";
 
@@ -380,7 +380,7 @@ TEST_F(DragDropTest, FoamSpotCompletesOnTheEleventhCallAndShowsTheStepsResult) {
         host->step();
         if (*c.effect) {
             ASSERT_EQ(spotObject->transform().childCount(), 1);
-            EXPECT_EQ(spotObject->transform().GetChild(0)->gameObject().name, c.effect);
+            EXPECT_EQ(spotObject->transform().getChild(0)->gameObject().name, c.effect);
         } else {
             EXPECT_EQ(spotObject->transform().childCount(), 0);
         }
@@ -407,7 +407,7 @@ TEST_F(DragDropTest, InitKitEndsEveryDraggableToolsTurnAtOnce) {
     grab("KitTable0/Shampoo", {0, -3, 0});
     release();
     host->step(2);
-    object("KitTable0")->GetComponent<KitTableScript>()->initKit();
+    object("KitTable0")->getComponent<KitTableScript>()->initKit();
     EXPECT_EQ(m->mainGameState, MGS::STAY);
     EXPECT_FLOAT_EQ(tool->transform().position().y, home.y);
     EXPECT_EQ(toolAt("KitTable0/Shampoo")->count("nextStep"), 1);

@@ -29,7 +29,7 @@ GameObject* below(GameObject& o, const std::string& name) {
 }
 
 Button* buttonBound(GameObject& root, const std::string& method) {
-    if (auto* b = root.GetComponent<Button>())
+    if (auto* b = root.getComponent<Button>())
         for (const MethodBinding& m : b->onClick)
             if (m.method == method) return b;
     for (const auto& c : root.children())
@@ -61,7 +61,7 @@ TEST(LeavePopupOverPhoto, TheBackKeyOverTheSavedNoticeOpensALeavePopupThatCanBeT
     ASSERT_TRUE(photo && photo->activeInHierarchy());
     GameObject* notice = below(*photo, "PopupGallery");
     ASSERT_NE(notice, nullptr);
-    notice->SetActive(true);  // as after a save
+    notice->setActive(true);  // as after a save
     host.step();
 
     host.pressBack();

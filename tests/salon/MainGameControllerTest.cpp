@@ -21,7 +21,7 @@ TEST_F(Controller, StartsTheWashingGroupWithTheShampooShaking) {
     EXPECT_EQ(m->gameState, GS::SHAMPOO);
     EXPECT_FALSE(m->isPause);
     ASSERT_NE(hair(), nullptr);
-    EXPECT_EQ(hair()->parent(), Find("MainObject"));
+    EXPECT_EQ(hair()->parent(), find("MainObject"));
     EXPECT_NEAR(hair()->transform().position().y, 0.22f, 1e-4f);
     EXPECT_EQ(m->ShampooPos.get(), hairPart("Shampoo"));
     EXPECT_FALSE(active("Scissors"));
@@ -43,7 +43,7 @@ TEST_F(Controller, StageTableSetsTheStartingGradeOfEveryZone) {
         SCOPED_TRACE(c.stage);
         loadSalon(c.stage);
         auto grade = [&](const char* zone) {
-            return hairPart(zone)->GetComponent<HairManagerScript>()->HairGrade;
+            return hairPart(zone)->getComponent<HairManagerScript>()->HairGrade;
         };
         EXPECT_EQ(grade("Front"), c.front);
         EXPECT_EQ(grade("Back"), c.back);
@@ -134,7 +134,7 @@ TEST_F(Controller, NextButtonSlidesToStylingThenEndsAndIgnoresFurtherPresses) {
 
 TEST_F(Controller, TableMoveEndHidesOnOneRecordsHomesOnZeroAndIgnoresOthers) {
     loadSalon();
-    auto* table = object("KitTable0")->GetComponent<KitTableScript>();
+    auto* table = object("KitTable0")->getComponent<KitTableScript>();
     DragDrop* shampoo = dragAt("KitTable0/Shampoo");
     shampoo->org_pos = {9, 9, 0};
     table->TableMoveEnd(2);
@@ -203,10 +203,10 @@ TEST_F(Controller, KitPopupOpenKeepsExactlyOnePopupOpenWithoutReplaying) {
     EXPECT_EQ(stateOf(object("Popup0")), "close");
     host->runSeconds(0.2f);
     float before =
-        object("Popup1")->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        object("Popup1")->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).normalizedTime;
     m->kitPopupOpen(1);
     float after =
-        object("Popup1")->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        object("Popup1")->getComponent<Animator>()->getCurrentAnimatorStateInfo(0).normalizedTime;
     EXPECT_EQ(openSet(), "010");
     EXPECT_FLOAT_EQ(after, before) << "an open popup is not opened again";
     host->runSeconds(0.5f);
@@ -220,8 +220,8 @@ TEST_F(Controller, LastFoamSpotOfTheShowerStepMarksItDoneOnce) {
     loadSalon();
     MainGameScript* m = mgs();
     m->gameState = GS::SHOWER;
-    auto* spot0 = hairPart("Shampoo/Spot0")->GetComponent<ShampooPosScript>();
-    auto* spot1 = hairPart("Shampoo/Spot1")->GetComponent<ShampooPosScript>();
+    auto* spot0 = hairPart("Shampoo/Spot0")->getComponent<ShampooPosScript>();
+    auto* spot1 = hairPart("Shampoo/Spot1")->getComponent<ShampooPosScript>();
     int chimes = played("snd10");
     for (int i = 0; i < 11; ++i)
         spot0->addHP(100);
@@ -264,7 +264,7 @@ TEST_F(Controller, SwitchDragDropAndNextButtonOnRequest) {
             out.push_back(dragAt(t)->DragEnable);
         return out;
     };
-    object("KitTable0/Shelf")->AddComponent<DragDrop>()->DragEnable = false;
+    object("KitTable0/Shelf")->addComponent<DragDrop>()->DragEnable = false;
     const std::vector<bool> before = drags();
     for (auto [table, idx] : {std::pair{0, 3}, {0, 9}, {0, -1}, {5, 0}, {-1, 0}, {2, 0}}) {
         m->switchDragDrop(table, idx, true);

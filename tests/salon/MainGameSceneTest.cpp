@@ -66,7 +66,7 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
     EXPECT_EQ(m->ColorObject->ImageDyeComb.get(), m->DyeSample.get());
     EXPECT_FALSE(m->DyeSample->gameObject().activeSelf());
     ASSERT_EQ(m->kitPopups.size(), 3u);
-    auto* pins = m->kitPopups[2]->GetComponent<HairPinScript>();
+    auto* pins = m->kitPopups[2]->getComponent<HairPinScript>();
     ASSERT_NE(pins, nullptr);
     EXPECT_TRUE(pins->SelHairPinObject);
     EXPECT_FALSE(m->BtnKitNext->activeSelf());
@@ -85,22 +85,22 @@ TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
     MainGameScript* m = mgs();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
-    m->KitObjects[1]->SetActive(true);
-    Transform* scissors = m->KitObjects[1]->transform().Find("Scissors/Sensor");
-    Transform* shampoo = m->KitObjects[0]->transform().Find("Shampoo/Sensor");
+    m->KitObjects[1]->setActive(true);
+    Transform* scissors = m->KitObjects[1]->transform().find("Scissors/Sensor");
+    Transform* shampoo = m->KitObjects[0]->transform().find("Shampoo/Sensor");
     ASSERT_TRUE(scissors && shampoo);
-    auto* styling = scissors->gameObject().GetComponent<KitScript>();
+    auto* styling = scissors->gameObject().getComponent<KitScript>();
     ASSERT_NE(styling, nullptr);
     ASSERT_GE(m->ShampooPos->children().size(), 2u);
     GameObject* underScissors = m->ShampooPos->children()[0].get();
     GameObject* underShampoo = m->ShampooPos->children()[1].get();
-    auto* washed = underShampoo->GetComponent<ShampooPosScript>();
+    auto* washed = underShampoo->getComponent<ShampooPosScript>();
     host->step();  // the styling tools start
     // As while both tools are dragged.
     for (Transform* sensor : {scissors, shampoo})
-        sensor->gameObject().GetComponent<BoxCollider2D>()->setEnabled(true);
-    underScissors->SetActive(true);
-    underShampoo->SetActive(true);
+        sensor->gameObject().getComponent<BoxCollider2D>()->setEnabled(true);
+    underScissors->setActive(true);
+    underShampoo->setActive(true);
     washed->HP = 0;
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -110,7 +110,7 @@ TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
         }
     };
     run(10);
-    ASSERT_TRUE(scissors->gameObject().GetComponent<BoxCollider2D>()->isActiveAndEnabled());
+    ASSERT_TRUE(scissors->gameObject().getComponent<BoxCollider2D>()->isActiveAndEnabled());
     EXPECT_FALSE(styling->curTriggerObject) << styling->curTriggerObject->name;
     EXPECT_GT(washed->HP, 0);
 
@@ -124,7 +124,7 @@ TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
 TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffect) {
     MainGameScript* m = mgs();
     ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
-    auto* bg = m->BGObject->GetComponent<SpriteRenderer>();
+    auto* bg = m->BGObject->getComponent<SpriteRenderer>();
     ASSERT_TRUE(bg && bg->sprite);
     const std::string endBG = host->engine().resources().sprite("MainGame/BG/End_BG")->path();
     EXPECT_NE(bg->sprite->path(), endBG);
@@ -149,7 +149,7 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
          {Figure{&m->pela->gameObject(), "ingame_end"}, Figure{m->EndingEffect.get(), "end"}}) {
         SCOPED_TRACE(f.animation);
         ASSERT_TRUE(f.object->activeInHierarchy());
-        auto* fig = f.object->GetComponent<SkeletonAnimation>();
+        auto* fig = f.object->getComponent<SkeletonAnimation>();
         ASSERT_NE(fig, nullptr);
         TrackEntryPtr track = fig->state()->current(0);
         ASSERT_TRUE(track);
@@ -167,20 +167,20 @@ TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
     m->OnKitNextButton();
     host->runSeconds(1.5f);
     auto screen = [](GameObject* o) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(o->transform().position());
+        Vec3 s = Camera::main()->worldToScreenPoint(o->transform().position());
         return Vec2{s.x, s.y};
     };
-    auto kit = [&](const char* name) { return m->KitObjects[1]->transform().Find(name); };
+    auto kit = [&](const char* name) { return m->KitObjects[1]->transform().find(name); };
     ASSERT_TRUE(kit("HairpinKit") && kit("HeadbandKit"));
     const Vec2 face = screen(m->curHairObject.get());  // no control there
-    auto* side = m->kitPopups[2]->GetComponent<HairPinScript>()->SelHairPinObject.get();
+    auto* side = m->kitPopups[2]->getComponent<HairPinScript>()->SelHairPinObject.get();
 
     host->tap(screen(&kit("HairpinKit")->gameObject()));
     ASSERT_TRUE(m->isKitPopupOpen(2));
-    host->tap(screen(m->kitPopups[2]->GetComponent<HairPinScript>()->Items[1].get()));
+    host->tap(screen(m->kitPopups[2]->getComponent<HairPinScript>()->Items[1].get()));
     EXPECT_TRUE(m->isKitPopupOpen(2)) << "a press inside chooses and stays";
     host->runSeconds(0.5f);
-    ASSERT_TRUE(side->GetComponent<BaseKitPopupScript>()->bOpen);
+    ASSERT_TRUE(side->getComponent<BaseKitPopupScript>()->bOpen);
     host->tap(screen(side));
     EXPECT_TRUE(m->isKitPopupOpen(2)) << "the side popup belongs to the hairpin popup";
     host->tap(face);

@@ -216,39 +216,39 @@ protected:
 
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
     GameObject* object(const std::string& path) {
-        GameObject* canvas = Find("MainCanvas");
-        if (Transform* t = canvas ? canvas->transform().Find(path) : nullptr)
+        GameObject* canvas = find("MainCanvas");
+        if (Transform* t = canvas ? canvas->transform().find(path) : nullptr)
             return &t->gameObject();
-        return Find(path);
+        return find(path);
     }
     GameObject* hair() { return mgs()->curHairObject.get(); }
     GameObject* hairPart(const std::string& path) {
-        Transform* t = hair() ? hair()->transform().Find(path) : nullptr;
+        Transform* t = hair() ? hair()->transform().find(path) : nullptr;
         return t ? &t->gameObject() : nullptr;
     }
     RecordingTool* toolAt(const std::string& path) {
         GameObject* o = object(path);
-        return o ? o->GetComponent<RecordingTool>() : nullptr;
+        return o ? o->getComponent<RecordingTool>() : nullptr;
     }
     DragDrop* dragAt(const std::string& path) {
         GameObject* o = object(path);
-        return o ? o->GetComponent<DragDrop>() : nullptr;
+        return o ? o->getComponent<DragDrop>() : nullptr;
     }
     bool active(const std::string& path) {
         GameObject* o = object(path);
         return o && o->activeInHierarchy();
     }
     std::string stateOf(GameObject* o) {
-        auto* a = o ? o->GetComponent<Animator>() : nullptr;
+        auto* a = o ? o->getComponent<Animator>() : nullptr;
         if (!a) return "";
         for (const char* s :
              {"init", "run", "shake", "stop", "idle", "open", "close", "centerleft", "rightcenter"})
-            if (a->GetCurrentAnimatorStateInfo(0).IsName(s)) return s;
+            if (a->getCurrentAnimatorStateInfo(0).isName(s)) return s;
         return "?";
     }
     // Screen pixel of a world point.
     Vec2 screenOf(Vec3 world) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        Vec3 s = Camera::main()->worldToScreenPoint(world);
         return {s.x, s.y};
     }
     Vec2 screenOf(GameObject* o) { return screenOf(o->transform().position()); }

@@ -70,9 +70,9 @@ TEST_F(LocaleDropdownTest, ShowsTheSelectedLanguageAndAPickSwitchesTheGamesLangu
     EXPECT_EQ(loc.selectedIndex(), 2);
 
     // Pick the first row of the open list.
-    dropdown->Show();
+    dropdown->show();
     ASSERT_NE(dropdown->list(), nullptr);
-    dropdown->list()->transform().GetChild(0)->gameObject().GetComponent<Button>()->click();
+    dropdown->list()->transform().getChild(0)->gameObject().getComponent<Button>()->click();
     EXPECT_EQ(dropdown->value(), 0);
     EXPECT_EQ(loc.selectedIndex(), 0);
     EXPECT_EQ(loc.getString("Quorvel", "dye"), "먼저 색을 골라 주세요!");

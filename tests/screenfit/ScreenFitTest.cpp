@@ -22,11 +22,11 @@ TEST_F(ScaleLimiterTest, WiderScreensScaleWithHeightOthersWithWidthDecidedOnce) 
     for (Case c : {Case{{2400, 1080}, 1}, Case{{1440, 1080}, 0}, Case{{1920, 1080}, 0}}) {
         engine().input().screenSize = c.screen;
         GameObject* go = engine().createObject("Canvas", true);
-        go->AddComponent<Canvas>();
-        auto* scaler = go->AddComponent<CanvasScaler>();
+        go->addComponent<Canvas>();
+        auto* scaler = go->addComponent<CanvasScaler>();
         scaler->referenceResolution = {1920, 1080};
         scaler->matchWidthOrHeight = 0.5f;
-        auto* limiter = go->AddComponent<ScaleLimiter>();
+        auto* limiter = go->addComponent<ScaleLimiter>();
         EXPECT_EQ(limiter->scaler.get(), scaler);
         EXPECT_EQ(scaler->matchWidthOrHeight, c.match) << c.screen.x << "x" << c.screen.y;
 
@@ -50,11 +50,11 @@ TEST_F(CameraSizeTest, TheReferenceAreaFitsByItsBaseType) {
                    Case{BT::Height, {1080, 1920}, 9.6f}}) {
         engine().input().screenSize = c.screen;
         GameObject* go = engine().createObject("Camera");
-        auto* cam = go->AddComponent<Camera>();
-        go->SetActive(false);  // settings first, then the creation step
-        auto* fit = go->AddComponent<CameraSizeUpdater>();
+        auto* cam = go->addComponent<Camera>();
+        go->setActive(false);  // settings first, then the creation step
+        auto* fit = go->addComponent<CameraSizeUpdater>();
         fit->_baseType = c.type;
-        go->SetActive(true);
+        go->setActive(true);
         EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4f)
             << int(c.type) << " " << c.screen.x << "x" << c.screen.y;
         EXPECT_EQ(fit->_camera.get(), cam);
@@ -66,11 +66,11 @@ TEST_F(CameraSizeTest, TheReferenceAreaFitsByItsBaseType) {
 TEST_F(CameraSizeTest, AlwaysUpdateFollowsATurnedScreenAndComputesNothingWithoutAChange) {
     engine().input().screenSize = {1080, 1920};
     GameObject* fixedObj = engine().createObject("Fixed");
-    auto* fixedCam = fixedObj->AddComponent<Camera>();
-    fixedObj->AddComponent<CameraSizeUpdater>();
+    auto* fixedCam = fixedObj->addComponent<Camera>();
+    fixedObj->addComponent<CameraSizeUpdater>();
     GameObject* followObj = engine().createObject("Follow");
-    auto* followCam = followObj->AddComponent<Camera>();
-    followObj->AddComponent<CameraSizeUpdater>()->_isAlwaysUpdate = true;
+    auto* followCam = followObj->addComponent<Camera>();
+    followObj->addComponent<CameraSizeUpdater>()->_isAlwaysUpdate = true;
     host->step();
     const float tall = 9.6f * (1920.0f / 1080.0f) / 1.5f;
     EXPECT_NEAR(fixedCam->orthographicSize, tall, 1e-4f);
@@ -87,7 +87,7 @@ TEST_F(CameraSizeTest, AlwaysUpdateFollowsATurnedScreenAndComputesNothingWithout
     EXPECT_FLOAT_EQ(followCam->orthographicSize, 3);
 
     // An edited setting forgets the shape and computes again.
-    auto* follow = followObj->GetComponent<CameraSizeUpdater>();
+    auto* follow = followObj->getComponent<CameraSizeUpdater>();
     follow->_baseType = CameraSizeUpdater::BaseType::Width;
     follow->OnValidate();
     EXPECT_NEAR(followCam->orthographicSize, 9.6f * (1080.0f / 1920.0f) / 1.5f, 1e-4f);

@@ -31,10 +31,10 @@ TEST_F(ShakeTest, TiltsAreTurnsOfTwiceTheArcTangentOfTheDrawnValue) {
 
 TEST_F(ShakeTest, BurstsWithoutTiltsEndAtOnceAndThePausesStillRepeat) {
     GameObject* go = engine().createObject("Wobbly");
-    go->SetActive(false);
-    auto* shake = go->AddComponent<ShakeObject>();
+    go->setActive(false);
+    auto* shake = go->addComponent<ShakeObject>();
     shake->frequencyLoopCount = 0;
-    go->SetActive(true);
+    go->setActive(true);
     EXPECT_TRUE(shake->isEnable);
     EXPECT_GE(shake->currentCycleTime, 3);
     EXPECT_LE(shake->currentCycleTime, 5);
@@ -55,7 +55,7 @@ TEST_F(ShakeTest, BurstsWithoutTiltsEndAtOnceAndThePausesStillRepeat) {
 
 TEST_F(ShakeTest, DeactivatedMidBurstKeepsItsTiltAndResumesAPauseAfterReactivation) {
     GameObject* go = engine().createObject("Wobbly");
-    auto* shake = go->AddComponent<ShakeObject>();
+    auto* shake = go->addComponent<ShakeObject>();
     ASSERT_TRUE(host->stepUntil([&] { return shake->isBurstRunning; }, 60 * 6));
     float first = go->transform().rotation();
     EXPECT_NE(first, 0);
@@ -70,13 +70,13 @@ TEST_F(ShakeTest, DeactivatedMidBurstKeepsItsTiltAndResumesAPauseAfterReactivati
     EXPECT_NE(second, first);
     EXPECT_LE(std::abs(second), kMaxTilt + 1e-4f);
 
-    go->SetActive(false);
+    go->setActive(false);
     EXPECT_FALSE(shake->isBurstRunning);
     EXPECT_FALSE(shake->isEnable);
     host->runSeconds(3);
     EXPECT_FLOAT_EQ(go->transform().rotation(), second) << "never set back upright";
 
-    go->SetActive(true);
+    go->setActive(true);
     double start = engine().time();
     ASSERT_TRUE(host->stepUntil([&] { return shake->isBurstRunning; }, 60 * 6));
     double pause = engine().time() - start;
@@ -86,14 +86,14 @@ TEST_F(ShakeTest, DeactivatedMidBurstKeepsItsTiltAndResumesAPauseAfterReactivati
 
 TEST_F(ShakeTest, TheUiVariantFindsItsRectangleButKeepsStill) {
     GameObject* go = engine().createObject("Panel", true);
-    auto* shake = go->AddComponent<ShakeUI>();
+    auto* shake = go->addComponent<ShakeUI>();
     EXPECT_TRUE(shake->isEnable);
     EXPECT_EQ(shake->thisRect.get(), &go->transform());
     EXPECT_GE(shake->currentCycleTime, 3);
     host->runSeconds(12);
     EXPECT_FALSE(shake->isBurstRunning);
     EXPECT_FLOAT_EQ(go->transform().rotation(), 0);
-    go->SetActive(false);
+    go->setActive(false);
     EXPECT_FALSE(shake->isEnable);
 }
 

@@ -105,14 +105,14 @@ TEST(ToastDrawing, ThePanelAndTextLieAboveEverythingAtTheBottomCentre) {
     Toast& toast = installToast(engine);
 
     GameObject* canvasObj = engine.createObject("Canvas", true);
-    canvasObj->AddComponent<Canvas>()->sortingOrder = 100;
+    canvasObj->addComponent<Canvas>()->sortingOrder = 100;
     GameObject* red = engine.createObject("Red", true);
-    red->transform().SetParent(&canvasObj->transform(), false);
+    red->transform().setParent(&canvasObj->transform(), false);
     auto* rt = dynamic_cast<RectTransform*>(&red->transform());
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
-    red->AddComponent<Image>()->color = {1, 0, 0, 1};
+    red->addComponent<Image>()->color = {1, 0, 0, 1};
 
     toast.show("Pick a colour first!", 2, ToastScript::kPanelColor, Color::white(),
                Toast::kBottomCentre);

@@ -130,8 +130,8 @@ protected:
 
     template <class T>
     T* component(const std::string& object) {
-        GameObject* o = Find(object);
-        return o ? o->GetComponent<T>() : nullptr;
+        GameObject* o = find(object);
+        return o ? o->getComponent<T>() : nullptr;
     }
 
     // The sprite each slot shows, by slot name ("" when hidden).

@@ -52,8 +52,8 @@ TEST_F(SkeletonFigure, DrawsVisibleSlotsInOrderThroughTheTransform) {
     ASSERT_TRUE(fig && fig->valid());
     fig->skeleton()->findSlot("eyes")->color.a = 0;
     MaterialPropertyBlock block;
-    block.SetColor("_Color", Color(1, 1, 0.5f, 1));
-    fig->SetPropertyBlock(block);
+    block.setColor("_Color", Color(1, 1, 0.5f, 1));
+    fig->setPropertyBlock(block);
 
     RecordingContext ctx;
     fig->draw(ctx);

@@ -3,10 +3,10 @@
 // searched before the game's, and a host on them. A fixture extends it: its SetUp calls this
 // one, registers its types, writes its files and then starts the host.
 
-#include "engine/runtime/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,7 @@ public:  // tables of cases reach the host through a fixture reference
     T* find(const std::string& name) {
         return findComponent<T>(name);
     }
+    GameObject* find(const std::string& name) const { return quorvel::find(name); }
 };
 
 }  // namespace quorvel::testing

@@ -55,8 +55,8 @@ inline bool loadObjects(HeadlessHost& host, const std::filesystem::path& root,
 // The first T on the active object of that name, or null.
 template <class T>
 T* findComponent(const std::string& name) {
-    GameObject* o = Find(name);
-    return o ? o->GetComponent<T>() : nullptr;
+    GameObject* o = find(name);
+    return o ? o->getComponent<T>() : nullptr;
 }
 
 }  // namespace quorvel::testing

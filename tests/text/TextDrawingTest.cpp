@@ -48,9 +48,9 @@ protected:
     }
     Text* text(const std::string& s, int size, Vec2 rectSize, Canvas* on = nullptr) {
         GameObject* go = engine().createObject("Text", true);
-        go->transform().SetParent(&(on ? on : overlay)->transform(), false);
+        go->transform().setParent(&(on ? on : overlay)->transform(), false);
         dynamic_cast<RectTransform*>(&go->transform())->sizeDelta = rectSize;
-        auto* t = go->AddComponent<Text>();
+        auto* t = go->addComponent<Text>();
         t->text = s;
         t->fontSize = size;
         return t;
@@ -205,7 +205,7 @@ TEST_F(TextTest, CanvasScaleSetsThePixelSize) {
     begin();
     Camera* cam = Camera::main();
     Canvas* scaled = canvas(Canvas::RenderMode::ScreenSpaceCamera, 0, cam);
-    auto* scaler = scaled->gameObject().AddComponent<CanvasScaler>();
+    auto* scaler = scaled->gameObject().addComponent<CanvasScaler>();
     scaler->referenceResolution = {400, 400};
     scaler->matchWidthOrHeight = 1;
     text("Hg", 60, {300, 200}, scaled);
@@ -248,7 +248,7 @@ TEST_F(TextTest, SceneFilesSetTextFieldsAndRejectUnknownAlignments) {
     host = std::make_unique<HeadlessHost>(registry, c);
     std::string error;
     ASSERT_TRUE(host->loadScene("T", &error)) << error;
-    Text* t = Find("Label")->GetComponent<Text>();
+    Text* t = find("Label")->getComponent<Text>();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "색");
     EXPECT_EQ(t->fontSize, 30);

@@ -73,7 +73,7 @@ TEST_F(BaseObjectScriptTest, ActionInfoCommands) {
         SCOPED_TRACE(c.msg);
         RectTransform* img = rectOf(obj("KitTable1/Probe/Image"));
         img->sizeDelta = {120, 140};
-        auto* anim = obj("KitTable1/Probe")->GetComponent<Animator>();
+        auto* anim = obj("KitTable1/Probe")->getComponent<Animator>();
         anim->setEnabled(true);
         clearAudio();
         probe()->setActionInfo(c.msg);
@@ -90,27 +90,27 @@ TEST_F(BaseObjectScriptTest, ActionInfoCommands) {
 
 TEST_F(BaseObjectScriptTest, AnimatorOffFreezesUntilPlayAniWakesIt) {
     GameObject* t = obj("KitTable1/Probe");
-    auto* anim = t->GetComponent<Animator>();
+    auto* anim = t->getComponent<Animator>();
     probe()->setPlayAni("run", -1, 1);
     host->step(3);
     probe()->setActionInfo("object/animator/off");
-    float frozen = anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    float frozen = anim->getCurrentAnimatorStateInfo(0).normalizedTime;
     host->step(5);
-    EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, frozen);
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo(0).normalizedTime, frozen);
     probe()->setPlayAni("stop", -1, 1);
     EXPECT_TRUE(anim->enabled());
     EXPECT_EQ(stateOf(t), "stop");
     host->step(2);
-    EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    EXPECT_GT(anim->getCurrentAnimatorStateInfo(0).normalizedTime, 0);
 }
 
 TEST_F(BaseObjectScriptTest, RunEndShowsTheLastFrameOfStopOnlyWhenTheControllerHasIt) {
     GameObject* t = obj("KitTable1/Probe");
-    auto* anim = t->GetComponent<Animator>();
+    auto* anim = t->getComponent<Animator>();
     probe()->setPlayAni("run", -1, 1);
     probe()->runEnd();
     EXPECT_EQ(stateOf(t), "stop");
-    EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1);
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo(0).normalizedTime, 1);
 
     DataError err;
     anim->controller = loadController("TestNoStop", err);
@@ -178,7 +178,7 @@ TEST_F(BaseObjectScriptTest, AniEndRunsRunEndFirstThenClearsEffectShowsContactAn
     const Vec3 home = t->transform().position();
     GameObject* effect = engine().createObject("Fx");
     p->curEffect = effect;
-    obj("KitTable1/Probe/CrashObject")->SetActive(false);
+    obj("KitTable1/Probe/CrashObject")->setActive(false);
     rectOf(t)->anchoredPosition = {-500, 200};
     p->AniEnd();
     EXPECT_EQ(p->runEnds, 1);
@@ -194,7 +194,7 @@ TEST_F(BaseObjectScriptTest, AniEndRunsRunEndFirstThenClearsEffectShowsContactAn
 }
 
 TEST_F(BaseObjectScriptTest, DragSwitches) {
-    auto* drag = obj("KitTable1/Probe")->GetComponent<DragDrop>();
+    auto* drag = obj("KitTable1/Probe")->getComponent<DragDrop>();
     probe()->changeDragOpt(false);
     EXPECT_FALSE(drag->DragEnable);
     EXPECT_TRUE(drag->enabled());
@@ -205,7 +205,7 @@ TEST_F(BaseObjectScriptTest, DragSwitches) {
     EXPECT_TRUE(drag->enabled());
     EXPECT_TRUE(drag->DragEnable);
     // Without a drag component nothing happens and nothing breaks.
-    Destroy(drag);
+    destroy(drag);
     host->step();
     probe()->changeDragOpt(false);
     probe()->changeDrag(false);

@@ -20,7 +20,7 @@ protected:
     }
     GameObject* toolObj(const std::string& name) { return obj("KitTable1/" + name); }
     BaseObjectScript* tool(const std::string& name) {
-        return toolObj(name)->GetComponent<BaseObjectScript>();
+        return toolObj(name)->getComponent<BaseObjectScript>();
     }
     // Frames until the action's AniEnd has shown the contact point again.
     int runUntilArrival(const std::string& name, int maxFrames = 400) {
@@ -45,7 +45,7 @@ TEST_F(HairToolsTest, CutShowsTheShorterGradeAtOnceAndSlidesAtItsEnd) {
     EXPECT_EQ(stateOf(zone()->HairObjects[3].get()), "hide");
     EXPECT_EQ(stateOf(toolObj("Scissors")), "cut");
     EXPECT_FALSE(obj("KitTable1/Scissors/CrashObject")->activeSelf());
-    GameObject* end = piece(2)->GetComponent<HairScript>()->getEndPos();
+    GameObject* end = piece(2)->getComponent<HairScript>()->getEndPos();
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(worldY("Scissors"), end->transform().position().y, 1e-3f);
     const float y = worldY("Scissors");
@@ -70,7 +70,7 @@ TEST_F(HairToolsTest, CutSpeedFollowsTheZoneMarkers) {
         RectTransform* r = rectOf(toolObj("Scissors"));
         if (c.centred) {
             r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
-            toolObj("Scissors")->GetComponent<DragDrop>()->initorg_pos();
+            toolObj("Scissors")->getComponent<DragDrop>()->initorg_pos();
         }
         act(tool("Scissors"), piece(1));
         // Right-hung: the marker's canvas x from the right edge, less the table's 50, plus
@@ -155,7 +155,7 @@ TEST_F(HairToolsTest, IronsRestyleTheZoneOnArrival) {
         SCOPED_TRACE(c.tool);
         const HS before = zone()->HairState;
         zone()->HairGrade = 1;
-        zone()->HairObjects[1]->GetComponent<Animator>()->Play("idle");
+        zone()->HairObjects[1]->getComponent<Animator>()->play("idle");
         clearAudio();
         act(tool(c.tool), piece(1));
         // Marker 0 at world x 1, shifted left by the centre marker's y (25), not its x (40).
@@ -167,7 +167,7 @@ TEST_F(HairToolsTest, IronsRestyleTheZoneOnArrival) {
         EXPECT_EQ(zone()->HairState, c.state);
         // Every grade shows the picture of the new style.
         for (int g = 0; g < 4; ++g) {
-            auto* sr = piece(g)->GetComponent<SpriteRenderer>();
+            auto* sr = piece(g)->getComponent<SpriteRenderer>();
             ASSERT_TRUE(sr->sprite);
             EXPECT_EQ(sr->sprite->path(), "MainGame/Test/" + zone()->getStringState() + "/front/" +
                                               std::to_string(g + 1));
@@ -195,7 +195,7 @@ TEST_F(HairToolsTest, ActionWithoutAHairPieceOnlyReturns) {
 
 TEST_F(HairToolsTest, DyeCombIsDraggableOnlyWhileLoaded) {
     GameObject* dye = obj("KitTable1/DyeComb/Dye");
-    auto* drag = toolObj("DyeComb")->GetComponent<DragDrop>();
+    auto* drag = toolObj("DyeComb")->getComponent<DragDrop>();
     host->step();
     EXPECT_FALSE(drag->DragEnable);
     tool("DyeComb")->touchEvent();
@@ -203,7 +203,7 @@ TEST_F(HairToolsTest, DyeCombIsDraggableOnlyWhileLoaded) {
     EXPECT_TRUE(Toast::current().visible());
     EXPECT_EQ(Toast::current().text(), Localization::instance().getString("Quorvel", "dye"));
 
-    dye->SetActive(true);
+    dye->setActive(true);
     host->step();
     EXPECT_TRUE(drag->DragEnable);
     Toast::current().show("", 0, {}, {}, {});
@@ -214,19 +214,19 @@ TEST_F(HairToolsTest, DyeCombIsDraggableOnlyWhileLoaded) {
 
 TEST_F(HairToolsTest, DyeCombColoursEveryGradeOfTheZone) {
     GameObject* dye = obj("KitTable1/DyeComb/Dye");
-    dye->SetActive(true);
+    dye->setActive(true);
     const Color pink{0.9f, 0.3f, 0.6f, 1};
-    dye->GetComponent<Image>()->color = pink;
+    dye->getComponent<Image>()->color = pink;
     zone()->HairGrade = 2;
     clearAudio();
     act(tool("DyeComb"), piece(2));
     // Marker 0 at world x 1, less (half of 120 - 20) canvas units.
     EXPECT_NEAR(worldX("DyeComb"), 0.6f, 1e-3f);
     EXPECT_EQ(effectPlays(), std::vector<std::string>{"snd07"});
-    EXPECT_NE(piece(0)->GetComponent<SpriteRenderer>()->color, pink);
+    EXPECT_NE(piece(0)->getComponent<SpriteRenderer>()->color, pink);
     runUntilArrival("DyeComb");
     for (int g = 0; g < 4; ++g)
-        EXPECT_EQ(piece(g)->GetComponent<SpriteRenderer>()->color, pink) << g;
+        EXPECT_EQ(piece(g)->getComponent<SpriteRenderer>()->color, pink) << g;
     EXPECT_EQ(stateOf(zone()->HairObjects[2].get()), "bounce");
     EXPECT_EQ(zone()->HairGrade, 2);
 }

@@ -16,7 +16,7 @@ protected:
         std::vector<bool> out;
         for (int i = 0; i < 3; ++i)
             out.push_back(
-                obj("Popup" + std::to_string(i))->GetComponent<BaseKitPopupScript>()->bOpen);
+                obj("Popup" + std::to_string(i))->getComponent<BaseKitPopupScript>()->bOpen);
         return out;
     }
     void tap(const std::string& name) {
@@ -59,7 +59,7 @@ TEST_F(KitToolsTest, TapsOpenTheirPopupAndCloseTheOthers) {
 
 TEST_F(KitToolsTest, InitMakesTheIronsAndTonicDraggable) {
     for (const char* name : {"Growth", "Straightener", "WaveIron"}) {
-        auto* drag = obj(std::string("KitTable1/") + name)->GetComponent<DragDrop>();
+        auto* drag = obj(std::string("KitTable1/") + name)->getComponent<DragDrop>();
         drag->DragEnable = false;
         toolAt<BaseObjectScript>(std::string("KitTable1/") + name)->init();
         EXPECT_TRUE(drag->DragEnable) << name;

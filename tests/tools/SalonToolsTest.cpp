@@ -28,25 +28,25 @@ protected:
         host->runSeconds(1.5f);
     }
     MainGameScript* mgs() {
-        GameObject* o = Find("MainGameManager");
-        return o ? o->GetComponent<MainGameScript>() : nullptr;
+        GameObject* o = find("MainGameManager");
+        return o ? o->getComponent<MainGameScript>() : nullptr;
     }
     GameObject* tool(const std::string& name, int table = 0) {
         Transform* t =
-            Find("MainCanvas")->transform().Find("KitTable" + std::to_string(table) + "/" + name);
+            find("MainCanvas")->transform().find("KitTable" + std::to_string(table) + "/" + name);
         return t ? &t->gameObject() : nullptr;
     }
     std::vector<HairManagerScript*> zones() {
         std::vector<HairManagerScript*> out;
-        auto* hms = mgs()->curHairObject->GetComponent<HairMainScript>();
+        auto* hms = mgs()->curHairObject->getComponent<HairMainScript>();
         for (const Handle<GameObject>& z : hms->HairObjects)
-            out.push_back(z->GetComponent<HairManagerScript>());
+            out.push_back(z->getComponent<HairManagerScript>());
         return out;
     }
     // Drops a styling tool with its sensor on the middle of the fringe.
     void dropOnFringe(const std::string& name) {
         GameObject* t = tool(name, 1);
-        auto* drag = t->GetComponent<DragDrop>();
+        auto* drag = t->getComponent<DragDrop>();
         const Vec3 home = t->transform().position();
         const Vec3 offset =
             drag->crashObject ? drag->crashObject->transform().position() - home : Vec3{};
@@ -63,20 +63,20 @@ protected:
         host->drag(path);
     }
     static Vec2 screen(Vec3 world) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        Vec3 s = Camera::main()->worldToScreenPoint(world);
         return {s.x, s.y};
     }
     // Drags a washing tool so that its sensor rests on every foam spot in turn.
     void scrubAllSpots(const std::string& name, int framesPerSpot) {
         GameObject* t = tool(name);
-        auto* drag = t->GetComponent<DragDrop>();
+        auto* drag = t->getComponent<DragDrop>();
         const Vec3 home = t->transform().position();
         const Vec3 sensor = drag->crashObject->transform().position();
         const Vec3 offset = sensor - home;
         std::vector<Vec2> path{screen(home)};
         for (int i = 1; i <= 6; ++i)
             path.push_back(screen(home + Vec3{0.05f * float(i), 0.05f * float(i), 0}));
-        for (GameObject* spot : FindGameObjectsWithTag("Pos"))
+        for (GameObject* spot : findGameObjectsWithTag("Pos"))
             for (int f = 0; f < framesPerSpot; ++f)
                 path.push_back(screen(spot->transform().position() - offset));
         host->pointerDown(path[0]);
@@ -90,14 +90,14 @@ protected:
         host->step();
     }
     virtual void midDrag(const std::string& name) {
-        GameObject* fx = tool(name)->GetComponent<BaseObjectScript>()->EffectList[0].get();
-        EXPECT_TRUE(fx->GetComponent<ParticleSystem>()->isEmitting()) << name;
+        GameObject* fx = tool(name)->getComponent<BaseObjectScript>()->EffectList[0].get();
+        EXPECT_TRUE(fx->getComponent<ParticleSystem>()->isEmitting()) << name;
         EXPECT_EQ(mgs()->mainGameState, MGS::RUNNING);
     }
 };
 
 TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNext) {
-    ASSERT_FALSE(FindGameObjectsWithTag("Pos").empty());
+    ASSERT_FALSE(findGameObjectsWithTag("Pos").empty());
     struct Step {
         const char* tool;
         GS after;
@@ -109,22 +109,22 @@ TEST_F(SalonToolsTest, WashingHandsTheTurnFromShampooToShowerToDryerThenShowsNex
     for (size_t i = 0; i < 3; ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE(s.tool);
-        EXPECT_TRUE(tool(s.tool)->GetComponent<DragDrop>()->DragEnable);
+        EXPECT_TRUE(tool(s.tool)->getComponent<DragDrop>()->DragEnable);
         scrubAllSpots(s.tool, 14);
         ASSERT_TRUE(host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }));
         EXPECT_EQ(mgs()->gameState, s.after);
         EXPECT_TRUE(mgs()->Kit1Success[i]);
         EXPECT_TRUE(mgs()->checkObject[i]->activeSelf());
-        EXPECT_FALSE(tool(s.tool)->GetComponent<DragDrop>()->DragEnable);
-        EXPECT_FALSE(tool(s.tool)->GetComponent<BaseObjectScript>()->EffectList[0]->activeSelf());
+        EXPECT_FALSE(tool(s.tool)->getComponent<DragDrop>()->DragEnable);
+        EXPECT_FALSE(tool(s.tool)->getComponent<BaseObjectScript>()->EffectList[0]->activeSelf());
         if (s.next) {
-            EXPECT_TRUE(tool(s.next)->GetComponent<DragDrop>()->DragEnable);
+            EXPECT_TRUE(tool(s.next)->getComponent<DragDrop>()->DragEnable);
         }
         host->runSeconds(0.5f);
     }
     EXPECT_TRUE(mgs()->BtnKitNext->activeSelf());
     EXPECT_FALSE(mgs()->bShaking);
-    EXPECT_TRUE(FindGameObjectsWithTag("Pos").empty()) << "the foam spots are off after washing";
+    EXPECT_TRUE(findGameObjectsWithTag("Pos").empty()) << "the foam spots are off after washing";
 
     // The button itself moves the salon on to the styling chair and table.
     host->tap(screen(mgs()->BtnKitNext->transform().position()));
@@ -139,12 +139,12 @@ TEST_F(SalonToolsTest, AnUnfinishedStrokeKeepsTheTurn) {
     scrubAllSpots("Shampoo", 2);
     ASSERT_TRUE(host->stepUntil([&] { return mgs()->mainGameState == MGS::STAY; }));
     EXPECT_EQ(mgs()->gameState, GS::SHAMPOO);
-    EXPECT_TRUE(tool("Shampoo")->GetComponent<DragDrop>()->DragEnable);
-    EXPECT_FALSE(tool("Shower")->GetComponent<DragDrop>()->DragEnable);
+    EXPECT_TRUE(tool("Shampoo")->getComponent<DragDrop>()->DragEnable);
+    EXPECT_FALSE(tool("Shower")->getComponent<DragDrop>()->DragEnable);
     EXPECT_FALSE(tool("Shampoo")
-                     ->GetComponent<BaseObjectScript>()
+                     ->getComponent<BaseObjectScript>()
                      ->EffectList[0]
-                     ->GetComponent<ParticleSystem>()
+                     ->getComponent<ParticleSystem>()
                      ->isEmitting());
 }
 

@@ -170,25 +170,25 @@ protected:
         zone()->hairInit();
     }
 
-    MainGameScript* mgs() { return Find("MainGameManager")->GetComponent<MainGameScript>(); }
+    MainGameScript* mgs() { return find("MainGameManager")->getComponent<MainGameScript>(); }
     GameObject* obj(const std::string& path) {
-        Transform* t = Find("MainCanvas")->transform().Find(path);
-        if (!t) t = Find("Zone") ? Find("Zone")->transform().Find(path) : nullptr;
+        Transform* t = find("MainCanvas")->transform().find(path);
+        if (!t) t = find("Zone") ? find("Zone")->transform().find(path) : nullptr;
         return t ? &t->gameObject() : nullptr;
     }
     template <class T>
     T* toolAt(const std::string& path) {
         GameObject* o = obj(path);
-        return o ? o->GetComponent<T>() : nullptr;
+        return o ? o->getComponent<T>() : nullptr;
     }
-    HairManagerScript* zone() { return Find("Zone")->GetComponent<HairManagerScript>(); }
+    HairManagerScript* zone() { return find("Zone")->getComponent<HairManagerScript>(); }
     GameObject* piece(int g) { return zone()->pieceAt(g); }
     static RectTransform* rectOf(GameObject* o) {
         return o ? dynamic_cast<RectTransform*>(&o->transform()) : nullptr;
     }
     static std::string stateOf(GameObject* o) {
-        auto* a = o ? o->GetComponent<Animator>() : nullptr;
-        return a ? a->GetCurrentAnimatorStateInfo(0).name : "";
+        auto* a = o ? o->getComponent<Animator>() : nullptr;
+        return a ? a->getCurrentAnimatorStateInfo(0).name : "";
     }
     // Clip names played on the effect channel since the last clear, loops marked.
     std::vector<std::string> effectPlays() {

@@ -85,23 +85,23 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         ASSERT_NE(r, nullptr);
         EXPECT_GE(r->sizeDelta.x, 140);
         EXPECT_GE(r->sizeDelta.y, 140);
-        auto* bo = o->GetComponent<BaseObjectScript>();
+        auto* bo = o->getComponent<BaseObjectScript>();
         ASSERT_NE(bo, nullptr);
         EXPECT_TRUE(t.isType(bo));
         EXPECT_EQ(bo->ObjectName, t.name);
         // The picture is the first child: getSize measures it and the clips animate it.
         ASSERT_FALSE(o->children().empty());
         EXPECT_EQ(o->children()[0]->name, "Image");
-        auto* img = o->children()[0]->GetComponent<Image>();
+        auto* img = o->children()[0]->getComponent<Image>();
         ASSERT_TRUE(img && img->sprite);
         EXPECT_EQ(bo->imgObject.get(), o->children()[0].get());
         EXPECT_EQ(bo->getSize(), rectOf(o->children()[0].get())->sizeDelta);
-        auto* anim = o->GetComponent<Animator>();
+        auto* anim = o->getComponent<Animator>();
         ASSERT_TRUE(anim && anim->controller);
         for (const char* s : {"init", "run", "shake", "stop"})
             EXPECT_TRUE(anim->hasState(s)) << s;
         EXPECT_EQ(anim->hasState("cut"), t.name == std::string("Scissors"));
-        auto* drag = o->GetComponent<DragDrop>();
+        auto* drag = o->getComponent<DragDrop>();
         ASSERT_NE(drag, nullptr);
         EXPECT_TRUE(drag->TouchEnable);
         // Tap tools open a popup on the press; dragging them would only lock the salon.
@@ -111,16 +111,16 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
             continue;
         }
         ASSERT_TRUE(drag->crashObject);
-        auto* sensor = drag->crashObject->GetComponent<KitScript>();
+        auto* sensor = drag->crashObject->getComponent<KitScript>();
         ASSERT_NE(sensor, nullptr);
         EXPECT_EQ(sensor->KitGroupKind, t.group);
-        auto* box = drag->crashObject->GetComponent<BoxCollider2D>();
+        auto* box = drag->crashObject->getComponent<BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
         ASSERT_TRUE(bo->CrashObject);
         EXPECT_EQ(bo->CrashObject->parent(), o);
         EXPECT_EQ(!bo->EffectList.empty() && bo->EffectList[0] &&
-                      bo->EffectList[0]->GetComponent<ParticleSystem>(),
+                      bo->EffectList[0]->getComponent<ParticleSystem>(),
                   t.particles);
         EXPECT_EQ(!bo->EffectTemplates.empty() && bo->EffectTemplates[0], t.effectTemplate);
         for (const Prefab& p : bo->EffectTemplates) {
@@ -128,11 +128,11 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
             EXPECT_TRUE(engine().loader().validateTemplate(p.path, err)) << err.message;
         }
     }
-    auto* comb = obj("Table/DyeComb")->GetComponent<DyeCombScript>();
+    auto* comb = obj("Table/DyeComb")->getComponent<DyeCombScript>();
     ASSERT_TRUE(comb->imgDye && comb->centerPos);
     EXPECT_FALSE(comb->imgDye->gameObject().activeSelf());  // unloaded at the start
     host->step();
-    EXPECT_FALSE(obj("Table/DyeComb")->GetComponent<DragDrop>()->DragEnable);
+    EXPECT_FALSE(obj("Table/DyeComb")->getComponent<DragDrop>()->DragEnable);
     for (const char* iron : {"Straightener", "WaveIron"})
         EXPECT_TRUE(obj(std::string("Table/") + iron + "/Center")) << iron;
 }
@@ -142,7 +142,7 @@ TEST_F(ToolTemplatesTest, CutEffectPicksItsAnimationByGradeAndTakesTheHairColour
     auto* s = toolAt<ScissorsScript>("KitTable1/RealScissors");
     ASSERT_NE(s, nullptr);
     const Color hair{0.4f, 0.25f, 0.1f, 1};
-    piece(1)->GetComponent<SpriteRenderer>()->color = hair;
+    piece(1)->getComponent<SpriteRenderer>()->color = hair;
     s->crashHairObject = piece(1);
     for (const auto& [grade, animation] :
          std::vector<std::pair<int, std::string>>{{0, "effect2"}, {1, "effect1"}, {2, "effect1"}}) {
@@ -152,8 +152,8 @@ TEST_F(ToolTemplatesTest, CutEffectPicksItsAnimationByGradeAndTakesTheHairColour
         s->showEffect();
         std::vector<SkeletonAnimation*> figures;
         engine().forEachLiveObject([&](GameObject* o) {
-            if (o->GetComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
-                figures.push_back(o->GetComponent<SkeletonAnimation>());
+            if (o->getComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
+                figures.push_back(o->getComponent<SkeletonAnimation>());
         });
         ASSERT_EQ(figures.size(), size_t(grade + 1));
         SkeletonAnimation* fig = figures.back();
@@ -170,7 +170,7 @@ TEST_F(ToolTemplatesTest, CutEffectPicksItsAnimationByGradeAndTakesTheHairColour
         [&] {
             int n = 0;
             engine().forEachLiveObject([&](GameObject* o) {
-                if (o->GetComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
+                if (o->getComponent<EquipVisualComponent>() && o->name.rfind("CutEffect", 0) == 0)
                     ++n;
             });
             return n == 0;

@@ -18,13 +18,13 @@ protected:
         loadSalon();
     }
     ParticleSystem* fx(const std::string& tool) {
-        return obj("KitTable0/" + tool + "/Fx")->GetComponent<ParticleSystem>();
+        return obj("KitTable0/" + tool + "/Fx")->getComponent<ParticleSystem>();
     }
     bool draggable(const std::string& tool) {
-        return obj("KitTable0/" + tool)->GetComponent<DragDrop>()->DragEnable;
+        return obj("KitTable0/" + tool)->getComponent<DragDrop>()->DragEnable;
     }
     bool popupOpen(int i) {
-        return obj("Popup" + std::to_string(i))->GetComponent<BaseKitPopupScript>()->bOpen;
+        return obj("Popup" + std::to_string(i))->getComponent<BaseKitPopupScript>()->bOpen;
     }
 };
 
@@ -82,10 +82,10 @@ TEST_F(WashingToolsTest, LandingHomeHandsTheTurnOnOnlyAfterSuccess) {
         m->gameState = c.state;
         m->Kit1Success = {false, false, false};
         m->Kit1Success[size_t(int(c.state) - 1)] = c.success;
-        obj("BtnKitNext")->SetActive(false);
+        obj("BtnKitNext")->setActive(false);
         for (int i = 0; i < 3; ++i) {
-            obj(std::string("KitTable0/") + tools[i] + "/Fx")->SetActive(true);
-            obj(std::string("KitTable0/") + tools[i])->GetComponent<DragDrop>()->DragEnable =
+            obj(std::string("KitTable0/") + tools[i] + "/Fx")->setActive(true);
+            obj(std::string("KitTable0/") + tools[i])->getComponent<DragDrop>()->DragEnable =
                 tools[i] == std::string(c.tool);
             toolAt<BaseObjectScript>(std::string("KitTable0/") + tools[i])
                 ->setPlayAni("init", -1, 1);
@@ -104,14 +104,14 @@ TEST_F(WashingToolsTest, LandingHomeHandsTheTurnOnOnlyAfterSuccess) {
 }
 
 TEST_F(WashingToolsTest, HairSwaysInTheWindOnlyWhileTheDryerIsHeld) {
-    GameObject* hair = Find("Hair");
-    hair->GetComponent<HairMainScript>()->HairObjects = {Find("Zone")};
+    GameObject* hair = find("Hair");
+    hair->getComponent<HairMainScript>()->HairObjects = {find("Zone")};
     mgs()->curHairObject = hair;
     auto* dryer = toolAt<BaseObjectScript>("KitTable0/Dryer");
     auto materials = [&] {
         std::vector<std::string> out;
         for (int g = 0; g < 4; ++g)
-            out.push_back(piece(g)->GetComponent<SpriteRenderer>()->material->name());
+            out.push_back(piece(g)->getComponent<SpriteRenderer>()->material->name());
         return out;
     };
     const std::vector<std::string> own = materials();

@@ -173,7 +173,7 @@ TEST_F(DropdownTest, PickingARowChoosesItOnce) {
     EXPECT_EQ(caption->text, "Blue");
     EXPECT_EQ(heard, (std::vector<int>{2}));
     EXPECT_EQ(find<Receiver>("Receiver")->calls, (Calls{"pick 2"}));
-    EXPECT_EQ(Find("Dropdown List"), nullptr);
+    EXPECT_EQ(find("Dropdown List"), nullptr);
 
     host->tap(kCentre);
     host->tap(row(2));  // the chosen one again: no change, no call
@@ -188,7 +188,7 @@ TEST_F(DropdownTest, TapBesideTheListClosesItAndCatchesTheTap) {
     EXPECT_EQ(dropdown->value(), 1);
     EXPECT_TRUE(heard.empty());
     host->step();
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());  // the blocker is gone too
+    EXPECT_FALSE(EventSystem::isPointerOverGameObject());  // the blocker is gone too
 }
 
 }  // namespace

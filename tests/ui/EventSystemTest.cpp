@@ -133,17 +133,17 @@ TEST_F(EventSystemTest, EventsOfOneFrameAreDispatchedInOrder) {
 }
 
 TEST_F(EventSystemTest, PointerOverGameObjectFollowsThePointer) {
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());  // no pointer seen yet
+    EXPECT_FALSE(EventSystem::isPointerOverGameObject());  // no pointer seen yet
     host->pointerMove({300, 500});
     host->step();
-    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    EXPECT_TRUE(EventSystem::isPointerOverGameObject());
     host->pointerMove({470, 480});  // the gap between tool and bin
     host->step();
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
-    Find("Bin")->SetActive(false);
+    EXPECT_FALSE(EventSystem::isPointerOverGameObject());
+    find("Bin")->setActive(false);
     host->pointerMove({570, 480});
     host->step();
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+    EXPECT_FALSE(EventSystem::isPointerOverGameObject());
     EXPECT_TRUE(uiLog().empty());  // hovering sends nothing
 }
 
