@@ -38,8 +38,7 @@ public:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        std::string err;
-        ASSERT_TRUE(host->loadScene("MainGameScene", &err)) << err;
+        ASSERT_TRUE(openScene("MainGameScene"));
         checks = std::make_unique<MonkeyChecks>(host->engine());
         // The salon opens under no cover here; its first frames set it up.
         ASSERT_FALSE(run(30)) << "the salon breaks a check before anything is done";

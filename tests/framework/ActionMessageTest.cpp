@@ -13,10 +13,7 @@ class ActionMessageTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        {
-            std::string err;
-            ASSERT_TRUE(host->loadScene("First", &err)) << err;
-        }
+        ASSERT_TRUE(openScene("First"));
         host->step();
         m = manager();
         ASSERT_NE(m, nullptr);

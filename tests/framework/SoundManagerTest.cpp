@@ -14,10 +14,7 @@ class SoundManagerTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        {
-            std::string err;
-            ASSERT_TRUE(host->loadScene("First", &err)) << err;
-        }
+        ASSERT_TRUE(openScene("First"));
         host->step();
         sm = SoundManager::Instance();
         ASSERT_TRUE(sm->soundContainer);

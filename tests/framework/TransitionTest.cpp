@@ -16,10 +16,7 @@ class TransitionTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        {
-            std::string err;
-            ASSERT_TRUE(host->loadScene("First", &err)) << err;
-        }
+        ASSERT_TRUE(openScene("First"));
         host->step();
         ts = TransitionScript::Instance();
         ASSERT_NE(ts, nullptr);

@@ -40,7 +40,6 @@ protected:
         makeHost(1.0f / 60.0f);
     }
     void makeHost(float frameTime) {
-        logSeen_ = 0;
         HeadlessHost::Config c = config();
         c.frameTime = frameTime;
         c.stringTables = {"Quorvel"};
@@ -49,31 +48,12 @@ protected:
 
     // Loads a scene and runs its first frame.
     void open(const std::string& scene) {
-        std::string err;
-        ASSERT_TRUE(host->loadScene(scene, &err)) << err;
+        ASSERT_TRUE(openScene(scene));
         host->step();
     }
     std::string sceneName() { return engine().activeScene()->name(); }
     bool waitForScene(const std::string& name, int maxFrames = 600) {
         return host->stepUntil([&] { return sceneName() == name; }, maxFrames);
-    }
-
-    // An object by its path from a root object of the loaded scenes, inactive ones included.
-    static GameObject* at(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* top = nullptr;
-        std::string first = path.substr(0, slash);
-        Engine::current()->forEachLiveObject([&](GameObject* o) {
-            if (!top && !o->parent() && o->name == first) top = o;
-        });
-        if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
-    template <class T>
-    static T* comp(const std::string& path) {
-        GameObject* o = at(path);
-        return o ? o->getComponent<T>() : nullptr;
     }
 
     // Taps the middle of a UI object, as a finger would.
@@ -92,16 +72,6 @@ protected:
         return {sdl.x, engine().input().screenSize.y - sdl.y};
     }
 
-    // Clips started on either channel since the last call, in order.
-    std::vector<std::string> played() {
-        std::vector<std::string> out;
-        const auto& log = engine().audio()->log();
-        for (size_t i = logSeen_; i < log.size(); ++i)
-            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
-                out.push_back(log[i].clip);
-        logSeen_ = log.size();
-        return out;
-    }
     static bool has(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
@@ -127,9 +97,6 @@ protected:
         auto* img = comp<Image>(path);
         return img && img->sprite ? img->sprite->path() : "";
     }
-
-private:
-    size_t logSeen_ = 0;
 };
 
 }  // namespace quorvel::testing

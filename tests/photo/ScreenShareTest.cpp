@@ -146,8 +146,6 @@ std::vector<uint8_t> readFile(const fs::path& p) {
 
 class Photo : public GameFixture {
 protected:
-    size_t logSeen = 0;
-
     void SetUp() override {
         GameFixture::SetUp();
         registerGameTypes(registry);
@@ -157,43 +155,18 @@ protected:
         c.draw = draw;
         startHost(c);
         writeTextFile(root, "scenes/PhotoSalon.json", kSalon);
-        std::string err;
-        ASSERT_TRUE(host->loadScene("PhotoSalon", &err)) << err;
+        ASSERT_TRUE(openScene("PhotoSalon"));
         host->step();
         manager()->gameGroup = MainGameScript::GAMEGROUP::STEP4;
         played();
     }
 
-    static GameObject* at(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* top = nullptr;
-        std::string first = path.substr(0, slash);
-        Engine::current()->forEachLiveObject([&](GameObject* o) {
-            if (!top && !o->parent() && o->name == first) top = o;
-        });
-        if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
-    static bool shows(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     ScreenShare* share() { return at("Main Camera")->getComponent<ScreenShare>(); }
     MainGameScript* manager() { return at("MainGameManager")->getComponent<MainGameScript>(); }
     Image* image(const std::string& path) { return at(path)->getComponent<Image>(); }
     RecordingPlatform& platform() { return *RecordingPlatform::current(); }
     fs::path tempFile() {
         return fs::path(platform().temporaryCachePath()) / ScreenShare::kTempFileName;
-    }
-    std::vector<std::string> played() {
-        std::vector<std::string> out;
-        const auto& log = host->engine().audio()->log();
-        for (size_t i = logSeen; i < log.size(); ++i)
-            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
-                out.push_back(log[i].clip);
-        logSeen = log.size();
-        return out;
     }
     // Taps the middle of a UI object.
     void tapOn(const std::string& path) {

@@ -50,26 +50,6 @@ protected:
             << err;
     }
 
-    static GameObject* at(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* top = nullptr;
-        std::string first = path.substr(0, slash);
-        Engine::current()->forEachLiveObject([&](GameObject* o) {
-            if (!top && !o->parent() && o->name == first && !o->isDestroyPending()) top = o;
-        });
-        if (!top || slash == std::string::npos) return top;
-        Transform* t = top->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
-    template <class T>
-    static T* comp(const std::string& path) {
-        GameObject* o = at(path);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-    static bool shows(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static std::string state(const std::string& path, int layer = 0) {
         auto* a = comp<Animator>(path);
         return a ? a->getCurrentAnimatorStateInfo(layer).name : "";
@@ -84,19 +64,6 @@ protected:
         double until = host->engine().time() + seconds;
         host->stepUntil([&] { return host->engine().time() >= until - 1e-6; }, 100000);
     }
-
-    std::vector<std::string> played() {
-        std::vector<std::string> out;
-        const auto& log = host->engine().audio()->log();
-        for (size_t i = logSeen_; i < log.size(); ++i)
-            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
-                out.push_back(log[i].clip);
-        logSeen_ = log.size();
-        return out;
-    }
-
-private:
-    size_t logSeen_ = 0;
 };
 
 }  // namespace quorvel::testing

@@ -42,8 +42,7 @@ protected:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        std::string err;
-        ASSERT_TRUE(host->loadScene("MainGameScene", &err)) << err;
+        ASSERT_TRUE(openScene("MainGameScene"));
         host->step();
     }
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }

@@ -3,10 +3,13 @@
 // searched before the game's, and a host on them. A fixture extends it: its SetUp calls this
 // one, registers its types, writes its files and then starts the host.
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvel::testing {
 
@@ -35,6 +39,7 @@ public:  // tables of cases reach the host through a fixture reference
     // A fresh host; the old one goes first, so only one engine is ever current.
     void startHost(const HeadlessHost::Config& config) {
         host.reset();
+        logSeen_ = 0;
         host = std::make_unique<HeadlessHost>(registry, config);
     }
     void startHost() { startHost(config()); }
@@ -50,6 +55,49 @@ public:  // tables of cases reach the host through a fixture reference
         return findComponent<T>(name);
     }
     GameObject* find(const std::string& name) const { return quorvel::find(name); }
+    // Loads a scene by name (the test's own or the game's) or file; the error when it fails.
+    ::testing::AssertionResult openScene(const std::string& nameOrPath) {
+        std::string err;
+        if (host->loadScene(nameOrPath, &err)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << err;
+    }
+
+    // An object by its path from a root object of the loaded scenes, inactive ones included;
+    // objects on their way out are passed over.
+    static GameObject* at(const std::string& path) {
+        size_t slash = path.find('/');
+        GameObject* top = nullptr;
+        std::string first = path.substr(0, slash);
+        Engine::current()->forEachLiveObject([&](GameObject* o) {
+            if (!top && !o->parent() && o->name == first && !o->isDestroyPending()) top = o;
+        });
+        if (!top || slash == std::string::npos) return top;
+        Transform* t = top->transform().find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    template <class T>
+    static T* comp(const std::string& path) {
+        GameObject* o = at(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    static bool shows(const std::string& path) {
+        GameObject* g = at(path);
+        return g && g->activeInHierarchy();
+    }
+
+    // Clips started on either channel since the last call, in order.
+    std::vector<std::string> played() {
+        std::vector<std::string> out;
+        const auto& log = engine().audio()->log();
+        for (size_t i = logSeen_; i < log.size(); ++i)
+            if (log[i].action == AudioAction::Play || log[i].action == AudioAction::PlayOneShot)
+                out.push_back(log[i].clip);
+        logSeen_ = log.size();
+        return out;
+    }
+
+private:
+    size_t logSeen_ = 0;
 };
 
 }  // namespace quorvel::testing

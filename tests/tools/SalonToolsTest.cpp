@@ -19,8 +19,7 @@ protected:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        std::string error;
-        ASSERT_TRUE(host->loadScene("MainGameScene", &error)) << error;
+        ASSERT_TRUE(openScene("MainGameScene"));
         ASSERT_TRUE(host->stepUntil([&] {
             MainGameScript* m = mgs();
             return m && !m->isPause && m->gameState == GS::SHAMPOO && tool("Shampoo");
