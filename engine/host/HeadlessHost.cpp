@@ -12,12 +12,7 @@
 namespace quorvel {
 
 HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::move(config)) {
-    Engine::Options o;
-    o.dataDir = config_.dataDir;
-    o.headless = true;
-    o.seed = config_.seed;
-    o.resourceRoots = config_.resourceRoots;
-    engine_ = std::make_unique<Engine>(registry, o);
+    engine_ = std::make_unique<Engine>(registry, config_.engineOptions(true));
     engine_->input().screenSize = config_.screenSize;
     engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
     installEngineModules(*engine_, true);

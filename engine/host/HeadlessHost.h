@@ -3,6 +3,7 @@
 // Tests, the benchmarks and `quorvel --headless` all go through it.
 
 #include "engine/core/Input.h"
+#include "engine/host/HostConfig.h"
 #include "engine/runtime/Engine.h"
 
 #include <memory>
@@ -19,16 +20,14 @@ class RenderSystem;
 
 class HeadlessHost {
 public:
-    struct Config {
+    struct Config : HostConfig {
+        Config() { seed = 1; }
         float frameTime = 1.0f / 60.0f;
         Vec2 screenSize{640, 960};
-        std::string dataDir;                     // empty: settings kept in memory
-        std::vector<std::string> resourceRoots;  // empty: the built-in roots
-        bool draw = false;                       // rasterise frames (pixel checks, screenshots)
+        bool draw = false;  // rasterise frames (pixel checks, screenshots)
         // With draw: a frame is rasterised only when its picture is read (a screenshot, a
         // photo, a pixel); the others run every step but the drawing.
         bool drawOnlyWhenRead = false;
-        unsigned seed = 1;
         std::vector<std::string> stringTables;  // loaded at start when given
     };
     HeadlessHost(Registry& registry, Config config);

@@ -85,12 +85,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return;
     }
-    Engine::Options o;
-    o.dataDir = config_.dataDir;
-    o.headless = false;
-    o.seed = config_.seed;
-    o.resourceRoots = config_.resourceRoots;
-    engine_ = std::make_unique<Engine>(registry, o);
+    engine_ = std::make_unique<Engine>(registry, config_.engineOptions(false));
 
     bool full = false;
     windowed_ = openingPlacement(&full);

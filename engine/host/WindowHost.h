@@ -6,6 +6,7 @@
 // size) unless the run fixes it; either way it is shown centred with borders.
 
 #include "engine/host/FramePacer.h"
+#include "engine/host/HostConfig.h"
 #include "engine/host/WindowFit.h"
 #include "engine/runtime/Engine.h"
 
@@ -26,12 +27,9 @@ class RenderSystem;
 
 class WindowHost {
 public:
-    struct Config {
+    struct Config : HostConfig {
         // The game's screen size for the whole run; zero follows the window.
         Vec2 screenSize{0, 0};
-        std::string dataDir;
-        std::vector<std::string> resourceRoots;  // empty: the built-in roots
-        unsigned seed = 0;
         std::string title = "Quorvel";
         bool paced = true;  // sleep to the display's refresh rate between frames
     };
