@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -381,10 +382,15 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
         auto player = startVisit(host, err);
         if (!player) return state.SkipWithError(err.c_str());
         auto t0 = Clock::now();
+        std::clock_t c0 = std::clock();
         host.step(frames);
         double wall = secondsSince(t0);
+        // On a busy machine the wall clock mostly counts waiting for a core; the process's own
+        // processor time (all its threads) is what the run costs.
+        double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
         state.SetIterationTime(wall);
         state.counters["x_realtime"] = (frames / 60.0) / wall;
+        state.counters["x_realtime_cpu"] = cpu > 0 ? (frames / 60.0) / cpu : 0;
     }
 }
 BENCHMARK(BM_AutoplayUndrawn)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -437,12 +437,27 @@ void Engine::forEachLiveObject(const std::function<void(GameObject*)>& fn) const
         fn(o);
 }
 
+namespace {
+GameObject* firstActive(GameObject* o, const std::function<bool(GameObject*)>& pred) {
+    if (!o->activeSelf()) return nullptr;
+    if (pred(o)) return o;
+    for (auto& c : o->children())
+        if (GameObject* found = firstActive(c.get(), pred)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::findActiveObject(const std::function<bool(GameObject*)>& pred) const {
+    for (Scene* s : {active_.get(), survivors_.get()}) {
+        if (!s || !s->live()) continue;
+        for (auto& r : s->roots())
+            if (GameObject* found = firstActive(r.get(), pred)) return found;
+    }
+    return nullptr;
+}
+
 GameObject* Engine::find(const std::string& name) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject* o) {
-        if (!found && o->name == name && o->activeInHierarchy()) found = o;
-    });
-    return found;
+    return findActiveObject([&](GameObject* o) { return o->name == name; });
 }
 
 std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {

@@ -109,6 +109,7 @@ public:
     std::vector<GameObject*> findWithTag(const std::string& tag) const override;
     using World::findObjectOfType;
     void forEachLiveObject(const std::function<void(GameObject*)>& fn) const override;
+    GameObject* findActiveObject(const std::function<bool(GameObject*)>& pred) const override;
 
     // Called by GameObject/Behaviour.
     void registerBehaviour(Behaviour* b) override;

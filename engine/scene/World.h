@@ -69,6 +69,9 @@ public:
     virtual GameObject* find(const std::string& name) const = 0;
     virtual std::vector<GameObject*> findWithTag(const std::string& tag) const = 0;
     virtual void forEachLiveObject(const std::function<void(GameObject*)>& fn) const = 0;
+    // The first object active in the hierarchy, depth first over the loaded scenes, for which
+    // `pred` holds; the walk stops there and never enters an inactive object.
+    virtual GameObject* findActiveObject(const std::function<bool(GameObject*)>& pred) const = 0;
     template <class T>
     T* findObjectOfType() const;
 
@@ -126,9 +129,7 @@ namespace quorvel {
 template <class T>
 T* World::findObjectOfType() const {
     T* found = nullptr;
-    forEachLiveObject([&](GameObject* o) {
-        if (!found && o->activeInHierarchy()) found = o->getComponent<T>();
-    });
+    findActiveObject([&](GameObject* o) { return (found = o->getComponent<T>()) != nullptr; });
     return found;
 }
 }  // namespace quorvel

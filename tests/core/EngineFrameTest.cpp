@@ -381,6 +381,31 @@ TEST_F(Fixture, FindSeesOnlyActiveObjectsOfLoadedScenes) {
     EXPECT_EQ(find("A"), a);
 }
 
+// The first active one in hierarchy order, wherever it sits; nothing below an inactive object.
+TEST_F(Fixture, FindObjectOfTypeTakesTheFirstActiveOneInHierarchyOrder) {
+    GameObject* off = engine().createObject("Off");
+    off->setActive(false);
+    GameObject* hidden = engine().createObject("Hidden");
+    hidden->transform().setParent(&off->transform());
+    hidden->addComponent<Recorder>()->label = "hidden";
+    GameObject* parent = engine().createObject("Parent");
+    GameObject* child = engine().createObject("Child");
+    child->transform().setParent(&parent->transform());
+    child->addComponent<Recorder>()->label = "child";
+    engine().createObject("Later")->addComponent<Recorder>()->label = "later";
+    ASSERT_NE(engine().findObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(engine().findObjectOfType<Recorder>()->label, "child");
+    EXPECT_EQ(find("Hidden"), nullptr);
+    EXPECT_EQ(find("Child"), child);
+    parent->setActive(false);
+    EXPECT_EQ(engine().findObjectOfType<Recorder>()->label, "later");
+    GameObject* kept = engine().createObject("Kept");
+    kept->addComponent<Recorder>()->label = "kept";
+    dontDestroyOnLoad(kept);
+    engine().find("Later")->setActive(false);
+    EXPECT_EQ(engine().findObjectOfType<Recorder>()->label, "kept");  // survivors count too
+}
+
 }  // namespace
 
 namespace {
