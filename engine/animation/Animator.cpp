@@ -87,7 +87,7 @@ bool FieldCodec<AnimatorControllerPtr>::read(AnimatorControllerPtr& out, const J
     DataError err;
     out = loadController(j.get<std::string>(), err);
     if (!out) {
-        if (err.message == "file not found in the resources")
+        if (err.kind == DataError::Kind::MissingFile)
             return ctx.fail(path, "no animator controller \"" + j.get<std::string>() + "\"");
         return ctx.fail(
             path, "animator controller \"" + j.get<std::string>() + "\" is invalid: " + err.str());

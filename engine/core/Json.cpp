@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 
 namespace quorvel {
 
@@ -33,7 +34,7 @@ std::string lineColumn(const std::string& text, size_t byte) {
 }  // namespace
 
 std::optional<Json> parseJson(const std::string& text, const std::string& file, DataError& err) {
-    err = {file, "", ""};
+    err = {file, "", "", DataError::Kind::Malformed};
     bool tooDeep = false;
     Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t, Json&) -> bool {
         if (depth > kMaxDepth) tooDeep = true;
@@ -72,7 +73,10 @@ std::optional<Json> loadJsonFile(const std::string& filePath, const std::string&
                                  DataError& err) {
     std::string text, error;
     if (!readDataFile(filePath, FileKind::Data, text, error)) {
-        err = {displayName, "", error.substr(error.find(": ") + 2)};
+        std::error_code ec;
+        err = {displayName, "", error.substr(error.find(": ") + 2),
+               std::filesystem::exists(filePath, ec) ? DataError::Kind::Unreadable
+                                                     : DataError::Kind::MissingFile};
         return std::nullopt;
     }
     return parseJson(text, displayName, err);
@@ -118,18 +122,28 @@ bool JsonReader::expectArray(const Json& j, const std::string& path) {
 bool JsonReader::onlyKeys(const Json& j, const std::string& path,
                           std::initializer_list<const char*> allowed) {
     if (failed_ || !j.is_object()) return false;
+    if (const std::string* key = firstUnknownKey(j, allowed))
+        return fail(child(path, *key),
+                    "unknown field (expected one of: " + joinNames(allowed) + ")");
+    return true;
+}
+
+const std::string* firstUnknownKey(const Json& j, std::initializer_list<const char*> known) {
+    if (!j.is_object()) return nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool found = false;
-        for (const char* a : allowed)
-            found = found || it.key() == a;
-        if (!found) {
-            std::string list;
-            for (const char* a : allowed)
-                list += (list.empty() ? "" : ", ") + std::string(a);
-            return fail(child(path, it.key()), "unknown field (expected one of: " + list + ")");
-        }
+        for (const char* k : known)
+            found = found || it.key() == k;
+        if (!found) return &it.key();
     }
-    return true;
+    return nullptr;
+}
+
+std::string joinNames(std::initializer_list<const char*> names) {
+    std::string list;
+    for (const char* n : names)
+        list += (list.empty() ? "" : ", ") + std::string(n);
+    return list;
 }
 
 bool fitsInt(const Json& j) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,30 @@ using Json = nlohmann::json;
 
 // "resources/animations/Foo.json: /clips/run/length: expected a number"
 struct DataError {
+    // What went wrong, for callers that treat an absent file differently from a broken one.
+    enum class Kind {
+        InvalidValue,  // the document reads, but a value in it is wrong
+        MissingFile,   // no such file
+        Unreadable,    // the file is there but cannot be read (not a file, too large, ...)
+        Malformed,     // the text is not JSON the loaders accept
+    };
     std::string file;
     std::string path;  // JSON pointer, "" for the whole document
     std::string message;
+    Kind kind = Kind::InvalidValue;
+
+    DataError() = default;
+    DataError(std::string file, std::string path, std::string message,
+              Kind kind = Kind::InvalidValue)
+        : file(std::move(file)), path(std::move(path)), message(std::move(message)), kind(kind) {}
     std::string str() const;
 };
+
+// The first key of object `j` that is not one of `known` (nullptr when all are): the key the
+// validators report, so every one of them names the same field for the same document.
+const std::string* firstUnknownKey(const Json& j, std::initializer_list<const char*> known);
+// The names joined by ", ", as the validators list what they expected.
+std::string joinNames(std::initializer_list<const char*> names);
 
 // True for an integer value that fits an int.
 bool fitsInt(const Json& j);

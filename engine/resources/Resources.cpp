@@ -405,7 +405,9 @@ std::shared_ptr<const Json> Resources::json(const std::string& relPath, DataErro
     }
     std::string text, why;
     if (!readText(relPath, text, &why)) {
-        err = {relPath, "", why};
+        err = {
+            relPath, "", why,
+            findFile(relPath).empty() ? DataError::Kind::MissingFile : DataError::Kind::Unreadable};
         return nullptr;
     }
     auto j = parseJson(text, relPath, err);

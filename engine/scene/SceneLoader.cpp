@@ -276,17 +276,9 @@ bool readObjectFields(GameObject& go, const Json& j, LoadCtx& ctx, const std::st
 // Rejects the first field of `j` that is not in `known`, naming what would have been accepted.
 bool onlyKnownFields(const Json& j, std::initializer_list<const char*> known, const char* problem,
                      LoadCtx& ctx, const std::string& path) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known)
-            ok = ok || it.key() == k;
-        if (ok) continue;
-        std::string expected;
-        for (const char* k : known)
-            expected += (expected.empty() ? "" : ", ") + std::string(k);
-        return ctx.fail(path + "/" + it.key(),
-                        std::string(problem) + " (expected " + expected + ")");
-    }
+    if (const std::string* key = firstUnknownKey(j, known))
+        return ctx.fail(path + "/" + *key,
+                        std::string(problem) + " (expected " + joinNames(known) + ")");
     return true;
 }
 
@@ -304,8 +296,7 @@ std::unique_ptr<GameObject> buildInstance(const Json& j, LoadCtx& ctx, const std
     auto root = ctx.loader.buildTemplate(tpath, err);
     if (!root) {
         // The error names the template file itself when the template is broken.
-        if (err.file == "prefabs/" + tpath + ".json" &&
-            err.message == "file not found in the resources")
+        if (err.file == "prefabs/" + tpath + ".json" && err.kind == DataError::Kind::MissingFile)
             return ctx.fail(path + "/template", "no template \"" + tpath + "\""), nullptr;
         ctx.adopt(err);
         return nullptr;
@@ -405,7 +396,10 @@ bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneNam
         sceneName = fs::path(nameOrPath).stem().string();
         std::string why;
         if (!readDataFile(nameOrPath, FileKind::Data, text, why)) {
-            err = {nameOrPath, "", "cannot read the scene file: " + why.substr(why.find(": ") + 2)};
+            std::error_code ec;
+            err = {nameOrPath, "", "cannot read the scene file: " + why.substr(why.find(": ") + 2),
+                   fs::exists(nameOrPath, ec) ? DataError::Kind::Unreadable
+                                              : DataError::Kind::MissingFile};
             return false;
         }
         return true;
@@ -414,10 +408,11 @@ bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneNam
     file = "scenes/" + nameOrPath + ".json";
     std::string why;
     if (!resources_.readText(file, text, &why)) {
+        bool missing = resources_.findFile(file).empty();
         err = {nameOrPath, "",
-               resources_.findFile(file).empty()
-                   ? "unknown scene (no resources/scenes/" + nameOrPath + ".json)"
-                   : file + ": " + why};
+               missing ? "unknown scene (no resources/scenes/" + nameOrPath + ".json)"
+                       : file + ": " + why,
+               missing ? DataError::Kind::MissingFile : DataError::Kind::Unreadable};
         return false;
     }
     return true;
@@ -490,7 +485,7 @@ bool FieldCodec<Prefab>::read(Prefab& out, const Json& j, LoadContext& ctx,
     if (!e) return true;
     DataError err;
     if (!e->loader().validateTemplate(out.path, err)) {
-        if (err.message == "file not found in the resources")
+        if (err.kind == DataError::Kind::MissingFile)
             return ctx.fail(path, "no template \"" + out.path + "\"");
         return ctx.fail(path, "template \"" + out.path + "\" is invalid: " + err.str());
     }

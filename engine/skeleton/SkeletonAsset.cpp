@@ -86,7 +86,7 @@ bool FieldCodec<SkeletonDataAssetPtr>::read(SkeletonDataAssetPtr& out, const Jso
     DataError err;
     out = loadSkeletonAsset(ctx.resources(), name, err);
     if (out) return true;
-    if (err.message == "file not found in the resources")
+    if (err.kind == DataError::Kind::MissingFile)
         return ctx.fail(path, "no skeleton \"" + name + "\" (skeletons/" + name + ".json)");
     return ctx.fail(path, "skeleton \"" + name + "\" is invalid: " + err.str());
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/EngineTypes.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -136,6 +138,77 @@ TEST(DataFile, ReadsRegularFilesWithinTheirKindsBound) {
     EXPECT_FALSE(readDataFile("/dev/urandom", FileKind::Sound, out, error));
     EXPECT_EQ(error, "/dev/urandom: not a regular file");
     fs::remove_all(dir);
+}
+
+// Callers tell an absent file from a broken one by the error's kind, never by its words.
+TEST(DataErrorKind, EachFailureClassSaysWhatItIs) {
+    fs::path root = freshTestFolder("data-error-kind");
+    writeTextFile(root, "broken.json", "{ \"a\": ");
+    writeTextFile(root, "odd.json", "{ \"a\": \"text\" }");
+    fs::create_directories(root / "folder.json");
+    Resources res({root.string()});
+    using Kind = DataError::Kind;
+    struct Case {
+        const char* what;
+        std::function<DataError()> fail;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a resource that is not there",
+         [&] {
+             DataError e;
+             EXPECT_FALSE(res.json("absent.json", e));
+             return e;
+         },
+         Kind::MissingFile},
+        {"a file path that is not there",
+         [&] {
+             DataError e;
+             EXPECT_FALSE(loadJsonFile((root / "absent.json").string(), "absent.json", e));
+             return e;
+         },
+         Kind::MissingFile},
+        {"a folder where a file should be",
+         [&] {
+             DataError e;
+             EXPECT_FALSE(loadJsonFile((root / "folder.json").string(), "folder.json", e));
+             return e;
+         },
+         Kind::Unreadable},
+        {"text that is not JSON",
+         [&] {
+             DataError e;
+             EXPECT_FALSE(res.json("broken.json", e));
+             return e;
+         },
+         Kind::Malformed},
+        {"a value of the wrong type",
+         [&] {
+             DataError e;
+             auto doc = res.json("odd.json", e);
+             EXPECT_TRUE(doc) << e.str();
+             JsonReader r("odd.json");
+             if (doc) r.number(*doc, "", "a");
+             return r.error();
+         },
+         Kind::InvalidValue},
+        {"an unknown field",
+         [&] {
+             JsonReader r("odd.json");
+             r.onlyKeys(Json::parse(R"({"b": 1})"), "", {"a"});
+             return r.error();
+         },
+         Kind::InvalidValue},
+    };
+    for (const Case& c : cases) {
+        DataError e = c.fail();
+        EXPECT_FALSE(e.message.empty()) << c.what;
+        EXPECT_EQ(int(e.kind), int(c.kind)) << c.what << ": " << e.str();
+    }
+    // The words stay what they were.
+    DataError e;
+    res.json("absent.json", e);
+    EXPECT_EQ(e.message, "file not found in the resources");
 }
 
 }  // namespace
