@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace quorvel {
 
@@ -59,6 +60,12 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
         return SDL_CreateRenderer(window, -1, 0);
     }
+    // Asking GL maps its driver and shader compiler (over 60 MB) for good, even when the answer
+    // is the software renderer; on Linux a machine without a graphics device has no other answer.
+#ifdef __linux__
+    if (!hasGraphicsDevice("/dev/dri"))
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+#endif
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (r && glOnCpu(r)) {
@@ -77,6 +84,15 @@ bool isSoftwareGlRenderer(const std::string& glRendererName) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (s.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool hasGraphicsDevice(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) return true;
+    }
     return false;
 }
 

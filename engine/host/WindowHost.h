@@ -97,5 +97,8 @@ private:
 // The GL renderer names of software rasterisers, which draw slower than SDL's own software
 // renderer and keep several cores busy.
 bool isSoftwareGlRenderer(const std::string& glRendererName);
+// Whether `folder` (the kernel's /dev/dri) lists a graphics device: without one every GL is
+// drawn on the CPU, so the window need not load GL to find that out.
+bool hasGraphicsDevice(const std::string& folder);
 
 }  // namespace quorvel

@@ -4,6 +4,10 @@
 #include "engine/host/WindowHost.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace quorvel {
 namespace {
@@ -100,6 +104,21 @@ TEST(WindowFit, SoftwareRasterisersAreRecognisedByTheirGlName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(isSoftwareGlRenderer(c.name), c.cpu) << c.name;
+}
+
+TEST(WindowFit, AGraphicsDeviceIsACardOrARenderNode) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-dri-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    EXPECT_FALSE(hasGraphicsDevice(dir.string()));  // no such folder: a machine without any
+    fs::create_directories(dir / "by-path");
+    EXPECT_FALSE(hasGraphicsDevice(dir.string()));
+    for (const char* node : {"renderD128", "card0"}) {
+        std::ofstream(dir / node).put('x');
+        EXPECT_TRUE(hasGraphicsDevice(dir.string())) << node;
+        fs::remove(dir / node);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
