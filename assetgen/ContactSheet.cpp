@@ -2,7 +2,6 @@
 
 #include "Draw.h"
 #include "Text.h"
-#include "engine/ui/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

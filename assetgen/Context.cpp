@@ -1,7 +1,6 @@
 #include "Context.h"
 
 #include "Output.h"
-#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 // Where the generators write: the output root, and what has been written so far.
 
 #include "Image.h"
-#include "engine/ui/Image.h"
 
 #include <string>
 #include <vector>

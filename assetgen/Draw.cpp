@@ -1,5 +1,4 @@
 #include "Draw.h"
-#include "engine/ui/Image.h"
 
 #include <cmath>
 

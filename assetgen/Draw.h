@@ -3,7 +3,6 @@
 
 #include "Image.h"
 #include "Shape.h"
-#include "engine/ui/Image.h"
 
 namespace assetgen {
 

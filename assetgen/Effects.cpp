@@ -3,7 +3,6 @@
 
 #include "Context.h"
 #include "Motifs.h"
-#include "engine/ui/Image.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "Context.h"
 #include "HairPicture.h"
-#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "HairPicture.h"
-#include "engine/ui/Image.h"
 
 #include <cmath>
 

@@ -4,7 +4,6 @@
 // y up, in pixels.
 
 #include "Draw.h"
-#include "engine/ui/Image.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "Image.h"
 
 #include "Output.h"
-#include "engine/ui/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

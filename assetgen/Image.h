@@ -5,7 +5,6 @@
 #include "Color.h"
 #include "Grid.h"
 #include "Paint.h"
-#include "engine/ui/Image.h"
 
 #include <optional>
 #include <string>

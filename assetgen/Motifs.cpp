@@ -1,5 +1,4 @@
 #include "Motifs.h"
-#include "engine/ui/Image.h"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 // Little pictures used in several places: sparkles, stars, hearts, a comb, scissors, a curl.
 
 #include "Draw.h"
-#include "engine/ui/Image.h"
 
 namespace assetgen::motif {
 

@@ -4,7 +4,6 @@
 #include "Context.h"
 #include "Motifs.h"
 #include "Text.h"
-#include "engine/ui/Image.h"
 
 #include <cmath>
 #include <filesystem>
