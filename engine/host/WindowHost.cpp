@@ -52,6 +52,14 @@ bool glOnCpu(SDL_Renderer* renderer) {
     return isSoftwareGlRenderer(gl);
 }
 
+// SDL's software renderer, presenting straight to the window. Left to itself SDL would open a
+// hidden GL window to see whether presenting through GL is faster, which loads GL after all;
+// a user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 // The user's SDL_RENDER_DRIVER wins; otherwise a hardware renderer, unless it is GL on the CPU,
 // where SDL's own software renderer does the same work on one core instead of several.
 SDL_Renderer* createRenderer(SDL_Window* window) {
@@ -63,8 +71,7 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
     // Asking GL maps its driver and shader compiler (over 60 MB) for good, even when the answer
     // is the software renderer; on Linux a machine without a graphics device has no other answer.
 #ifdef __linux__
-    if (!hasGraphicsDevice("/dev/dri"))
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!hasGraphicsDevice("/dev/dri")) return softwareRenderer(window);
 #endif
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -72,7 +79,7 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) r = softwareRenderer(window);
     return r;
 }
 
