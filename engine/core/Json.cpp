@@ -83,11 +83,7 @@ std::optional<Json> loadJsonFile(const std::string& filePath, const std::string&
 }
 
 bool JsonReader::fail(const std::string& path, const std::string& message) {
-    if (!failed_) {
-        failed_ = true;
-        error_ = {file_, path.empty() ? "/" : path, message};
-    }
-    return false;
+    return first_.fail(file_, path, message);
 }
 
 std::string JsonReader::child(const std::string& path, const std::string& key) {
@@ -108,20 +104,20 @@ std::string JsonReader::child(const std::string& path, size_t index) {
 }
 
 bool JsonReader::expectObject(const Json& j, const std::string& path) {
-    if (failed_) return false;
+    if (first_.failed()) return false;
     if (!j.is_object()) return fail(path, "expected an object");
     return true;
 }
 
 bool JsonReader::expectArray(const Json& j, const std::string& path) {
-    if (failed_) return false;
+    if (first_.failed()) return false;
     if (!j.is_array()) return fail(path, "expected an array");
     return true;
 }
 
 bool JsonReader::onlyKeys(const Json& j, const std::string& path,
                           std::initializer_list<const char*> allowed) {
-    if (failed_ || !j.is_object()) return false;
+    if (first_.failed() || !j.is_object()) return false;
     if (const std::string* key = firstUnknownKey(j, allowed))
         return fail(child(path, *key),
                     "unknown field (expected one of: " + joinNames(allowed) + ")");
@@ -162,7 +158,7 @@ const Json* member(const Json& obj, const char* key) {
 }  // namespace
 
 double JsonReader::number(const Json& obj, const std::string& path, const char* key) {
-    if (failed_) return 0;
+    if (first_.failed()) return 0;
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected a number"), 0;
     if (!m->is_number()) return fail(child(path, key), "expected a number"), 0;
@@ -173,7 +169,7 @@ double JsonReader::number(const Json& obj, const std::string& path, const char* 
 }
 
 int JsonReader::integer(const Json& obj, const std::string& path, const char* key) {
-    if (failed_) return 0;
+    if (first_.failed()) return 0;
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected an integer"), 0;
     if (!m->is_number_integer() || !fitsInt(*m))
@@ -182,7 +178,7 @@ int JsonReader::integer(const Json& obj, const std::string& path, const char* ke
 }
 
 std::string JsonReader::string(const Json& obj, const std::string& path, const char* key) {
-    if (failed_) return {};
+    if (first_.failed()) return {};
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected a string"), std::string();
     if (!m->is_string()) return fail(child(path, key), "expected a string"), std::string();
@@ -190,7 +186,7 @@ std::string JsonReader::string(const Json& obj, const std::string& path, const c
 }
 
 bool JsonReader::boolean(const Json& obj, const std::string& path, const char* key) {
-    if (failed_) return false;
+    if (first_.failed()) return false;
     const Json* m = member(obj, key);
     if (!m) return fail(child(path, key), "missing; expected true or false");
     if (!m->is_boolean()) return fail(child(path, key), "expected true or false");
@@ -198,29 +194,29 @@ bool JsonReader::boolean(const Json& obj, const std::string& path, const char* k
 }
 
 double JsonReader::number(const Json& obj, const std::string& path, const char* key, double def) {
-    if (failed_ || !member(obj, key)) return def;
+    if (first_.failed() || !member(obj, key)) return def;
     return number(obj, path, key);
 }
 
 int JsonReader::integer(const Json& obj, const std::string& path, const char* key, int def) {
-    if (failed_ || !member(obj, key)) return def;
+    if (first_.failed() || !member(obj, key)) return def;
     return integer(obj, path, key);
 }
 
 std::string JsonReader::string(const Json& obj, const std::string& path, const char* key,
                                const std::string& def) {
-    if (failed_ || !member(obj, key)) return def;
+    if (first_.failed() || !member(obj, key)) return def;
     return string(obj, path, key);
 }
 
 bool JsonReader::boolean(const Json& obj, const std::string& path, const char* key, bool def) {
-    if (failed_ || !member(obj, key)) return def;
+    if (first_.failed() || !member(obj, key)) return def;
     return boolean(obj, path, key);
 }
 
 std::vector<double> JsonReader::numbers(const Json& obj, const std::string& path, const char* key,
                                         size_t minCount, size_t maxCount, std::vector<double> def) {
-    if (failed_) return def;
+    if (first_.failed()) return def;
     const Json* m = member(obj, key);
     if (!m) return def;
     std::string p = child(path, key);
@@ -238,13 +234,13 @@ std::vector<double> JsonReader::numbers(const Json& obj, const std::string& path
 }
 
 bool JsonReader::isNumber(const Json& j, const std::string& path) {
-    if (failed_) return false;
+    if (first_.failed()) return false;
     if (!j.is_number()) return fail(path, "expected a number");
     return true;
 }
 
 bool JsonReader::isString(const Json& j, const std::string& path) {
-    if (failed_) return false;
+    if (first_.failed()) return false;
     if (!j.is_string()) return fail(path, "expected a string");
     return true;
 }

@@ -33,6 +33,28 @@ struct DataError {
     std::string str() const;
 };
 
+// The error a validator reports: the first it meets, since later ones are mostly its fallout.
+// Every reader of data keeps one, so all of them report the same way.
+class FirstError {
+public:
+    bool failed() const { return failed_; }
+    const DataError& error() const { return error_; }
+    // Keeps this error unless an earlier one is kept. Always returns false.
+    bool fail(const std::string& file, const std::string& path, const std::string& message) {
+        adopt({file, path.empty() ? "/" : path, message});
+        return false;
+    }
+    void adopt(const DataError& e) {
+        if (failed_) return;
+        failed_ = true;
+        error_ = e;
+    }
+
+private:
+    bool failed_ = false;
+    DataError error_;
+};
+
 // The first key of object `j` that is not one of `known` (nullptr when all are): the key the
 // validators report, so every one of them names the same field for the same document.
 const std::string* firstUnknownKey(const Json& j, std::initializer_list<const char*> known);
@@ -56,8 +78,8 @@ class JsonReader {
 public:
     JsonReader(std::string file) : file_(std::move(file)) {}
 
-    bool ok() const { return !failed_; }
-    const DataError& error() const { return error_; }
+    bool ok() const { return !first_.failed(); }
+    const DataError& error() const { return first_.error(); }
     const std::string& file() const { return file_; }
 
     // Records an error at `path` (first error wins). Always returns false.
@@ -95,8 +117,7 @@ public:
 
 private:
     std::string file_;
-    bool failed_ = false;
-    DataError error_;
+    FirstError first_;
 };
 
 }  // namespace quorvel

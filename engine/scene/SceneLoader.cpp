@@ -70,18 +70,9 @@ public:
     LoadCtx(SceneLoader& l, std::string file) : loader(l), file_(std::move(file)) {}
 
     bool fail(const std::string& jsonPath, const std::string& message) override {
-        if (!failed) {
-            failed = true;
-            error = {file_, jsonPath.empty() ? "/" : jsonPath, message};
-        }
-        return false;
+        return first.fail(file_, jsonPath, message);
     }
-    void adopt(const DataError& e) {
-        if (!failed) {
-            failed = true;
-            error = e;
-        }
-    }
+    void adopt(const DataError& e) { first.adopt(e); }
     void deferObjectRef(const std::string& ref, const std::string& jsonPath,
                         std::function<std::string(Object*)> assign) override {
         refs.push_back({ref, jsonPath, holder, std::move(assign)});
@@ -101,7 +92,7 @@ public:
     bool resolveRefs(const std::vector<std::unique_ptr<GameObject>>* sceneRoots,
                      GameObject* templateRoot) {
         for (DeferredRef& r : refs) {
-            if (failed) return false;
+            if (first.failed()) return false;
             GameObject* target = nullptr;
             auto parts = splitPath(r.ref);
             bool relative = r.ref == "." || r.ref.rfind("./", 0) == 0 ||
@@ -122,13 +113,12 @@ public:
             if (!err.empty()) return fail(r.jsonPath, "\"" + r.ref + "\": " + err);
         }
         refs.clear();
-        return !failed;
+        return !first.failed();
     }
 
     SceneLoader& loader;
     std::string file_;
-    bool failed = false;
-    DataError error;
+    FirstError first;
     GameObject* holder = nullptr;
     std::vector<DeferredRef> refs;
 };
@@ -427,21 +417,21 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const Json& doc, const std::strin
     } else {
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects") ctx.fail("/" + it.key(), "unknown field (expected objects)");
-        if (!ctx.failed) {
+        if (!ctx.first.failed()) {
             auto objs = doc.find("objects");
             if (objs == doc.end() || !objs->is_array()) {
                 ctx.fail("/objects", "expected an array of objects");
             } else {
-                for (size_t i = 0; i < objs->size() && !ctx.failed; ++i) {
+                for (size_t i = 0; i < objs->size() && !ctx.first.failed(); ++i) {
                     auto go = buildObject((*objs)[i], ctx, "/objects/" + std::to_string(i));
                     if (go) scene->addRoot(std::move(go));
                 }
             }
         }
     }
-    if (!ctx.failed) ctx.resolveRefs(&scene->roots(), nullptr);
-    if (ctx.failed) {
-        err = ctx.error;
+    if (!ctx.first.failed()) ctx.resolveRefs(&scene->roots(), nullptr);
+    if (ctx.first.failed()) {
+        err = ctx.first.error();
         return nullptr;
     }
     return scene;
@@ -459,9 +449,9 @@ std::unique_ptr<GameObject> SceneLoader::buildTemplate(const std::string& path, 
     ++depth_;
     auto root = buildObject(*doc, ctx, "");
     --depth_;
-    if (root && !ctx.failed) ctx.resolveRefs(nullptr, root.get());
-    if (ctx.failed) {
-        err = ctx.error;
+    if (root && !ctx.first.failed()) ctx.resolveRefs(nullptr, root.get());
+    if (ctx.first.failed()) {
+        err = ctx.first.error();
         return nullptr;
     }
     return root;
