@@ -117,8 +117,8 @@ void MixerAudioDevice::limitMix(void* device, uint8_t* stream, int bytes) {
     self->limiter_->process(reinterpret_cast<float*>(stream), frames, channels);
 }
 
-MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
-    : rate_(rate), format_(format), outChannels_(channels) {
+MixerAudioDevice::MixerAudioDevice(Key, int /*rate*/, unsigned format, int channels)
+    : format_(format), outChannels_(channels) {
     allocatedChannels_ = Mix_AllocateChannels(-1);
 }
 

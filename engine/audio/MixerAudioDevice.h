@@ -90,7 +90,6 @@ private:
     static void limitMix(void* device, uint8_t* stream, int bytes);
 
     std::unique_ptr<Limiter> limiter_;
-    int rate_;
     unsigned format_;
     int outChannels_;
     int allocatedChannels_ = 0;
