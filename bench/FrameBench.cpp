@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace quorvel;
 
 namespace {
@@ -84,17 +86,26 @@ void BM_LoadSmallScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSmallScene);
 
+// The salon look (background, chair, figure, button, text), drawn in software.
+struct SalonLook {
+    Registry registry;
+    std::unique_ptr<HeadlessHost> host;
+    explicit SalonLook(benchmark::State& state) {
+        registerEngineTypes(registry);
+        registerFrameworkTypes(registry);
+        HeadlessHost::Config c;
+        c.draw = true;
+        host = std::make_unique<HeadlessHost>(registry, c);
+        std::string err;
+        if (!host->loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
+            state.SkipWithError(err.c_str());
+    }
+};
+
 // One drawn frame of the salon look (background, chair, figure, button, text) in software.
 void BM_DrawSalonFrame(benchmark::State& state) {
-    Registry r;
-    registerEngineTypes(r);
-    registerFrameworkTypes(r);
-    HeadlessHost::Config c;
-    c.draw = true;
-    HeadlessHost host(r, c);
-    std::string err;
-    if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
-        state.SkipWithError(err.c_str());
+    SalonLook look(state);
+    HeadlessHost& host = *look.host;
     host.renderSystem()->setSkipUnchanged(false);  // the cost of drawing it, every frame
     host.step(5);
     for (auto _ : state)
@@ -157,15 +168,8 @@ void BM_StillFramesPerScene(benchmark::State& state) {
 BENCHMARK(BM_StillFramesPerScene)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StillSalonFrame(benchmark::State& state) {
-    Registry r;
-    registerEngineTypes(r);
-    registerFrameworkTypes(r);
-    HeadlessHost::Config c;
-    c.draw = true;
-    HeadlessHost host(r, c);
-    std::string err;
-    if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
-        state.SkipWithError(err.c_str());
+    SalonLook look(state);
+    HeadlessHost& host = *look.host;
     host.step(5);
     uint64_t drawn = host.renderSystem()->framesDrawn();
     for (auto _ : state)

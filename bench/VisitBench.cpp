@@ -91,6 +91,16 @@ HeadlessHost::Config drawnConfig(bool draw, const DataDir& data) {
     return c;
 }
 
+// A host of its own with the game's types registered (the registry outlives the host).
+struct GameHost {
+    Registry registry;
+    std::unique_ptr<HeadlessHost> host;
+    explicit GameHost(const HeadlessHost::Config& c) {
+        quorvel::testing::registerGameTypes(registry);
+        host = std::make_unique<HeadlessHost>(registry, c);
+    }
+};
+
 // The splash loaded and the built-in player (seed 1) at the controls; null (and `err`) when
 // the scene does not load.
 std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
@@ -106,9 +116,8 @@ void warmPictureCache() {
     done = true;
     fs::create_directories(sharedPictureCache() / "pictures");
     DataDir data(true);
-    Registry r;
-    quorvel::testing::registerGameTypes(r);
-    HeadlessHost host(r, drawnConfig(false, data));
+    GameHost gh(drawnConfig(false, data));
+    HeadlessHost& host = *gh.host;
     host.engine().resources().setRasterOnLoad(true);
     std::string err;
     auto player = startVisit(host, err);
@@ -153,9 +162,8 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
 void BM_SalonFrameVsReplay(benchmark::State& state) {
     warmPictureCache();
     DataDir data(true);
-    Registry r;
-    quorvel::testing::registerGameTypes(r);
-    HeadlessHost host(r, drawnConfig(true, data));
+    GameHost gh(drawnConfig(true, data));
+    HeadlessHost& host = *gh.host;
     std::string err;
     if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
     host.step(120);
@@ -270,9 +278,8 @@ void BM_SceneChangeLongestFrame(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
         DataDir data(true);
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true, data));
+        GameHost gh(drawnConfig(true, data));
+        HeadlessHost& host = *gh.host;
         std::string err;
         auto player = startVisit(host, err);
         if (!player) return state.SkipWithError(err.c_str());
@@ -313,9 +320,8 @@ void BM_TitleInteractiveAfterSplash(benchmark::State& state) {
     for (auto _ : state) {
         DataDir data(true);
         auto t0 = Clock::now();
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true, data));
+        GameHost gh(drawnConfig(true, data));
+        HeadlessHost& host = *gh.host;
         std::string err;
         if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
         double over = secondsSince(t0);
@@ -347,9 +353,8 @@ void salonFirstLoad(benchmark::State& state, bool warm) {
     if (warm) warmPictureCache();
     for (auto _ : state) {
         DataDir data(warm);
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(true, data));
+        GameHost gh(drawnConfig(true, data));
+        HeadlessHost& host = *gh.host;
         auto t0 = Clock::now();
         std::string err;
         if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
@@ -375,9 +380,8 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
         DataDir data(true);
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
-        HeadlessHost host(r, drawnConfig(false, data));
+        GameHost gh(drawnConfig(false, data));
+        HeadlessHost& host = *gh.host;
         std::string err;
         auto player = startVisit(host, err);
         if (!player) return state.SkipWithError(err.c_str());

@@ -1,6 +1,8 @@
 #pragma once
 // Tiny sound files written into a fresh temp folder per test.
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,24 +55,7 @@ inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int fmt
     return out;
 }
 
-// Sets an environment variable for one test and restores it.
-class Env {
-public:
-    Env(const char* name, const std::string& value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~Env() {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using Env = quorvel::testing::ScopedEnv;
 
 // What the disk driver recorded: interleaved float samples.
 inline std::vector<float> readFloats(const std::string& file) {

@@ -6,6 +6,7 @@
 #include "framework/LocaleDropdown.h"
 #include "frontend/MenuScript.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <optional>
@@ -13,22 +14,9 @@
 namespace quorvel::testing {
 namespace {
 
-// Sets LC_ALL for one test and puts the old value back.
-class SystemLanguage {
-public:
-    explicit SystemLanguage(const char* posix) {
-        if (const char* v = std::getenv("LC_ALL")) old_ = v;
-        ::setenv("LC_ALL", posix, 1);
-    }
-    ~SystemLanguage() {
-        if (old_)
-            ::setenv("LC_ALL", old_->c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> old_;
+// The device language for one test.
+struct SystemLanguage : quorvel::testing::ScopedEnv {
+    explicit SystemLanguage(const char* posixLocale) : ScopedEnv("LC_ALL", posixLocale) {}
 };
 
 using StartUp = FrontendTest;

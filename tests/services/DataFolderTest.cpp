@@ -4,6 +4,8 @@
 #include "tests/support/RunQuorvel.h"
 #include "tests/support/TestFiles.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,27 +25,7 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-// Sets an environment variable for one test (unset when `value` is null) and restores it.
-class Env {
-public:
-    Env(const char* name, const char* value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Env() {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using Env = quorvel::testing::ScopedEnv;
 
 TEST(DataFolder, OneLevelUnderTheDataHome) {
     fs::path root = freshTestFolder("quorvel-datadir");

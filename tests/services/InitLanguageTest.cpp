@@ -9,6 +9,8 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/GameManager.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,22 +20,9 @@ using namespace quorvel;
 
 namespace {
 
-// Sets LC_ALL for one test and puts the old value back.
-class SystemLanguage {
-public:
-    explicit SystemLanguage(const char* posixLocale) {
-        if (const char* old = std::getenv("LC_ALL")) saved_ = old;
-        ::setenv("LC_ALL", posixLocale, 1);
-    }
-    ~SystemLanguage() {
-        if (saved_)
-            ::setenv("LC_ALL", saved_->c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> saved_;
+// The device language for one test.
+struct SystemLanguage : quorvel::testing::ScopedEnv {
+    explicit SystemLanguage(const char* posixLocale) : ScopedEnv("LC_ALL", posixLocale) {}
 };
 
 TEST(InitLanguage, TheDeviceLanguageSelectsItsOwnLocaleAndStoresItsPosition) {
