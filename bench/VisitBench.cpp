@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace quorvel;
 
@@ -373,6 +374,46 @@ BENCHMARK(BM_SalonFirstLoadDrawnCold)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A machine's first run as a player meets it: nothing prepared yet, the splash playing in real
+// time (while it plays the pictures of the scenes after it are prepared), then the title up,
+// then the salon's load and first frame.
+void BM_FirstRunOnAMachine(benchmark::State& state) {
+    for (auto _ : state) {
+        DataDir data(false);
+        GameHost gh(drawnConfig(true, data));
+        HeadlessHost& host = *gh.host;
+        std::string err;
+        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        double late = 0;
+        bool up = false;
+        for (int f = 0; f < 900 && !up; ++f) {
+            auto t1 = Clock::now();
+            host.step();
+            double spent = secondsSince(t1);
+            late += std::max(0.0, spent - 1.0 / 60);
+            if (spent < 1.0 / 60)
+                std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
+            Scene* s = host.engine().activeScene();
+            auto* title = host.engine().findObjectOfType<TitleManagerScript>();
+            up = s && s->name() == "TitleScene" && title && !title->isPause;
+        }
+        if (!up) return state.SkipWithError("the title never came up");
+        // What a child takes to pick a customer: the rest is prepared by then too.
+        for (int f = 0; f < 120; ++f) {
+            host.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        auto t0 = Clock::now();
+        if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
+        host.step();
+        double salon = secondsSince(t0);
+        state.counters["title_late_s"] = late;
+        state.counters["salon_load_ms"] = salon * 1000;
+        state.SetIterationTime(salon);
+    }
+}
+BENCHMARK(BM_FirstRunOnAMachine)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The built-in player without drawing: game seconds per wall second.
 void BM_AutoplayUndrawn(benchmark::State& state) {

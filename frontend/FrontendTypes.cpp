@@ -19,6 +19,7 @@ void registerFrontendTypes(Registry& r) {
         .field("SplashImage", &Splash::SplashImage)
         .field("SplashAudio", &Splash::SplashAudio)
         .field("cam", &Splash::cam)
+        .field("warmScenes", &Splash::warmScenes)
         .method("OnSplashDone", &Splash::OnSplashDone)
         .method("ExitGame", &Splash::ExitGame);
     r.type<TitleManagerScript>("TitleManagerScript")

@@ -94,6 +94,7 @@ Routine Splash::RunSplash() {
     // The first frame is on screen from the start (never a blank box); the rest decode while
     // the logo plays, and each goes once the next replaces it.
     Resources& resources = Engine::current()->resources();
+    Engine::current()->warmPictures(warmScenes);
     loader_.reset();
     SpritePtr first = resources.sprite(framePath(0));
     if (Image* img = SplashImage.get(); img && first) img->sprite = first;

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -16,6 +18,8 @@ public:
     Handle<Image> SplashImage;
     Handle<AudioSource> SplashAudio;
     Handle<Camera> cam;
+    // Scenes whose pictures are prepared on disk while the logo plays, the next one first.
+    std::vector<std::string> warmScenes;
 
     static constexpr int kFrameCount = 42;
     Splash();

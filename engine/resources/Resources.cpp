@@ -207,34 +207,18 @@ SpritePtr makeSprite(const std::string& path, Sprite::Decoder decode, float w, f
         });
     return sp;
 }
-}  // namespace
+// A picture made from its file (not yet kept by the resources), with where its prepared copy
+// goes (none for a picture that reads as fast from its own file).
+struct Loaded {
+    SpritePtr sprite;
+    Prepared kept;
+};
 
-SpritePtr Resources::sprite(const std::string& path) {
-    {
-        // A picture another thread is making now is waited for, not made twice.
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            auto it = sprites_.find(path);
-            if (it != sprites_.end()) return it->second;
-            if (!loading_.count(path)) break;
-            loaded_.wait(lock);
-        }
-        loading_.insert(path);
-    }
-    struct Done {
-        Resources& r;
-        const std::string& path;
-        ~Done() {
-            {
-                std::lock_guard<std::mutex> lock(r.mutex_);
-                r.loading_.erase(path);
-            }
-            r.loaded_.notify_all();
-        }
-    } done{*this, path};
-    SpritePtr result;
-    std::string png = findFile(path + ".png");
-    std::string svg = png.empty() ? findFile(path + ".svg") : "";
+Loaded loadPicture(const Resources& r, const std::string& path, bool decodeNow) {
+    Loaded out;
+    SpritePtr& result = out.sprite;
+    std::string png = r.findFile(path + ".png");
+    std::string svg = png.empty() ? r.findFile(path + ".svg") : "";
     if (!png.empty()) {
         std::string why;
         float w = 0, h = 0;
@@ -246,7 +230,7 @@ SpritePtr Resources::sprite(const std::string& path) {
             log::error(tooLarge(png, w, h));
         } else {
             // Decoded at the size it is drawn at; measured at its own size first.
-            float scale = rasterScale_;
+            float scale = r.rasterScale();
             int pw = int(w), ph = int(h);
             if (scale < kShrinkBelow) {
                 pw = std::max(1, int(std::lround(w * scale)));
@@ -254,9 +238,9 @@ SpritePtr Resources::sprite(const std::string& path) {
             }
             // Only a resampled picture is worth a copy: one at its own size reads as fast
             // from its PNG, which is smaller on the disk.
-            Prepared kept =
-                scale < kShrinkBelow ? prepared(pictureCache_, png, path, pw, ph) : Prepared();
-            Sprite::Decoder decode = [png, scale, w, h, kept]() {
+            out.kept =
+                scale < kShrinkBelow ? prepared(r.pictureCache(), png, path, pw, ph) : Prepared();
+            Sprite::Decoder decode = [png, scale, w, h, kept = out.kept]() {
                 Sprite::Decoded d;
                 if (kept.read(d)) return d;
                 SDL_Surface* s = toRGBA(IMG_Load(png.c_str()));
@@ -278,22 +262,22 @@ SpritePtr Resources::sprite(const std::string& path) {
                 kept.write(d);
                 return d;
             };
-            result = makeSprite(path, std::move(decode), w, h, kept, rasterOnLoad_);
+            result = makeSprite(path, std::move(decode), w, h, out.kept, decodeNow);
         }
     } else if (!svg.empty()) {
         std::string text, why;
         float w = 0, h = 0;
-        if (!readText(path + ".svg", text, &why, FileKind::Picture)) {
+        if (!r.readText(path + ".svg", text, &why, FileKind::Picture)) {
             log::error(svg + ": " + why);
         } else if (!svgSize(text, w, h)) {
             log::error(svg + ": the svg element needs width and height in pixels");
-        } else if (!sizeWithinBounds(w * rasterScale_, h * rasterScale_)) {
+        } else if (!sizeWithinBounds(w * r.rasterScale(), h * r.rasterScale())) {
             log::error(tooLarge(svg, w, h));
         } else {
-            int pw = std::max(1, int(std::lround(w * rasterScale_)));
-            int ph = std::max(1, int(std::lround(h * rasterScale_)));
-            Prepared kept = prepared(pictureCache_, svg, path, pw, ph);
-            Sprite::Decoder raster = [text = std::move(text), svg, pw, ph, kept]() {
+            int pw = std::max(1, int(std::lround(w * r.rasterScale())));
+            int ph = std::max(1, int(std::lround(h * r.rasterScale())));
+            out.kept = prepared(r.pictureCache(), svg, path, pw, ph);
+            Sprite::Decoder raster = [text = std::move(text), svg, pw, ph, kept = out.kept]() {
                 Sprite::Decoded d;
                 if (kept.read(d)) return d;
                 SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
@@ -314,9 +298,35 @@ SpritePtr Resources::sprite(const std::string& path) {
                 if (!d.placeholder) kept.write(d);
                 return d;
             };
-            result = makeSprite(path, std::move(raster), w, h, kept, rasterOnLoad_);
+            result = makeSprite(path, std::move(raster), w, h, out.kept, decodeNow);
         }
     }
+    return out;
+}
+}  // namespace
+
+Resources::LoadingMark::~LoadingMark() {
+    {
+        std::lock_guard<std::mutex> lock(r.mutex_);
+        r.loading_.erase(path);
+    }
+    r.loaded_.notify_all();
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+    {
+        // A picture another thread is making now is waited for, not made twice.
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            auto it = sprites_.find(path);
+            if (it != sprites_.end()) return it->second;
+            if (!loading_.count(path)) break;
+            loaded_.wait(lock);
+        }
+        loading_.insert(path);
+    }
+    LoadingMark done{*this, path};
+    SpritePtr result = loadPicture(*this, path, rasterOnLoad_).sprite;
     if (result) {
         // Optional sidecar: pivot and pixels per unit.
         std::string sidecar;
@@ -341,6 +351,24 @@ SpritePtr Resources::sprite(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     sprites_[path] = result;
     return result;
+}
+
+bool Resources::prepareOnDisk(const std::string& path) {
+    if (!pictureCache_.on()) return false;
+    {
+        // One loaded or being loaded now has its copy made by that load.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (sprites_.count(path) || loading_.count(path)) return false;
+        loading_.insert(path);
+    }
+    LoadingMark done{*this, path};
+    Loaded made = loadPicture(*this, path, false);
+    const Prepared& kept = made.kept;
+    if (!made.sprite || kept.file.empty()) return false;
+    PictureCache::Facts facts;
+    if (kept.cache.readFacts(kept.file, kept.stamp, kept.w, kept.h, facts)) return false;
+    // Decoding writes the copy; the pixels go with the sprite.
+    return made.sprite->pixelsForUpload() != nullptr && !made.sprite->placeholder;
 }
 
 SpritePtr Resources::spriteOrPlaceholder(const std::string& path) {

@@ -51,6 +51,10 @@ public:
         pictureCache_ = PictureCache(std::move(folder));
     }
     const PictureCache& pictureCache() const { return pictureCache_; }
+    // Makes the prepared copy of the picture at `path` in the picture cache when it has none,
+    // holding nothing afterwards; true when one was made. A picture already loaded, being
+    // loaded or read straight from its file is left alone.
+    bool prepareOnDisk(const std::string& path);
     void clearCache();
     // Drops the cached sprite at `path` if nothing else holds it (a picture shown once).
     void forget(const std::string& path);
@@ -61,6 +65,13 @@ public:
     std::shared_ptr<const Json> json(const std::string& relPath, DataError& err);
 
 private:
+    // While alive, `path` is being made by this thread: others asking for it wait.
+    struct LoadingMark {
+        Resources& r;
+        const std::string& path;
+        ~LoadingMark();
+    };
+
     std::vector<std::string> roots_;
     std::map<std::string, SpritePtr> sprites_;
     std::map<std::string, SpritePtr> placeholders_;

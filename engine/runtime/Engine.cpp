@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/PictureWarmup.h"
 #include "engine/runtime/ScenePrefetch.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerTable.h"
@@ -66,6 +67,7 @@ Engine::Engine(Registry& registry, Options options)
 Engine::~Engine() {
     pendingLoad_.reset();  // waits for a worker still reading
     prefetch_.reset();
+    warmup_.reset();
     // Scenes go first, while the services they use still exist. Hooks may add objects, so
     // walk a snapshot.
     for (std::unique_ptr<Scene>* scene : {&active_, &survivors_}) {
@@ -527,6 +529,12 @@ void Engine::loadSceneAsync(const std::string& name) {
 void Engine::prefetchScene(const std::string& name) {
     if (prefetch_ && prefetch_->name() == name) return;
     prefetch_ = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
+}
+
+void Engine::warmPictures(std::vector<std::string> scenes) {
+    warmup_.reset();
+    if (!resources_->pictureCache().on() || !resources_->rasterOnLoad()) return;
+    warmup_ = std::make_unique<PictureWarmup>(*loader_, *resources_, std::move(scenes));
 }
 
 void Engine::dropPrefetch() {

@@ -37,6 +37,7 @@ class PhysicsWorld;
 class AudioDevice;
 class SceneLoader;
 class ScenePrefetch;
+class PictureWarmup;
 class LayerTable;
 
 // The engine object sits above every module it drives: they reach it as the World.
@@ -96,6 +97,11 @@ public:
     void prefetchScene(const std::string& name);
     void dropPrefetch();
     const ScenePrefetch* prefetching() const { return prefetch_.get(); }
+    // Prepares the pictures of `scenes`, in that order, into the picture cache on a worker, so
+    // that they load without rasterising later (the first run on a machine). Only hosts that
+    // draw and keep a cache do it; a second call replaces the first.
+    void warmPictures(std::vector<std::string> scenes);
+    PictureWarmup* warmup() const { return warmup_.get(); }
     bool sceneChangePending() const;
     const std::string& lastLoadError() const { return lastLoadError_; }
 
@@ -182,6 +188,7 @@ private:
     struct PendingLoad;
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::unique_ptr<ScenePrefetch> prefetch_;
+    std::unique_ptr<PictureWarmup> warmup_;
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;

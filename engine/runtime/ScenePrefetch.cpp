@@ -3,6 +3,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
+#include <cctype>
 #include <set>
 
 namespace quorvel {
@@ -29,30 +30,41 @@ bool looksLikePath(const std::string& s) {
     return true;
 }
 
+// A bare name, as skeletons are named.
+bool looksLikeName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
 struct PathWalk {
     Resources& resources;
-    std::set<std::string> seen, templates;
+    std::set<std::string> seen, files;
     std::vector<std::string> out;
 
     void walk(const Json& j, int depth) {
         if (depth > 64) return;
         if (j.is_string()) {
             const std::string& s = j.get_ref<const std::string&>();
-            if (!looksLikePath(s) || !seen.insert(s).second) return;
-            if (resources.spriteExists(s)) {
-                out.push_back(s);
-            } else if (templates.size() < 256 && templates.insert(s).second) {
-                // A template named by an instance or by a field: its pictures come too.
-                DataError err;
-                if (!resources.findFile("prefabs/" + s + ".json").empty())
-                    if (auto doc = resources.json("prefabs/" + s + ".json", err))
-                        walk(*doc, depth + 1);
-            }
+            if (!seen.insert(s).second) return;
+            // A template named by an instance or a field brings its pictures, and so does a
+            // skeleton (its attachments); a picture may share its name with a template.
+            if (looksLikePath(s) && resources.spriteExists(s)) out.push_back(s);
+            if (looksLikePath(s) || looksLikeName(s)) follow("prefabs/" + s + ".json", depth);
+            if (looksLikeName(s)) follow("skeletons/" + s + ".json", depth);
             return;
         }
         if (j.is_object() || j.is_array())
             for (const Json& v : j)
                 walk(v, depth + 1);
+    }
+
+    void follow(const std::string& file, int depth) {
+        if (files.size() >= 512 || files.count(file) || resources.findFile(file).empty()) return;
+        files.insert(file);
+        DataError err;
+        if (auto doc = resources.json(file, err)) walk(*doc, depth + 1);
     }
 };
 

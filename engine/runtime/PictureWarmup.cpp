@@ -1,0 +1,60 @@
+#include "engine/runtime/PictureWarmup.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/runtime/ScenePrefetch.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+// On a machine with few cores the frame comes first.
+void lowerThisThreadsPriority() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+}  // namespace
+
+PictureWarmup::PictureWarmup(const SceneLoader& loader, Resources& resources,
+                             std::vector<std::string> scenes) {
+    worker_ =
+        std::async(std::launch::async, [this, &loader, &resources, scenes = std::move(scenes)] {
+            lowerThisThreadsPriority();
+            return run(loader, resources, scenes);
+        });
+}
+
+PictureWarmup::~PictureWarmup() {
+    stop_ = true;
+    if (worker_.valid()) worker_.wait();
+}
+
+bool PictureWarmup::done() const {
+    return !worker_.valid() ||
+           worker_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+size_t PictureWarmup::wait() {
+    if (worker_.valid()) made_ = worker_.get();
+    return made_;
+}
+
+size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
+                          const std::vector<std::string>& scenes) {
+    size_t made = 0;
+    for (const std::string& name : scenes) {
+        // A scene that does not read is reported by its own load, not here.
+        ParsedScene p = readAndParseScene(loader, name);
+        if (!p.ok) continue;
+        for (const std::string& path : ScenePrefetch::picturePaths(p.doc, resources)) {
+            if (stop_) return made;
+            if (resources.prepareOnDisk(path)) ++made;
+        }
+    }
+    return made;
+}
+
+}  // namespace quorvel
