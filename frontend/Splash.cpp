@@ -1,12 +1,14 @@
 #include "frontend/Splash.h"
 
 #include "engine/core/Time.h"
+#include "engine/localization/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
+#include "frontend/TitleManagerScript.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -94,7 +96,11 @@ Routine Splash::RunSplash() {
     // The first frame is on screen from the start (never a blank box); the rest decode while
     // the logo plays, and each goes once the next replaces it.
     Resources& resources = Engine::current()->resources();
-    Engine::current()->warmPictures(warmScenes);
+    // The title art is chosen by language in code, so no scene names it.
+    std::vector<std::string> pictures;
+    if (Localization::instance().isInitialized())
+        pictures.push_back(TitleManagerScript::titlePicture());
+    Engine::current()->warmPictures(warmScenes, std::move(pictures));
     loader_.reset();
     SpritePtr first = resources.sprite(framePath(0));
     if (Image* img = SplashImage.get(); img && first) img->sprite = first;

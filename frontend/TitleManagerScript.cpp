@@ -54,7 +54,7 @@ void TitleManagerScript::Start() {
 void TitleManagerScript::showTitleArt() {
     if (GameObject* title = ImgTitle.get())
         if (auto* sr = title->getComponent<SpriteRenderer>())
-            sr->sprite = Engine::current()->resources().sprite("Title/" + titleCode() + "/T_1");
+            sr->sprite = Engine::current()->resources().sprite(titlePicture());
 }
 
 Routine TitleManagerScript::showTitleArtWhenReady() {

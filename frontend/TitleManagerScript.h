@@ -28,6 +28,8 @@ public:
 
     // The art code ("ko", "en", …) for the selected locale's position in the locale list.
     static std::string titleCode();
+    // The title art in the chosen language.
+    static std::string titlePicture() { return "Title/" + titleCode() + "/T_1"; }
 
     void Start() override;
     void Update() override;

@@ -531,10 +531,11 @@ void Engine::prefetchScene(const std::string& name) {
     prefetch_ = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
 }
 
-void Engine::warmPictures(std::vector<std::string> scenes) {
+void Engine::warmPictures(std::vector<std::string> scenes, std::vector<std::string> pictures) {
     warmup_.reset();
     if (!resources_->pictureCache().on() || !resources_->rasterOnLoad()) return;
-    warmup_ = std::make_unique<PictureWarmup>(*loader_, *resources_, std::move(scenes));
+    warmup_ = std::make_unique<PictureWarmup>(*loader_, *resources_, std::move(scenes),
+                                              std::move(pictures));
 }
 
 void Engine::dropPrefetch() {

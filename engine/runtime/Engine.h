@@ -97,10 +97,10 @@ public:
     void prefetchScene(const std::string& name);
     void dropPrefetch();
     const ScenePrefetch* prefetching() const { return prefetch_.get(); }
-    // Prepares the pictures of `scenes`, in that order, into the picture cache on a worker, so
-    // that they load without rasterising later (the first run on a machine). Only hosts that
-    // draw and keep a cache do it; a second call replaces the first.
-    void warmPictures(std::vector<std::string> scenes);
+    // Prepares the pictures of `scenes`, in that order, and then `pictures` into the picture
+    // cache on a worker, so that they load without rasterising later (the first run on a
+    // machine). Only hosts that draw and keep a cache do it; a second call replaces the first.
+    void warmPictures(std::vector<std::string> scenes, std::vector<std::string> pictures = {});
     PictureWarmup* warmup() const { return warmup_.get(); }
     bool sceneChangePending() const;
     const std::string& lastLoadError() const { return lastLoadError_; }

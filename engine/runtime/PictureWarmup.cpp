@@ -19,12 +19,12 @@ void lowerThisThreadsPriority() {
 }  // namespace
 
 PictureWarmup::PictureWarmup(const SceneLoader& loader, Resources& resources,
-                             std::vector<std::string> scenes) {
-    worker_ =
-        std::async(std::launch::async, [this, &loader, &resources, scenes = std::move(scenes)] {
-            lowerThisThreadsPriority();
-            return run(loader, resources, scenes);
-        });
+                             std::vector<std::string> scenes, std::vector<std::string> pictures) {
+    worker_ = std::async(std::launch::async, [this, &loader, &resources, scenes = std::move(scenes),
+                                              pictures = std::move(pictures)] {
+        lowerThisThreadsPriority();
+        return run(loader, resources, scenes, pictures);
+    });
 }
 
 PictureWarmup::~PictureWarmup() {
@@ -43,7 +43,8 @@ size_t PictureWarmup::wait() {
 }
 
 size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
-                          const std::vector<std::string>& scenes) {
+                          const std::vector<std::string>& scenes,
+                          const std::vector<std::string>& pictures) {
     size_t made = 0;
     for (const std::string& name : scenes) {
         // A scene that does not read is reported by its own load, not here.
@@ -53,6 +54,10 @@ size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
             if (stop_) return made;
             if (resources.prepareOnDisk(path)) ++made;
         }
+    }
+    for (const std::string& path : pictures) {
+        if (stop_) return made;
+        if (resources.prepareOnDisk(path)) ++made;
     }
     return made;
 }

@@ -16,7 +16,8 @@ class SceneLoader;
 
 class PictureWarmup {
 public:
-    PictureWarmup(const SceneLoader& loader, Resources& resources, std::vector<std::string> scenes);
+    PictureWarmup(const SceneLoader& loader, Resources& resources, std::vector<std::string> scenes,
+                  std::vector<std::string> pictures = {});
     ~PictureWarmup();
     PictureWarmup(const PictureWarmup&) = delete;
     PictureWarmup& operator=(const PictureWarmup&) = delete;
@@ -27,7 +28,7 @@ public:
 
 private:
     size_t run(const SceneLoader& loader, Resources& resources,
-               const std::vector<std::string>& scenes);
+               const std::vector<std::string>& scenes, const std::vector<std::string>& pictures);
 
     std::atomic<bool> stop_{false};
     std::future<size_t> worker_;

@@ -29,6 +29,7 @@ struct PictureWarmupTest : GameFixture {
         write("Pics/Top.svg", svg("#d04040"));
         write("Pics/Inner.svg", svg("#40d040"));
         write("Pics/Arm.svg", svg("#4040d0"));
+        write("Pics/Extra.svg", svg("#40d0d0"));
         // A picture and a template of the same name: both count.
         write("Kit/Box.svg", svg("#d0d040"));
         write("prefabs/Kit/Box.json", R"({ "name": "Box", "components": [
@@ -58,12 +59,13 @@ struct PictureWarmupTest : GameFixture {
 
 TEST_F(PictureWarmupTest, TheNextScenesArePreparedOnDiskOnceAndLaterLoadsReadTheCopies) {
     startHost(drawing());
-    engine().warmPictures({"Next", "NoSuchScene"});
+    // A picture no scene names (chosen in code) can be asked for by name.
+    engine().warmPictures({"Next", "NoSuchScene"}, {"Pics/Extra", "Pics/Missing"});
     ASSERT_NE(engine().warmup(), nullptr);
-    EXPECT_EQ(engine().warmup()->wait(), 4u);
+    EXPECT_EQ(engine().warmup()->wait(), 5u);
     auto made = copies();
-    ASSERT_EQ(made.size(), 4u);
-    for (const char* name : {"Top", "Inner", "Arm", "Box"}) {
+    ASSERT_EQ(made.size(), 5u);
+    for (const char* name : {"Top", "Inner", "Arm", "Box", "Extra"}) {
         bool found = false;
         for (auto& [file, when] : made)
             found = found || file.find(std::string("/") + name + ".") != std::string::npos;
