@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -111,20 +112,34 @@ std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
     return player;
 }
 
+// The visit that fills the shared cache runs in a process of its own, as an earlier run of the
+// game would: memory it freed but the allocator kept would otherwise count in the figures of
+// what runs after it (a warm-up in the same process made an undrawn visit look 27 MB bigger).
 void warmPictureCache() {
     static bool done = false;
     if (done) return;
     done = true;
     fs::create_directories(sharedPictureCache() / "pictures");
-    DataDir data(true);
-    GameHost gh(drawnConfig(false, data));
-    HeadlessHost& host = *gh.host;
-    host.engine().resources().setRasterOnLoad(true);
-    std::string err;
-    auto player = startVisit(host, err);
-    if (!player) return;
-    for (int f = 0; f < 30000 && player->rounds() < 1; ++f)
-        host.step();
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child < 0) return;
+    if (child > 0) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return;
+    }
+    {
+        DataDir data(true);
+        GameHost gh(drawnConfig(false, data));
+        HeadlessHost& host = *gh.host;
+        host.engine().resources().setRasterOnLoad(true);
+        std::string err;
+        if (auto player = startVisit(host, err))
+            for (int f = 0; f < 30000 && player->rounds() < 1; ++f)
+                host.step();
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
 }
 
 // The replay: the frame's SDL calls, issued again with nothing of the game around them.
