@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,9 +25,15 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 std::vector<std::string> Resources::defaultRoots() {
-    namespace fs = std::filesystem;
     std::vector<std::string> roots;
     if (const char* env = std::getenv("QUORVEL_RESOURCES"); env && *env) roots.push_back(env);
+    for (std::string& r : installedRoots())
+        roots.push_back(std::move(r));
+    return roots;
+}
+
+std::vector<std::string> Resources::installedRoots() {
+    namespace fs = std::filesystem;
     // The game's data sits in share/quorvel beside the program: PREFIX/bin/quorvel reads
     // PREFIX/share/quorvel, and a build folder holds links named the same way. Then the XDG
     // data folders, for a program started from elsewhere.
@@ -47,22 +54,28 @@ std::vector<std::string> Resources::defaultRoots() {
     for (const fs::path& share : shares) {
         std::error_code ec;
         if (!fs::is_directory(share / "resources", ec)) continue;
-        roots.push_back((share / "resources").string());
-        roots.push_back((share / "generated").string());
-        break;  // one copy of the game, never a mix of two
+        // One copy of the game, never a mix of two.
+        return {(share / "resources").string(), (share / "generated").string()};
     }
-    return roots;
+    return {};
 }
 
-Resources::Resources(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+Resources::Resources(std::vector<std::string> roots) : roots_(std::move(roots)) {
+    std::vector<std::string> fixed = installedRoots();
+    for (const std::string& r : roots_)
+        index_.push_back(std::find(fixed.begin(), fixed.end(), r) != fixed.end()
+                             ? std::make_unique<FolderIndex>(r)
+                             : nullptr);
+}
 
 std::string Resources::findFile(const std::string& relPath) const {
     // Paths come from data files: keep them inside the roots.
     if (relPath.empty() || relPath[0] == '/' || relPath.find("..") != std::string::npos) return "";
-    for (const std::string& r : roots_) {
-        std::string full = r + "/" + relPath;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        std::string full = roots_[i] + "/" + relPath;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(full, ec)) return full;
+        if (index_[i] ? index_[i]->holdsFile(relPath) : std::filesystem::is_regular_file(full, ec))
+            return full;
     }
     return "";
 }

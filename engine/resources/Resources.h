@@ -1,10 +1,13 @@
 #pragma once
 // Files addressed by path from the resource roots: the source tree's resources/ first, then
 // the generated art of the build. Results are cached; a missing resource is an empty result.
+// The installed data does not change while the game runs: its folders are read once and
+// remembered. Other roots (a test's own files, a developer's folder) are asked every time.
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Json.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/resources/FolderIndex.h"
 #include "engine/resources/PictureCache.h"
 #include "engine/resources/Sprite.h"
 
@@ -22,6 +25,8 @@ class Resources {
 public:
     explicit Resources(std::vector<std::string> roots = defaultRoots());
     static std::vector<std::string> defaultRoots();
+    // The roots of the game's installed data (the tail of defaultRoots()), or none.
+    static std::vector<std::string> installedRoots();
 
     const std::vector<std::string>& roots() const { return roots_; }
     // Full path of the first root holding `relPath`, or "".
@@ -73,6 +78,7 @@ private:
     };
 
     std::vector<std::string> roots_;
+    std::vector<std::unique_ptr<FolderIndex>> index_;  // per root; null: asked every time
     std::map<std::string, SpritePtr> sprites_;
     std::map<std::string, SpritePtr> placeholders_;
     std::set<std::string> reported_;
