@@ -50,7 +50,7 @@ size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
         // A scene that does not read is reported by its own load, not here.
         ParsedScene p = readAndParseScene(loader, name);
         if (!p.ok) continue;
-        for (const std::string& path : ScenePrefetch::picturePaths(p.doc, resources)) {
+        for (const std::string& path : ScenePrefetch::picturePaths(p.doc, resources, false)) {
             if (stop_) return made;
             if (resources.prepareOnDisk(path)) ++made;
         }

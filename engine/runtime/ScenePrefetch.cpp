@@ -40,6 +40,7 @@ bool looksLikeName(const std::string& s) {
 
 struct PathWalk {
     Resources& resources;
+    bool keepFiles;
     std::set<std::string> seen, files;
     std::vector<std::string> out;
 
@@ -64,14 +65,21 @@ struct PathWalk {
         if (files.size() >= 512 || files.count(file) || resources.findFile(file).empty()) return;
         files.insert(file);
         DataError err;
-        if (auto doc = resources.json(file, err)) walk(*doc, depth + 1);
+        if (keepFiles) {
+            if (auto doc = resources.json(file, err)) walk(*doc, depth + 1);
+            return;
+        }
+        std::string text;
+        if (!resources.readText(file, text)) return;
+        if (auto doc = parseJson(text, file, err)) walk(*doc, depth + 1);
     }
 };
 
 }  // namespace
 
-std::vector<std::string> ScenePrefetch::picturePaths(const Json& doc, Resources& resources) {
-    PathWalk w{resources, {}, {}, {}};
+std::vector<std::string> ScenePrefetch::picturePaths(const Json& doc, Resources& resources,
+                                                     bool keepFiles) {
+    PathWalk w{resources, keepFiles, {}, {}, {}};
     w.walk(doc, 0);
     return std::move(w.out);
 }

@@ -43,9 +43,11 @@ public:
     // The pictures prepared so far (for the load and for tests).
     const std::vector<SpritePtr>& pictures() const { return pictures_; }
 
-    // The picture paths a scene document names, with the templates it uses (read through
-    // `resources`), each once, in the order met.
-    static std::vector<std::string> picturePaths(const Json& doc, Resources& resources);
+    // The picture paths a scene document names, with the templates and skeletons it uses, each
+    // once, in the order met. `keepFiles`: the files read stay parsed in `resources` for the
+    // load that follows; off, they go when the walk ends.
+    static std::vector<std::string> picturePaths(const Json& doc, Resources& resources,
+                                                 bool keepFiles = true);
 
 private:
     ParsedScene run(const SceneLoader& loader, Resources& resources, bool pictures);
