@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -156,10 +157,15 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
         SDL_SetRenderDrawBlendMode(r, c.blend);
         SDL_SetRenderDrawColor(r, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
         switch (c.kind) {
-            case SdlDrawCall::Copy:
-                SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, 0,
+            case SdlDrawCall::Copy: {
+                SDL_ScaleMode scale = SDL_ScaleModeLinear;
+                SDL_GetTextureScaleMode(c.texture, &scale);
+                SDL_SetTextureScaleMode(c.texture, c.scaleMode);
+                SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle,
                                   nullptr, c.flip);
+                SDL_SetTextureScaleMode(c.texture, scale);
                 break;
+            }
             case SdlDrawCall::Fill:
                 SDL_RenderFillRectF(r, &c.dest);
                 break;
@@ -171,6 +177,34 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
         }
     }
     SDL_RenderFlush(r);
+}
+
+// Where the replay's time goes, call by call.
+void printCallCosts(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        std::vector<SdlDrawCall> one{calls[i]};
+        auto t0 = Clock::now();
+        for (int k = 0; k < 50; ++k)
+            replay(r, one);
+        int w = 0, h = 0;
+        if (calls[i].texture) SDL_QueryTexture(calls[i].texture, nullptr, nullptr, &w, &h);
+        SDL_FRect dest = calls[i].dest;
+        if (!calls[i].vertices.empty()) {  // the triangles' bounds
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const SDL_Vertex& v : calls[i].vertices) {
+                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+                y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            }
+            dest = {x0, y0, x1 - x0, y1 - y0};
+        }
+        std::printf(
+            "call %2zu kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.0fx%.0f"
+            " src %d verts %zu: %.3f ms\n",
+            i, int(calls[i].kind), int(calls[i].blend), calls[i].modulation.r,
+            calls[i].modulation.g, calls[i].modulation.b, calls[i].modulation.a, w, h, dest.w,
+            dest.h, int(calls[i].hasSource), calls[i].vertices.size(),
+            1000 * secondsSince(t0) / 50);
+    }
 }
 
 // The salon's washing step, drawn in software at 640x960: one game frame (update and draw)
@@ -190,24 +224,7 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     rs->context().setRecorder(&calls);
     host.step();
     rs->context().setRecorder(nullptr);
-    if (std::getenv("QUORVEL_BENCH_CALLS")) {
-        // Where the replay's time goes, call by call.
-        for (size_t i = 0; i < calls.size(); ++i) {
-            std::vector<SdlDrawCall> one{calls[i]};
-            auto t0 = Clock::now();
-            for (int k = 0; k < 50; ++k)
-                replay(rs->renderer(), one);
-            int w = 0, h = 0;
-            if (calls[i].texture) SDL_QueryTexture(calls[i].texture, nullptr, nullptr, &w, &h);
-            std::printf(
-                "call %2zu kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.0fx%.0f"
-                " src %d: %.3f ms\n",
-                i, int(calls[i].kind), int(calls[i].blend), calls[i].modulation.r,
-                calls[i].modulation.g, calls[i].modulation.b, calls[i].modulation.a, w, h,
-                calls[i].dest.w, calls[i].dest.h, int(calls[i].hasSource),
-                1000 * secondsSince(t0) / 50);
-        }
-    }
+    if (std::getenv("QUORVEL_BENCH_CALLS")) printCallCosts(rs->renderer(), calls);
     double game = 0, raw = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -227,6 +244,45 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     state.counters["calls"] = double(calls.size());
 }
 BENCHMARK(BM_SalonFrameVsReplay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One drawn frame (update and draw) of a scene left alone after it settled, at 640x960 in
+// software: what its idle animations cost.
+void sceneFrame(benchmark::State& state, const char* scene) {
+    warmPictureCache();
+    DataDir data(true);
+    GameHost gh(drawnConfig(true, data));
+    HeadlessHost& host = *gh.host;
+    std::string err;
+    if (!host.loadScene(scene, &err)) return state.SkipWithError(err.c_str());
+    host.step(120);
+    RenderSystem* rs = RenderSystem::current();
+    if (!rs) return state.SkipWithError("no render system");
+    rs->setSkipUnchanged(false);  // the cost of drawing it, every frame
+    std::vector<SdlDrawCall> calls;
+    rs->context().setRecorder(&calls);
+    host.step();
+    rs->context().setRecorder(nullptr);
+    if (std::getenv("QUORVEL_BENCH_CALLS")) printCallCosts(rs->renderer(), calls);
+    double raw = 0;
+    for (auto _ : state) {
+        host.step();
+        state.PauseTiming();
+        auto t0 = Clock::now();
+        replay(rs->renderer(), calls);
+        raw += secondsSince(t0);
+        state.ResumeTiming();
+    }
+    state.counters["replay_ms"] = 1000 * raw / double(state.iterations());
+    state.counters["calls"] = double(calls.size());
+}
+void BM_MenuFrame(benchmark::State& state) {
+    sceneFrame(state, "MenuScene");
+}
+void BM_TitleFrame(benchmark::State& state) {
+    sceneFrame(state, "TitleScene");
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond);
 
 // Where a visit is: the scene, and in the salon its kit group.
 std::string stageOf(Engine& e) {

@@ -159,9 +159,11 @@ void RenderSystem::drawNow() {
             ++skipped_;
             return;
         }
+        ctx_.beginFrame();
         clearTarget(lists.background);
         list.replay();
     } else {
+        ctx_.beginFrame();
         clearTarget(lists.background);
         drawPasses(lists, ctx_);
     }

@@ -14,6 +14,13 @@ std::unordered_map<SDL_Texture*, SdlRenderContext*>& textureOwners() {
 }
 
 constexpr float kEps = 0.01f;
+// Frames a look must be asked running before it is baked: a tint at once, a drawn size only
+// once it has stopped changing.
+constexpr uint64_t kTintSettles = 2;
+constexpr uint64_t kSizeSettles = 6;
+constexpr size_t kLooksPerSprite = 4;
+constexpr uint64_t kPruneEvery = 60;
+constexpr uint64_t kBakedKept = 120;  // frames a baked look stays undrawn before it goes
 constexpr int kWindRows = 8;
 constexpr float kWindAmplitude = 0.03f;  // of the picture's width, at its free end
 constexpr float kWindHz = 1.5f;
@@ -27,12 +34,17 @@ SDL_Color sdlColor(Color c) {
 }
 }  // namespace
 
-SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderContext::~SdlRenderContext() {
     std::lock_guard<std::mutex> lock(gTextureMutex);
     for (auto& [sprite, b] : baked_)
-        if (b.texture) SDL_DestroyTexture(b.texture);
+        for (Baked& m : b.made)
+            SDL_DestroyTexture(m.texture);
     baked_.clear();
     for (auto& [tex, sprite] : spriteTextures_) {
         sprite->texture = {};
@@ -87,33 +99,63 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
 void SdlRenderContext::dropBaked(const Sprite* sprite) {
     auto it = baked_.find(sprite);
     if (it == baked_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    for (Baked& m : it->second.made)
+        SDL_DestroyTexture(m.texture);
     baked_.erase(it);
 }
 
-SDL_Texture* SdlRenderContext::baked(const Sprite& sprite, SDL_Texture* tex, SDL_Color rgb, int w,
-                                     int h) {
-    Look want{rgb, w, h};
-    Baked& b = baked_[&sprite];
-    if (b.valid && b.holds == want) {
-        b.asked = want;
-        return b.texture;
+void SdlRenderContext::beginFrame() {
+    ++frame_;
+    if (frame_ % kPruneEvery == 0) pruneBaked();
+}
+
+void SdlRenderContext::pruneBaked() {
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        Bakes& b = it->second;
+        std::erase_if(b.made, [&](const Baked& m) {
+            if (frame_ - m.used < kBakedKept) return false;
+            SDL_DestroyTexture(m.texture);
+            return true;
+        });
+        std::erase_if(b.asked, [&](const Asked& a) { return frame_ - a.last > 1; });
+        it = b.made.empty() && b.asked.empty() ? baked_.erase(it) : std::next(it);
     }
-    // A look that changes every frame (a pulse, a pop) is cheaper drawn as it is.
-    bool steady = b.asked == want;
-    b.asked = want;
-    if (!steady) return nullptr;
-    if (b.texture && (b.holds.w != w || b.holds.h != h)) {
-        SDL_DestroyTexture(b.texture);
-        b.texture = nullptr;
-        b.valid = false;
+}
+
+SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, SDL_Texture* tex,
+                                         uint64_t settle) {
+    for (Baked& m : b.made)
+        if (m.holds == want) {
+            m.used = frame_;
+            return m.texture;
+        }
+    auto a = std::find_if(b.asked.begin(), b.asked.end(),
+                          [&](const Asked& x) { return x.look == want; });
+    if (a == b.asked.end()) {
+        std::erase_if(b.asked, [&](const Asked& x) { return frame_ - x.last > 1; });
+        if (b.asked.size() >= kLooksPerSprite) b.asked.erase(b.asked.begin());
+        b.asked.push_back({want, frame_, frame_});
+        a = b.asked.end() - 1;
+    } else if (a->last + 1 < frame_) {
+        a->since = frame_;  // asked again after a pause: it starts over
     }
-    if (!b.texture) {
-        b.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!b.texture) return nullptr;
-        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
+    a->last = frame_;
+    if (frame_ - a->since + 1 < settle) return nullptr;
+    b.asked.erase(a);
+    return bake(b, want, tex);
+}
+
+SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want, SDL_Texture* tex) {
+    if (b.made.size() >= kLooksPerSprite) {
+        auto oldest = std::min_element(b.made.begin(), b.made.end(),
+                                       [](auto& x, auto& y) { return x.used < y.used; });
+        SDL_DestroyTexture(oldest->texture);
+        b.made.erase(oldest);
     }
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, want.w, want.h);
+    if (!out) return nullptr;
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
     // Changing the target resets the viewport, clip and scale: put them back after.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect viewport, clip;
@@ -122,10 +164,10 @@ SDL_Texture* SdlRenderContext::baked(const Sprite& sprite, SDL_Texture* tex, SDL
     SDL_RenderGetClipRect(renderer_, &clip);
     bool clipped = SDL_RenderIsClipEnabled(renderer_);
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    bool ok = SDL_SetRenderTarget(renderer_, b.texture) == 0;
+    bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
     if (ok) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(tex, rgb.r, rgb.g, rgb.b);
+        SDL_SetTextureColorMod(tex, want.rgb.r, want.rgb.g, want.rgb.b);
         SDL_SetTextureAlphaMod(tex, 255);
         ok = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0;
     }
@@ -133,10 +175,13 @@ SDL_Texture* SdlRenderContext::baked(const Sprite& sprite, SDL_Texture* tex, SDL
     SDL_RenderSetScale(renderer_, sx, sy);
     SDL_RenderSetViewport(renderer_, &viewport);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    if (!ok) return nullptr;
-    b.holds = want;
-    b.valid = true;
-    return b.texture;
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    b.made.push_back({out, want, frame_});
+    ++bakesMade_;
+    return out;
 }
 
 void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
@@ -164,9 +209,14 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
             h = dh;
         }
     }
-    if (c.r != 255 || c.g != 255 || c.b != 255 || w != tw || h != th) {
-        if (SDL_Texture* b = baked(sprite, tex, c, w, h)) {
-            tex = b;
+    bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+    if (tinted || w != tw || h != th) {
+        Bakes& b = baked_[&sprite];
+        SDL_Texture* out = nullptr;
+        if (w != tw || h != th) out = bakedLook(b, {c, w, h}, tex, kSizeSettles);
+        if (!out && tinted) out = bakedLook(b, {c, tw, th}, tex, kTintSettles);
+        if (out) {
+            tex = out;
             tint = {1, 1, 1, tint.a};
         }
     }
@@ -195,7 +245,7 @@ void SdlRenderContext::prepare(SDL_Texture* tex, Color tint, Material::Mode mode
 
 void SdlRenderContext::record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src,
                               const SDL_FRect* dst, int flip, const SDL_Vertex* v, int nv,
-                              const int* idx, int ni) {
+                              const int* idx, int ni, double angle) {
     if (!recorder_) return;
     SdlDrawCall c;
     c.kind = kind;
@@ -204,12 +254,28 @@ void SdlRenderContext::record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SD
     if (src) c.source = *src;
     if (dst) c.dest = *dst;
     c.flip = SDL_RendererFlip(flip);
+    c.angle = angle;
+    if (tex) SDL_GetTextureScaleMode(tex, &c.scaleMode);
     c.blend = lastBlend_;
     c.modulation = lastColor_;
     if (v) c.vertices.assign(v, v + nv);
     if (idx) c.indices.assign(idx, idx + ni);
     recorder_->push_back(std::move(c));
 }
+
+namespace {
+// The texels between uv0 and uv1 (false: the whole texture).
+bool sourceRect(Vec2 uv0, Vec2 uv1, int tw, int th, SDL_Rect& src) {
+    float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
+    float v0 = std::min(uv0.y, uv1.y), v1 = std::max(uv0.y, uv1.y);
+    if (u0 <= 0 && v0 <= 0 && u1 >= 1 && v1 >= 1) return false;
+    src.x = int(std::lround(u0 * float(tw)));
+    src.y = int(std::lround((1 - v1) * float(th)));
+    src.w = std::max(1, int(std::lround((u1 - u0) * float(tw))));
+    src.h = std::max(1, int(std::lround((v1 - v0) * float(th))));
+    return true;
+}
+}  // namespace
 
 bool SdlRenderContext::offScreen(const Vec2 s[4]) const {
     float x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
@@ -243,19 +309,10 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     bool flipH = (e1.x < 0) != (uv0.x > uv1.x);
     bool flipV = (e3.y > 0) != (uv0.y > uv1.y);
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
-    float v0 = std::min(uv0.y, uv1.y), v1 = std::max(uv0.y, uv1.y);
-    SDL_Rect src;
-    const SDL_Rect* srcp = nullptr;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1) {
-        src.x = int(std::lround(u0 * float(tw)));
-        src.y = int(std::lround((1 - v1) * float(th)));
-        src.w = std::max(1, int(std::lround((u1 - u0) * float(tw))));
-        src.h = std::max(1, int(std::lround((v1 - v0) * float(th))));
-        srcp = &src;
-    }
+    SDL_Rect src;
+    const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
     // A picture blown up far past the screen (the iris cover) would make the software
     // renderer scale all of it; copy only the texels that land on screen.
     Vec2 screen = screenSize();
@@ -285,6 +342,50 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     return true;
 }
 
+bool SdlRenderContext::copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint,
+                                  Material::Mode mode) {
+    // The software renderer fills triangles pixel by pixel through its general blender, about
+    // six times slower than its turning copy: a swaying head or a tilted arm goes that way.
+    // Other renderers draw the triangles on the graphics device, as cheap as anything.
+    if (!software_ || !tex) return false;
+    Vec2 e1 = s[1] - s[0], e3 = s[3] - s[0];
+    float w = std::sqrt(e1.x * e1.x + e1.y * e1.y), h = std::sqrt(e3.x * e3.x + e3.y * e3.y);
+    if (w < 1 || h < 1) return false;
+    float c = e1.x / w, sn = e1.y / w;
+    // Screen y grows downwards: the picture's upper edge lies a quarter turn anticlockwise of
+    // its lower edge, or clockwise when it is mirrored.
+    bool mirrored = e1.x * e3.y - e1.y * e3.x > 0;
+    Vec2 upright = mirrored ? Vec2{-sn * h, c * h} : Vec2{sn * h, -c * h};
+    Vec2 far = s[0] + e1 + e3 - s[2];
+    // Only a true rectangle (a shear, as under a parent stretched one way, stays triangles).
+    constexpr float kSnug = 0.35f;  // pixels
+    if (std::fabs(e3.x - upright.x) > kSnug || std::fabs(e3.y - upright.y) > kSnug ||
+        std::fabs(far.x) > kSnug || std::fabs(far.y) > kSnug)
+        return false;
+    Vec2 mid = s[0] + (e1 + e3) * 0.5f;
+    SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
+    bool flipH = uv0.x > uv1.x;
+    bool flipV = mirrored != (uv0.y > uv1.y);
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    double angle = std::atan2(double(sn), double(c)) * 180.0 / double(kPi);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src;
+    const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
+    // Its corners turn out transparent: never unblended. Sampled nearest, as the triangles
+    // are; the smoothing turn costs as much as the triangles did.
+    opaqueDraw_ = false;
+    prepare(tex, tint, mode);
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex, &scale);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    ++drawCalls_;
+    SDL_RenderCopyExF(renderer_, tex, srcp, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    record(SdlDrawCall::Copy, tex, srcp, &dst, flip, nullptr, 0, nullptr, 0, angle);
+    SDL_SetTextureScaleMode(tex, scale);
+    return true;
+}
+
 void SdlRenderContext::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
                                 Color tint, Material::Mode mode) {
     if (tint.a <= 0) return;  // nothing shows, in either blend mode
@@ -294,6 +395,7 @@ void SdlRenderContext::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv
     if (offScreen(s)) return;
     if (mode == Material::Mode::Wind && tex) return drawWind(tex, s, uv0, uv1, tint);
     if (copyAxisAligned(tex, s, uv0, uv1, tint, mode)) return;
+    if (copyTurned(tex, s, uv0, uv1, tint, mode)) return;
     SDL_Color c = sdlColor(tint);
     // SDL's texture coordinates start at the top row.
     SDL_Vertex v[4] = {

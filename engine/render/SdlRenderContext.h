@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct SdlDrawCall {
     SDL_Rect source{};
     SDL_FRect dest{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    double angle = 0;  // degrees clockwise about the centre of `dest`
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Color modulation{255, 255, 255, 255};
     std::vector<SDL_Vertex> vertices;
@@ -54,29 +57,45 @@ public:
     // Draw calls since the context was made (quads and geometry batches that reached SDL).
     long drawCalls() const { return drawCalls_; }
     size_t textureCount() const { return spriteTextures_.size(); }
-    size_t bakedTintCount() const { return baked_.size(); }
+    // Textures holding a sprite's tint or drawn size.
+    size_t bakedTintCount() const {
+        size_t n = 0;
+        for (auto& [sprite, b] : baked_)
+            n += b.made.size();
+        return n;
+    }
+    // Looks baked since the context was made.
+    long bakesMade() const { return bakesMade_; }
+    // The render system calls this before each frame it draws; baked looks not drawn for a
+    // while are let go here.
+    void beginFrame();
     // Every SDL draw call is appended here while set (null: nothing is recorded).
     void setRecorder(std::vector<SdlDrawCall>* calls) { recorder_ = calls; }
 
 private:
     static void releaseSpriteTexture(void* texture);
     void prepare(SDL_Texture* tex, Color tint, Material::Mode mode);
-    SDL_Texture* baked(const Sprite& sprite, SDL_Texture* tex, SDL_Color rgb, int w, int h);
     void dropBaked(const Sprite* sprite);
     bool offScreen(const Vec2 s[4]) const;
     bool copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint,
                          Material::Mode mode);
+    bool copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint,
+                    Material::Mode mode);
     void drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     const Camera* camera_ = nullptr;
     Affine2 toScreen_;
     Vec2 screen_;
     float time_ = 0;
     long drawCalls_ = 0;
     std::unordered_map<SDL_Texture*, const Sprite*> spriteTextures_;
-    // A sprite drawn with the same tint at the same size two frames running gets a texture
-    // of that size with the tint in it, so SDL copies it without scaling or modulating.
+    // A sprite's tint and drawn size baked into a texture of its own, so SDL copies it without
+    // modulating or scaling. A tint asked two frames running is baked at the picture's own
+    // size; a drawn size only once it has held for a few frames, so a size that keeps changing
+    // (a pulse, a bob, a pop) is scaled from the tinted picture instead of baked anew. One
+    // sprite may be shown in several looks at once (the same hair in two colours).
     struct Look {
         SDL_Color rgb{255, 255, 255, 255};
         int w = 0, h = 0;
@@ -86,14 +105,26 @@ private:
     };
     struct Baked {
         SDL_Texture* texture = nullptr;
-        Look holds;  // what `texture` holds
-        Look asked;  // what the last draw wanted
-        bool valid = false;
+        Look holds;
+        uint64_t used = 0;  // the frame it was last drawn in
     };
-    std::unordered_map<const Sprite*, Baked> baked_;
+    struct Asked {
+        Look look;
+        uint64_t since = 0, last = 0;  // asked every frame from `since` to `last`
+    };
+    struct Bakes {
+        std::vector<Baked> made;
+        std::vector<Asked> asked;
+    };
+    SDL_Texture* bakedLook(Bakes& b, const Look& want, SDL_Texture* tex, uint64_t settle);
+    SDL_Texture* bake(Bakes& b, const Look& want, SDL_Texture* tex);
+    void pruneBaked();
+    std::unordered_map<const Sprite*, Bakes> baked_;
+    uint64_t frame_ = 0;
+    long bakesMade_ = 0;
     bool opaqueDraw_ = false;
     void record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect* dst,
-                int flip, const SDL_Vertex* v, int nv, const int* idx, int ni);
+                int flip, const SDL_Vertex* v, int nv, const int* idx, int ni, double angle = 0);
 
     std::vector<SdlDrawCall>* recorder_ = nullptr;
     SDL_BlendMode lastBlend_ = SDL_BLENDMODE_BLEND;

@@ -86,9 +86,8 @@ void SkeletonAnimation::draw(RenderContext& ctx) {
                                                                  : Material::Mode::Normal;
     for (const Quad& q : quads_) {
         if (!q.attachment->sprite) continue;  // nothing to show for an unresolved clone
-        SDL_Texture* tex = ctx.texture(*q.attachment->sprite);
-        if (!tex) continue;
-        ctx.drawQuad(tex, q.corners.data(), {0, 0}, {1, 1}, q.tint, mode);
+        // As a sprite, so a steady tint (the hair's colour) is baked in once.
+        ctx.drawSprite(*q.attachment->sprite, q.corners.data(), {0, 0}, {1, 1}, q.tint, mode);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace quorvel;
@@ -98,18 +99,99 @@ TEST_F(RenderTest, BakedTintsAndSizesLookLikeTheDirectDraw) {
     SpriteRenderer* r = sprite("Tinted", Color{0.5f, 1, 0.25f, 1}, {0, 0});
     r->sprite = std::make_shared<Sprite>("test/soft", s, 40.0f, 40.0f);
     r->transform().setLocalScale({1.5f, 1.5f, 1});
-    host->step();  // drawn as it is: the look is new
+    SdlRenderContext& ctx = RenderSystem::current()->context();
+    RenderSystem::current()->setSkipUnchanged(false);  // every frame drawn, as a moving scene's
+    host->step();                                      // drawn as it is: the look is new
     std::vector<Color> direct;
     for (int i = 0; i < 60; i += 3)
         direct.push_back(pixel(70 + i, 70 + i));
-    host->step(2);  // steady: baked
-    EXPECT_EQ(RenderSystem::current()->context().bakedTintCount(), 1u);
+    host->step(2);  // the tint held: baked at the picture's own size, scaled as drawn
+    EXPECT_EQ(ctx.bakesMade(), 1);
+    for (int i = 0, k = 0; i < 60; i += 3, ++k)
+        EXPECT_TRUE(near(pixel(70 + i, 70 + i), direct[size_t(k)], 6.0f / 255)) << i;
+    host->step(8);  // the size held too: baked at the drawn size
+    EXPECT_EQ(ctx.bakesMade(), 2);
     for (int i = 0, k = 0; i < 60; i += 3, ++k)
         EXPECT_TRUE(near(pixel(70 + i, 70 + i), direct[size_t(k)], 6.0f / 255)) << i;
     // A new tint shows at once, baked or not.
     r->color = Color::white();
     host->step();
     EXPECT_NEAR(pixel(125, 125).g, 200.0f / 255, 0.03f);
+}
+
+TEST_F(RenderTest, ASizeThatKeepsChangingIsNotBakedAnewAndOnePictureKeepsTwoTints) {
+    start({200, 200});
+    camera(1, kBlue);
+    RenderSystem::current()->setSkipUnchanged(false);
+    SdlRenderContext& ctx = RenderSystem::current()->context();
+    // A slow bob: the drawn size moves by half a pixel a frame, so each whole size holds for
+    // two or three frames.
+    SpriteRenderer* r = sprite("Bob", Color{0.5f, 1, 0.25f, 1}, {0, 0});
+    for (int f = 0; f < 60; ++f) {
+        float k = 1 + 0.005f * float(f);
+        r->transform().setLocalScale({k, k, 1});
+        host->step();
+    }
+    EXPECT_EQ(ctx.bakesMade(), 1);  // its tint, once
+    EXPECT_TRUE(near(pixel(100, 100), Color{0.5f, 1, 0.25f, 1}, 4.0f / 255));
+    // The same picture in two colours at once: both baked, neither pushing the other out.
+    SpriteRenderer* a = sprite("A", kRed, {-0.5f, 0});
+    SpriteRenderer* b = sprite("B", kGreen, {0.5f, 0});
+    b->sprite = a->sprite;
+    r->gameObject().setActive(false);
+    long before = ctx.bakesMade();
+    host->step(20);
+    EXPECT_EQ(ctx.bakesMade() - before, 2);
+    EXPECT_TRUE(near(pixel(50, 100), kRed));
+    EXPECT_TRUE(near(pixel(150, 100), kGreen));
+}
+
+// Quadrants of a picture: red top left, green top right, blue bottom left, white bottom right.
+SpritePtr quadrants(int side) {
+    SDL_Surface* s = rgba(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            bool right = x >= side / 2, bottom = y >= side / 2;
+            Uint8 r = (!right && !bottom) || (right && bottom) ? 255 : 0;
+            Uint8 g = (right && !bottom) || (right && bottom) ? 255 : 0;
+            Uint8 bl = bottom ? 255 : 0;
+            put(s, x, y, r, g, bl, 255);
+        }
+    return std::make_shared<Sprite>("test/quadrants", s, float(side), float(side));
+}
+
+TEST_F(RenderTest, ATurnedPictureLandsTurnedMirroredAndFlippedAsItsQuad) {
+    struct Case {
+        float degrees;
+        Vec2 scale;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {30, {1, 1}, false},  {-100, {1, 1}, false},      {3, {1, 1}, false}, {30, {-1, 1}, false},
+        {30, {1, -1}, false}, {200, {1.3f, 0.8f}, false}, {45, {1, 1}, true},
+    };
+    start({200, 200});
+    camera(1, Color::black());
+    SpriteRenderer* r = sprite("Turned", Color::white(), {0, 0});
+    r->sprite = quadrants(100);
+    for (const Case& c : cases) {
+        r->transform().setLocalRotation(c.degrees);
+        r->transform().setLocalScale({c.scale.x, c.scale.y, 1});
+        r->flipX = c.flipX;
+        host->step();
+        float t = c.degrees * kDeg2Rad;
+        for (Vec2 q : {Vec2{-25, 25}, Vec2{25, 25}, Vec2{-25, -25}, Vec2{25, -25}}) {
+            // Where the quadrant's middle lands: scaled, then turned (screen y grows down).
+            Vec2 l{q.x * c.scale.x * (c.flipX ? -1.0f : 1.0f), q.y * c.scale.y};
+            Vec2 w{l.x * std::cos(t) - l.y * std::sin(t), l.x * std::sin(t) + l.y * std::cos(t)};
+            bool right = q.x > 0, top = q.y > 0;
+            Color want = top ? (right ? kGreen : kRed) : (right ? Color::white() : kBlue);
+            EXPECT_TRUE(near(pixel(int(std::lround(100 + w.x)), int(std::lround(100 - w.y))), want))
+                << c.degrees << " degrees, scale " << c.scale.x << "x" << c.scale.y
+                << (c.flipX ? " flipped" : "") << ", quadrant " << q.x << "," << q.y;
+        }
+        EXPECT_TRUE(near(pixel(3, 3), Color::black()));
+    }
 }
 
 TEST_F(RenderTest, AnOpaquePictureUnderAHalfClearTintStillBlends) {
