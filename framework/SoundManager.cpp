@@ -24,7 +24,12 @@ void SoundManager::Awake() {
     // A bare instance (no scene copy) still needs its two channels.
     if (!effectSource) effectSource = Handle<AudioSource>(gameObject().addComponent<AudioSource>());
     if (!bgmSource) bgmSource = Handle<AudioSource>(gameObject().addComponent<AudioSource>());
-    if (HasInstance() && Instance() == this) restoreVolumes();
+    if (HasInstance() && Instance() == this) {
+        // The flags outlive a game; a new one starts from its own settings, unheard.
+        effectMuted = Ref<bool>{false};
+        bgmMuted = Ref<bool>{false};
+        restoreVolumes();
+    }
 }
 
 void SoundManager::restoreVolumes() {

@@ -86,9 +86,23 @@ std::string UtilsScript::GetMilliSecondsToDate(double milliSecond) {
     return buf;
 }
 
+namespace {
+struct GameRandom {
+    std::mt19937 generator;
+};
+}  // namespace
+
 std::mt19937& UtilsScript::rng() {
-    static std::mt19937 r(1);
-    return r;
+    World* w = World::current();
+    if (!w) {
+        static std::mt19937 outside(1);
+        return outside;
+    }
+    if (auto* own = w->service<GameRandom>()) return own->generator;
+    auto made = std::make_shared<GameRandom>(GameRandom{std::mt19937(w->options().seed)});
+    GameRandom* own = made.get();
+    w->setService(std::move(made));
+    return own->generator;
 }
 
 }  // namespace quorvel

@@ -18,7 +18,14 @@ namespace quorvel {
 namespace {
 
 Handle<ParentalGate> gOpenGate;
+// The frame of the game in which a gate last closed: the tap that closed it stops there.
 unsigned long long gClosedFrame = ~0ull;
+uint64_t gClosedIn = 0;  // that game's serial
+
+uint64_t gameSerial() {
+    World* w = World::current();
+    return w ? w->serial() : 0;
+}
 
 void click() {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play("button", true, false, 0, nullptr, 1);
@@ -59,7 +66,7 @@ void ParentalGate::ask(Answer answer) {
 }
 
 bool ParentalGate::blocking() {
-    return bool(gOpenGate) || gClosedFrame == Time::frameCount();
+    return bool(gOpenGate) || (gClosedIn == gameSerial() && gClosedFrame == Time::frameCount());
 }
 
 void ParentalGate::open(Answer answer) {
@@ -153,6 +160,7 @@ void ParentalGate::Update() {
 void ParentalGate::finish(bool passed) {
     gOpenGate = {};
     gClosedFrame = Time::frameCount();
+    gClosedIn = gameSerial();
     Time::setTimeScale(oldTimeScale_);
     if (pausedManager_) pausedManager_->isPause = managerWasPaused_;
     pausedManager_ = {};

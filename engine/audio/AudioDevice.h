@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ public:
     // of every clip that is not sounding (a clip decodes again when it is next played).
     void releaseUnused();
 
+    // True the first time `key` is asked on this device (a missing clip is reported once).
+    bool firstMention(const std::string& key) { return mentioned_.insert(key).second; }
+
     const std::vector<AudioLogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     // Past the limit the oldest entries are dropped, so a long session does not grow forever.
@@ -153,6 +157,7 @@ private:
     size_t logLimit_ = kDefaultLogLimit;
     std::function<void(const AudioLogEntry&)> listener_;
     std::map<std::string, AudioClipPtr> clips_;
+    std::set<std::string> mentioned_;
 };
 
 }  // namespace quorvel

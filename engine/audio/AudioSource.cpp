@@ -5,8 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-#include <set>
-
 namespace quorvel {
 
 AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
@@ -32,10 +30,9 @@ AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
 AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& where) {
     std::string error;
     AudioClipPtr clip = loadAudioClip(path, error);
-    // Scenes name the same clips again and again: say it once per file.
-    static std::set<std::string> reported;
-    if (!clip && World::current() && World::current()->service<AudioDevice>() &&
-        reported.insert(path).second)
+    // Scenes name the same clips again and again: say it once per file and game.
+    AudioDevice* device = World::current() ? World::current()->service<AudioDevice>() : nullptr;
+    if (!clip && device && device->firstMention(path))
         log::error(where + ": " + error + "; it plays nothing");
     return clip;
 }

@@ -167,8 +167,12 @@ void startLocalization(World& engine, std::vector<std::string> tables) {
     int stored = engine.settings().getInt("LanguageIdx", -1);
     l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage(), stored);
     bool headless = engine.options().headless;
-    // The loading thread reads through the engine's resources: finish it before they go.
-    engine.hooks().shutdown.push_back([] { Localization::instance().waitUntilInitialized(); });
+    // The loading thread reads through the engine's resources: finish it before they go. The
+    // tables and the choice go with the game, so a host that loads none starts without them.
+    engine.hooks().shutdown.push_back([] {
+        Localization::instance().reset();
+        Localization::instance().onLocaleChanged = nullptr;
+    });
     engine.hooks().endOfFrame.push_back([headless] {
         if (headless)
             Localization::instance().waitUntilInitialized();

@@ -2,6 +2,12 @@
 
 namespace quorvel {
 
+namespace {
+uint64_t gLastSerial = 0;
+}
+
+World::World() : serial_(++gLastSerial) {}
+
 World::~World() {
     if (current_ == this) current_ = nullptr;
 }

@@ -39,6 +39,9 @@ public:
     virtual ~World();
     // The running game, or null outside one.
     static World* current() { return current_; }
+    // Tells one running game from the next in the same process (never 0, never reused), so
+    // state kept outside a game can tell when a new one has begun.
+    uint64_t serial() const { return serial_; }
 
     virtual Registry& registry() = 0;
     virtual Settings& settings() = 0;
@@ -106,7 +109,7 @@ public:
     }
 
 protected:
-    World() = default;
+    World();
     static void setCurrent(World* w) { current_ = w; }
     void releaseServices();
 
@@ -119,6 +122,7 @@ private:
     }
     static inline World* current_ = nullptr;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
+    uint64_t serial_;
 };
 
 }  // namespace quorvel

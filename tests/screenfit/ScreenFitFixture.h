@@ -36,11 +36,11 @@ protected:
         registerEngineTypes(registry);
         if (!registry.find("Text")) registry.type<Text>("Text").field("text", &Text::text);
         registerFrameworkTypes(registry);
-        UtilsScript::seed(7);
         HeadlessHost::Config c = config();
         c.screenSize = {640, 960};
         c.stringTables = {"Quorvel"};
         startHost(c);
+        UtilsScript::seed(7);
         installUiEvents(engine());
         installToast(engine());
         host->step();  // the string tables are in
