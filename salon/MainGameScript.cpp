@@ -279,6 +279,9 @@ void MainGameScript::onBackButton() {
     playEffect("snd03");
     isPause = true;
     if (Engine* e = Engine::current()) e->setTimeScale(0);
+    // A tool's loop (water, air) holds still while the game does.
+    if (SoundManager* sm = SoundManager::Instance(); sm && sm->effectSource)
+        sm->effectSource->pause();
     if (GameManager* gm = GameManager::Instance())
         gm->PopupKind = GameManager::POPUPSTATE::POPUPEXIT;
     if (popupStoreExit)
@@ -300,6 +303,8 @@ void MainGameScript::OnHomeBtn() {
 void MainGameScript::callbackPopup(int reval) {
     (void)reval;
     isPause = false;
+    if (SoundManager* sm = SoundManager::Instance(); sm && sm->effectSource)
+        sm->effectSource->unPause();
 }
 
 void MainGameScript::OnKitNextButton() {

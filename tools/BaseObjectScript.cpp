@@ -158,13 +158,21 @@ void BaseObjectScript::playOnce(const std::string& clipName) {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play(clipName, true, false, 0, nullptr, 1);
 }
 
+void BaseObjectScript::OnDisable() {
+    // At the end of the game the sound service may be gone already; nothing plays then.
+    if (washing_ && SoundManager::HasInstance()) stopWashing();
+    washing_ = false;
+}
+
 void BaseObjectScript::startWashing(const std::string& loopClip) {
+    washing_ = true;
     GameObject* effect = EffectList.empty() ? nullptr : EffectList[0].get();
     if (auto* ps = effect ? effect->getComponent<ParticleSystem>() : nullptr) ps->play(true);
     if (SoundManager* sm = SoundManager::Instance()) sm->Play(loopClip, true, true, 0, nullptr, 1);
 }
 
 void BaseObjectScript::stopWashing() {
+    washing_ = false;
     GameObject* effect = EffectList.empty() ? nullptr : EffectList[0].get();
     if (auto* ps = effect ? effect->getComponent<ParticleSystem>() : nullptr) ps->stop(true);
     if (SoundManager* sm = SoundManager::Instance()) sm->StopEffectPlay();

@@ -38,6 +38,8 @@ public:
 
     // Slot 1: looks up the controller and the canvas, then init().
     void Start() override;
+    // Put away mid-use (the table hidden, the tool destroyed, the scene left): its loop ends.
+    void OnDisable() override;
     virtual void init() {}
     virtual void showEffect() {}
     // The hair piece the tool's sensor held at the drop; valid for this call only. A tool with
@@ -95,6 +97,9 @@ protected:
     void bouncePiece() const;
 
     RoutineHandle moveCo;
+
+private:
+    bool washing_ = false;  // its looping sound is on
 };
 
 }  // namespace quorvel

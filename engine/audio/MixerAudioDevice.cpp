@@ -37,7 +37,6 @@ struct MixerSamples {
 
 namespace {
 
-constexpr int kGroupSize = 1 + AudioDevice::kOneShotsPerSource;
 bool gDeviceOpen = false;
 
 std::optional<SampleFormat> sampleFormatOf(unsigned format) {
@@ -117,10 +116,8 @@ void MixerAudioDevice::limitMix(void* device, uint8_t* stream, int bytes) {
     self->limiter_->process(reinterpret_cast<float*>(stream), frames, channels);
 }
 
-MixerAudioDevice::MixerAudioDevice(Key, int /*rate*/, unsigned format, int channels)
-    : format_(format), outChannels_(channels) {
-    allocatedChannels_ = Mix_AllocateChannels(-1);
-}
+MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
+    : format_(format), outChannels_(channels), rate_(rate > 0 ? rate : 44100) {}
 
 MixerAudioDevice::~MixerAudioDevice() {
     // Channels stop before their samples are freed; clips that outlive us then play nothing.
@@ -129,7 +126,8 @@ MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltMusic();
     if (fading_) Mix_FreeMusic(fading_);
     Mix_SetPostMix(nullptr, nullptr);
-    playing_.clear();
+    for (Voice& v : voices_)
+        v.keep.reset();
     for (auto& weak : clips_) {
         if (auto clip = weak.lock()) {
             if (auto* data = dynamic_cast<MixerClipData*>(clip->data.get())) {
@@ -243,9 +241,61 @@ size_t MixerAudioDevice::residentBytes() const {
     return n;
 }
 
-int MixerAudioDevice::firstChannel(SourceId id) const {
-    auto it = groupOf_.find(id);
-    return it == groupOf_.end() ? -1 : it->second * kGroupSize;
+int MixerAudioDevice::voiceOf(SourceId id, int role) const {
+    for (size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].owner == id && voices_[ch].role == role && !voices_[ch].releasing)
+            return int(ch);
+    return -1;
+}
+
+int MixerAudioDevice::freeChannel() {
+    for (size_t ch = 0; ch < voices_.size(); ++ch) {
+        const Voice& v = voices_[ch];
+        if (v.owner == kNoSource && !v.releasing && Mix_Playing(int(ch)) == 0) return int(ch);
+    }
+    const int ch = int(voices_.size());
+    if (Mix_AllocateChannels(ch + 1) < ch + 1) return -1;
+    // Keep our channels away from anyone playing on "any free channel".
+    Mix_ReserveChannels(ch + 1);
+    Mix_Volume(ch, MIX_MAX_VOLUME);  // the ramp carries the volume
+    Voice& v = voices_.emplace_back();
+    v.ramp = std::make_unique<Ramp>();
+    v.ramp->up = float(1000.0 / (double(kEffectFadeInMs) * rate_));
+    v.ramp->down = float(1000.0 / (double(kEffectFadeOutMs) * rate_));
+    v.ramp->format = format_;
+    v.ramp->channels = outChannels_;
+    return ch;
+}
+
+bool MixerAudioDevice::ramps() const {
+    return format_ == AUDIO_F32SYS || format_ == AUDIO_S16SYS;
+}
+
+// The mixer's thread, on a channel's samples before they are mixed.
+void MixerAudioDevice::rampChannel(int, void* stream, int bytes, void* data) {
+    auto* ramp = static_cast<Ramp*>(data);
+    const float target = ramp->target.load(std::memory_order_relaxed);
+    float gain = ramp->gain.load(std::memory_order_relaxed);
+    if (gain == 1 && target == 1) return;  // a sound at full volume, the usual case
+    const size_t channels = size_t(std::max(ramp->channels, 1));
+    auto apply = [&](auto* x, size_t frames, auto scale) {
+        for (size_t f = 0; f < frames; ++f) {
+            if (gain < target)
+                gain = std::min(target, gain + ramp->up);
+            else if (gain > target)
+                gain = std::max(target, gain - ramp->down);
+            for (size_t c = 0; c < channels; ++c)
+                scale(x[f * channels + c]);
+        }
+    };
+    if (ramp->format == AUDIO_F32SYS) {
+        apply(static_cast<float*>(stream), size_t(bytes) / (sizeof(float) * channels),
+              [&](float& v) { v *= gain; });
+    } else if (ramp->format == AUDIO_S16SYS) {
+        apply(static_cast<int16_t*>(stream), size_t(bytes) / (sizeof(int16_t) * channels),
+              [&](int16_t& v) { v = int16_t(std::lround(float(v) * gain)); });
+    }
+    ramp->gain.store(gain, std::memory_order_relaxed);
 }
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip, float pitch,
@@ -276,19 +326,49 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip, float pitch,
     return slot->samples.empty() ? decoded.chunk : &slot->chunk;
 }
 
-void MixerAudioDevice::playChannel(int channel, Mix_Chunk* chunk, int loops,
-                                   std::shared_ptr<MixerSamples> keep) {
-    if (Mix_PlayChannel(channel, chunk, loops) < 0) return;
-    if (playing_.size() <= size_t(channel)) playing_.resize(size_t(channel) + 1);
-    playing_[size_t(channel)] = std::move(keep);
+void MixerAudioDevice::playVoice(SourceId id, int role, Mix_Chunk* chunk, int loops, float volume,
+                                 std::shared_ptr<MixerSamples> keep) {
+    const int ch = freeChannel();
+    if (ch < 0) return;
+    Voice& v = voices_[size_t(ch)];
+    Mix_UnregisterAllEffects(ch);
+    v.ramp->gain = ramps() ? 0.0f : 1.0f;
+    v.ramp->target = ramps() ? volume : 1.0f;
+    // Registered before the play, so the very first samples already fade in.
+    if (ramps()) Mix_RegisterEffect(ch, &MixerAudioDevice::rampChannel, nullptr, v.ramp.get());
+    Mix_Volume(ch, ramps() ? MIX_MAX_VOLUME : int(std::lround(double(volume) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(ch, chunk, loops) < 0) return;
+    Mix_GroupChannel(ch, id);
+    v.owner = id;
+    v.role = role;
+    v.releasing = false;
+    v.pausing = false;
+    v.keep = std::move(keep);
 }
 
-void MixerAudioDevice::haltChannels(int first, int count) {
-    for (int ch = first; ch < first + count; ++ch) {
-        Mix_HaltChannel(ch);
-        // Halted at once, so nothing reads the samples any more.
-        if (size_t(ch) < playing_.size()) playing_[size_t(ch)].reset();
+void MixerAudioDevice::release(int ch) {
+    Voice& v = voices_[size_t(ch)];
+    v.owner = kNoSource;
+    v.role = -1;
+    v.pausing = false;
+    Mix_GroupChannel(ch, -1);
+    // A sound paused at silence, or one the mixer cannot ramp, has nothing left to fade.
+    if (!ramps() || Mix_Paused(ch) || Mix_Playing(ch) == 0) {
+        freeVoice(ch);
+        return;
     }
+    v.releasing = true;
+    v.ramp->target = 0;
+}
+
+void MixerAudioDevice::freeVoice(int ch) {
+    Voice& v = voices_[size_t(ch)];
+    Mix_HaltChannel(ch);  // halted at once, so nothing reads the samples any more
+    v.owner = kNoSource;
+    v.role = -1;
+    v.releasing = false;
+    v.pausing = false;
+    v.keep.reset();
 }
 
 bool MixerAudioDevice::playStream(SourceId id, const AudioSourceState& s) {
@@ -337,9 +417,19 @@ void MixerAudioDevice::stopStream(bool fade) {
 
 void MixerAudioDevice::backendUpdate() {
     startWaitingMusic();
-    // Samples a channel finished with go now, unless their clip still keeps them.
-    for (size_t ch = 0; ch < playing_.size(); ++ch)
-        if (playing_[ch] && Mix_Playing(int(ch)) == 0) playing_[ch].reset();
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        const int ch = int(i);
+        Voice& v = voices_[i];
+        const bool silent = v.ramp->gain == 0 && v.ramp->target == 0;
+        if (Mix_Playing(ch) == 0) {
+            // Ended by itself: its samples go now, unless their clip still keeps them.
+            if (v.owner != kNoSource || v.keep || v.releasing) freeVoice(ch);
+        } else if (v.releasing && silent) {
+            freeVoice(ch);
+        } else if (v.pausing && silent && !Mix_Paused(ch)) {
+            Mix_Pause(ch);
+        }
+    }
 }
 
 void MixerAudioDevice::backendReleaseSamples() {
@@ -350,35 +440,19 @@ void MixerAudioDevice::backendReleaseSamples() {
 }
 
 void MixerAudioDevice::backendCreate(SourceId id) {
-    int group = 0;
-    while (group < int(groupUsed_.size()) && groupUsed_[size_t(group)])
-        ++group;
-    if (group == int(groupUsed_.size())) groupUsed_.push_back(false);
-    groupUsed_[size_t(group)] = true;
-    groupOf_[id] = group;
-    const int first = group * kGroupSize;
-    const int needed = first + kGroupSize;
-    if (needed > allocatedChannels_) allocatedChannels_ = Mix_AllocateChannels(needed);
-    // Keep our channels away from anyone playing on "any free channel".
-    Mix_ReserveChannels(allocatedChannels_);
-    Mix_GroupChannels(first, first + kGroupSize - 1, group);
-    haltChannels(first, kGroupSize);
-    for (int ch = first; ch < needed; ++ch)
-        Mix_Volume(ch, MIX_MAX_VOLUME);
+    volumeOf_[id] = 1;
 }
 
 void MixerAudioDevice::backendDestroy(SourceId id) {
-    auto it = groupOf_.find(id);
-    if (it == groupOf_.end()) return;
+    // Its sounds fade out on their own: a tool taken away mid-use does not click.
     backendStop(id);
-    groupUsed_[size_t(it->second)] = false;
-    groupOf_.erase(it);
+    volumeOf_.erase(id);
 }
 
 void MixerAudioDevice::backendPlay(SourceId id, const AudioSourceState& s) {
-    const int main = firstChannel(id);
-    if (main < 0) return;
-    haltChannels(main, 1);
+    if (!volumeOf_.count(id)) return;
+    // The clip before fades out while the new one fades in.
+    if (int main = voiceOf(id, 0); main >= 0) release(main);
     if (streaming(id)) stopStream(true);
     const bool unpitched = std::lround(double(s.pitch) * 1000.0) == 1000;
     // One music stream: a second long clip sounding at once is decoded instead.
@@ -387,76 +461,94 @@ void MixerAudioDevice::backendPlay(SourceId id, const AudioSourceState& s) {
     std::shared_ptr<MixerSamples> keep;
     Mix_Chunk* chunk = chunkFor(*s.clip, s.pitch, keep);
     if (!chunk || chunk->alen == 0) return;  // an empty looping chunk would never end
-    playChannel(main, chunk, s.loop ? -1 : 0, std::move(keep));
+    playVoice(id, 0, chunk, s.loop ? -1 : 0, s.volume, std::move(keep));
 }
 
 void MixerAudioDevice::backendPlayOneShot(SourceId id, const AudioSourceState& s,
                                           const OneShotState& shot) {
-    const int first = firstChannel(id);
-    if (first < 0) return;
-    const int ch = first + 1 + shot.slot;
-    haltChannels(ch, 1);
+    if (!volumeOf_.count(id)) return;
+    const int role = 1 + shot.slot;
+    if (int replaced = voiceOf(id, role); replaced >= 0) release(replaced);
     std::shared_ptr<MixerSamples> keep;
     if (Mix_Chunk* chunk = chunkFor(*shot.clip, s.pitch, keep))
-        playChannel(ch, chunk, 0, std::move(keep));
+        playVoice(id, role, chunk, 0, s.volume, std::move(keep));
 }
 
 void MixerAudioDevice::backendStop(SourceId id) {
-    const int first = firstChannel(id);
-    if (first < 0) return;
-    haltChannels(first, kGroupSize);
+    for (size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].owner == id && !voices_[ch].releasing) release(int(ch));
     if (streaming(id)) stopStream(true);
 }
 
 void MixerAudioDevice::backendPause(SourceId id) {
-    const int main = firstChannel(id);
     if (streaming(id)) {
         musicPaused_ = true;
         if (!musicWaits_) Mix_PauseMusic();
-    } else if (main >= 0) {
-        Mix_Pause(main);
+    } else if (int main = voiceOf(id, 0); main >= 0) {
+        // Turned down first; paused once silent.
+        Voice& v = voices_[size_t(main)];
+        v.pausing = true;
+        if (ramps())
+            v.ramp->target = 0;
+        else
+            Mix_Pause(main);
     }
 }
 
 void MixerAudioDevice::backendResume(SourceId id) {
-    const int main = firstChannel(id);
     if (streaming(id)) {
         musicPaused_ = false;
         if (!musicWaits_) Mix_ResumeMusic();
-    } else if (main >= 0) {
+    } else if (int main = voiceOf(id, 0); main >= 0) {
+        Voice& v = voices_[size_t(main)];
+        v.pausing = false;
+        if (ramps()) v.ramp->target = volumeOf_[id];
         Mix_Resume(main);
     }
 }
 
 void MixerAudioDevice::backendSetVolume(SourceId id, float volume) {
-    const int first = firstChannel(id);
-    if (first < 0) return;
-    const int v = int(std::lround(double(volume) * MIX_MAX_VOLUME));
-    for (int ch = first; ch < first + kGroupSize; ++ch)
-        Mix_Volume(ch, v);
+    auto it = volumeOf_.find(id);
+    if (it == volumeOf_.end()) return;
+    it->second = volume;
+    for (size_t ch = 0; ch < voices_.size(); ++ch) {
+        Voice& v = voices_[ch];
+        if (v.owner != id || v.releasing) continue;
+        if (!ramps())
+            Mix_Volume(int(ch), int(std::lround(double(volume) * MIX_MAX_VOLUME)));
+        else if (!v.pausing)
+            v.ramp->target = volume;  // slides there, so a mute does not click either
+    }
     if (streaming(id)) {
+        const int v = int(std::lround(double(volume) * MIX_MAX_VOLUME));
         musicVolume_ = v;
         if (!musicWaits_) Mix_VolumeMusic(v);
     }
 }
 
 int MixerAudioDevice::soundingChannels(SourceId id) const {
-    const int first = firstChannel(id);
     int n = streaming(id) && (musicWaits_ || Mix_PlayingMusic()) ? 1 : 0;
-    for (int ch = first; first >= 0 && ch < first + kGroupSize; ++ch)
-        n += Mix_Playing(ch);
+    for (size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].owner == id && !voices_[ch].releasing) n += Mix_Playing(int(ch));
+    return n;
+}
+
+int MixerAudioDevice::fadingChannels() const {
+    int n = 0;
+    for (size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].releasing) n += Mix_Playing(int(ch));
     return n;
 }
 
 bool MixerAudioDevice::backendClipActive(SourceId id, const AudioSourceState&) const {
     if (streaming(id)) return musicWaits_ || Mix_PlayingMusic() != 0;
-    const int main = firstChannel(id);
+    const int main = voiceOf(id, 0);
     return main >= 0 && Mix_Playing(main) != 0;
 }
 
 bool MixerAudioDevice::backendOneShotActive(SourceId id, const OneShotState& shot) const {
-    const int first = firstChannel(id);
-    return first >= 0 && Mix_Playing(first + 1 + shot.slot) != 0;
+    const int ch = voiceOf(id, 1 + shot.slot);
+    return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 }  // namespace quorvel

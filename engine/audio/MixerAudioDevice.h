@@ -1,6 +1,10 @@
 #pragma once
-// Sound through the mixer library. Each source owns a group of channels: one for its current
-// clip and kOneShotsPerSource for its one-shots, so stopping the source halts the group.
+// Sound through the mixer library. A source plays on channels taken from a shared pool: one for
+// its current clip and one per one-shot. Effects never cut: every channel starts with a short
+// fade-in, and a stop, a replacement, a destroyed source or a pause turns it down over
+// kEffectFadeOutMs first (a volume change, mute included, slides the same way). A stopped
+// sound leaves its source at once and fades out on its channel alone; the channel goes back to
+// the pool once silent, so the source can play again meanwhile.
 // Short clips are decoded whole when first played; the samples stay while the clip is loaded
 // and are freed by releaseUnused() unless a channel is still playing them (then when it ends).
 // Long clips (music) stream from their file through the mixer's one music stream; when another
@@ -11,6 +15,7 @@
 //
 // Only one mixer device can be open at a time (the mixer is process-wide).
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,15 +51,21 @@ public:
     // The limiter on the summed output (null when the output is not float).
     const Limiter* limiter() const { return limiter_.get(); }
 
-    // Channels of the source's group the mixer is playing right now (paused ones count), and
-    // the music stream when the source plays on it.
+    // Channels of the source the mixer is playing right now (paused ones count), and the music
+    // stream when the source plays on it.
     int soundingChannels(SourceId id) const;
+    // Channels still fading out what a source stopped (no source owns them any more).
+    int fadingChannels() const;
+    // Channels the device has taken from the mixer; they grow only while sounds overlap.
+    int channelCount() const { return int(voices_.size()); }
     bool streaming(SourceId id) const { return id != kNoSource && id == musicOwner_; }
 
     // Clips at least this long stream from their file.
     static constexpr double kStreamSeconds = 8.0;
     static constexpr int kFadeOutMs = 200;
     static constexpr int kFadeInMs = 200;
+    static constexpr int kEffectFadeOutMs = 60;
+    static constexpr int kEffectFadeInMs = 8;
     // Bytes of samples decoded into memory since the device opened (pitched copies included),
     // and those held now.
     size_t decodedBytes() const { return decodedBytes_; }
@@ -76,7 +87,27 @@ protected:
     void backendReleaseSamples() override;
 
 private:
-    int firstChannel(SourceId id) const;  // -1 when unknown
+    // A channel's gain, slid sample by sample towards its target on the mixer's thread.
+    struct Ramp {
+        std::atomic<float> gain{0};
+        std::atomic<float> target{0};
+        float up = 1, down = 1;  // per sample frame
+        unsigned format = 0;
+        int channels = 2;
+    };
+    // The ramp handles these sample formats (the device asks for float).
+    bool ramps() const;
+    // A channel of the pool: free, playing for a source, or fading out what one stopped.
+    struct Voice {
+        SourceId owner = kNoSource;
+        int role = -1;  // 0 the current clip, 1 + slot a one-shot
+        bool releasing = false;
+        bool pausing = false;                // turned down to be paused, or paused
+        std::shared_ptr<MixerSamples> keep;  // the samples it reads
+        std::unique_ptr<Ramp> ramp;          // read by the mixer's thread
+    };
+    int voiceOf(SourceId id, int role) const;  // the channel, or -1
+    int freeChannel();
     // The chunk to play for the clip at the pitch, decoding it if needed; `keep` is set to what
     // must stay alive while a channel plays it. Null when the clip cannot be played.
     Mix_Chunk* chunkFor(const AudioClip& clip, float pitch, std::shared_ptr<MixerSamples>& keep);
@@ -84,20 +115,22 @@ private:
     bool playStream(SourceId id, const AudioSourceState& s);
     void stopStream(bool fade);
     void startWaitingMusic();
-    void playChannel(int channel, Mix_Chunk* chunk, int loops, std::shared_ptr<MixerSamples> keep);
-    void haltChannels(int first, int count);
+    void playVoice(SourceId id, int role, Mix_Chunk* chunk, int loops, float volume,
+                   std::shared_ptr<MixerSamples> keep);
+    void release(int channel);  // fades it out, away from its source
+    void freeVoice(int channel);
     void reportOnce(const std::string& file, const std::string& line);
     static void limitMix(void* device, uint8_t* stream, int bytes);
+    static void rampChannel(int channel, void* stream, int bytes, void* ramp);
 
     std::unique_ptr<Limiter> limiter_;
     unsigned format_;
     int outChannels_;
-    int allocatedChannels_ = 0;
-    std::map<SourceId, int> groupOf_;  // group index; its channels start at index * group size
-    std::vector<bool> groupUsed_;
-    std::vector<std::weak_ptr<AudioClip>> clips_;         // to free their samples before closing
-    std::vector<std::shared_ptr<MixerSamples>> playing_;  // by channel: the samples it reads
-    std::vector<std::weak_ptr<MixerSamples>> decoded_;    // every decode still alive
+    int rate_;
+    std::map<SourceId, float> volumeOf_;                // the sources, with their volume
+    std::vector<Voice> voices_;                         // by channel
+    std::vector<std::weak_ptr<AudioClip>> clips_;       // to free their samples before closing
+    std::vector<std::weak_ptr<MixerSamples>> decoded_;  // every decode still alive
     size_t decodedBytes_ = 0;
     // Music fades out when stopped, and the next starts (fading in) once that has ended, so
     // neither a switch nor a stop clicks.

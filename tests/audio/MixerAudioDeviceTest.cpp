@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/audio/MixerAudioDevice.h"
 #include "tests/audio/AudioFixtures.h"
@@ -27,8 +28,55 @@ protected:
         }
         return done();
     }
+    void hold(AudioDevice& device, int ms) {
+        waitFor(
+            device, [] { return false; }, ms);
+    }
+    // Mono at 44.1 kHz held at a quarter of full scale: any cut is a full step.
+    static std::vector<uint8_t> quarterLevel(int frames) {
+        std::vector<uint8_t> level = audiotest::wavBytes(44100, 1, frames);
+        for (size_t i = 44; i + 1 < level.size(); i += 2) {
+            level[i] = 0x00;  // 0x2000
+            level[i + 1] = 0x20;
+        }
+        return level;
+    }
+    // Plays `level` as clips a and b on the disk driver; what the driver recorded.
+    using Player = std::function<void(MixerAudioDevice&, const AudioClipPtr&, const AudioClipPtr&)>;
+    std::vector<float> record(const std::vector<uint8_t>& level, const Player& play) {
+        const std::string raw = dir.path("mix.raw");
+        {
+            audiotest::Env driver("SDL_AUDIODRIVER", "disk");
+            audiotest::Env file("SDL_DISKAUDIOFILE", raw);
+            std::string error;
+            auto device = MixerAudioDevice::open(error);
+            AudioClipPtr a =
+                device ? device->loadClip(dir.write("a.wav", level), "a", error) : nullptr;
+            AudioClipPtr b =
+                device ? device->loadClip(dir.write("b.wav", level), "b", error) : nullptr;
+            if (!a || !b) {
+                ADD_FAILURE() << error;
+                return {};
+            }
+            play(*device, a, b);
+        }
+        return audiotest::readFloats(raw);
+    }
     audiotest::TempDir dir;
 };
+
+// The largest jump between neighbouring samples of one channel, and the loudest sample.
+struct Recorded {
+    float step = 0, peak = 0;
+};
+Recorded measure(const std::vector<float>& out, size_t from = 0) {
+    Recorded r;
+    for (size_t i = std::max<size_t>(from, 2); i < out.size(); ++i) {
+        r.step = std::max(r.step, std::fabs(out[i] - out[i - 2]));
+        r.peak = std::max(r.peak, std::fabs(out[i]));
+    }
+    return r;
+}
 
 TEST_F(MixerAudioDeviceTest, CreateOpensTheMixerWithoutWarnings) {
     std::vector<std::string> warnings;
@@ -152,41 +200,80 @@ TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetw
 
 // A constant level makes any cut a full step; a fade turns it down a little each mixer buffer.
 TEST_F(MixerAudioDeviceTest, RecordedMusicNeverStepsAtASwitchOrAStop) {
-    const int frames = int(MixerAudioDevice::kStreamSeconds + 1) * 44100;
-    std::vector<uint8_t> level = audiotest::wavBytes(44100, 1, frames);
-    for (size_t i = 44; i + 1 < level.size(); i += 2) {
-        level[i] = 0x00;  // 0x2000: a quarter of full scale
-        level[i + 1] = 0x20;
-    }
-    const std::string raw = dir.path("mix.raw");
-    {
-        audiotest::Env driver("SDL_AUDIODRIVER", "disk");
-        audiotest::Env file("SDL_DISKAUDIOFILE", raw);
-        std::string error;
-        auto device = MixerAudioDevice::open(error);
-        ASSERT_TRUE(device) << error;
-        AudioClipPtr a = device->loadClip(dir.write("a.wav", level), "a", error);
-        AudioClipPtr b = device->loadClip(dir.write("b.wav", level), "b", error);
-        ASSERT_TRUE(a && b && a->streamed) << error;
-        const SourceId music = device->createSource("music");
-        device->play(music, a, true);
-        waitFor(
-            *device, [] { return false; }, 400);
-        device->play(music, b, true);
-        waitFor(
-            *device, [] { return false; }, 600);
-        device->stop(music);
-        waitFor(
-            *device, [] { return false; }, 400);
-    }
-    const std::vector<float> out = audiotest::readFloats(raw);
-    float step = 0, peak = 0;
-    for (size_t i = 2; i < out.size(); ++i) {
-        step = std::max(step, std::fabs(out[i] - out[i - 2]));
-        peak = std::max(peak, std::fabs(out[i]));
-    }
-    EXPECT_NEAR(peak, 0.25f, 0.01f) << "the recording does not hold the music";
-    EXPECT_LT(step, 0.08f);
+    const std::vector<uint8_t> level =
+        quarterLevel(int(MixerAudioDevice::kStreamSeconds + 1) * 44100);
+    const Recorded r = measure(record(level, [&](MixerAudioDevice& device, auto& a, auto& b) {
+        EXPECT_TRUE(a->streamed);
+        const SourceId music = device.createSource("music");
+        device.play(music, a, true);
+        hold(device, 400);
+        device.play(music, b, true);
+        hold(device, 600);
+        device.stop(music);
+        hold(device, 400);
+    }));
+    EXPECT_NEAR(r.peak, 0.25f, 0.01f) << "the recording does not hold the music";
+    EXPECT_LT(r.step, 0.08f);
+}
+
+// A looping effect at a constant level: every way it can go quiet or start turns it down or
+// up over a few milliseconds, and a stopped one really ends, leaving no channel behind.
+TEST_F(MixerAudioDeviceTest, RecordedEffectsNeverStepAndEndOnceStopped) {
+    const std::vector<uint8_t> level = quarterLevel(44100);  // 1 s
+    std::vector<std::string> stillSounding;
+    int channels = 0;
+    size_t resident = 1;
+    const std::vector<float> out = record(level, [&](MixerAudioDevice& dev, auto& a, auto& b) {
+        MixerAudioDevice* device = &dev;
+        EXPECT_FALSE(a->streamed);
+        SourceId src = device->createSource("effect");
+        struct Case {
+            const char* name;
+            bool oneShot;
+            std::function<void()> quieten;     // what turns the sound off
+            std::function<void()> comeBack{};  // and on again, if anything
+        };
+        const Case cases[] = {
+            {"stop", false, [&] { device->stop(src); }},
+            {"replaced", false, [&] { device->play(src, b, true); }},
+            {"destroyed", false, [&] { device->destroySource(src); }},
+            {"paused", false, [&] { device->pause(src); }, [&] { device->resume(src); }},
+            {"muted", false, [&] { device->setVolume(src, 0); },
+             [&] { device->setVolume(src, 1); }},
+            {"one-shot stopped", true, [&] { device->stop(src); }},
+        };
+        for (const Case& c : cases) {
+            if (c.oneShot)
+                device->playOneShot(src, a);
+            else
+                device->play(src, a, true);
+            hold(*device, 150);
+            c.quieten();
+            hold(*device, 150);
+            if (c.comeBack) {
+                c.comeBack();
+                hold(*device, 150);
+            }
+            device->stop(src);
+            device->destroySource(src);
+            hold(*device, 150);
+            if (device->fadingChannels() || Mix_Playing(-1)) stillSounding.push_back(c.name);
+            src = device->createSource("effect");
+        }
+        channels = device->channelCount();
+        device->releaseUnused();
+        resident = device->residentBytes();
+    });
+    EXPECT_TRUE(stillSounding.empty()) << stillSounding.front();
+    EXPECT_LE(channels, 2) << "a stopped effect kept its channel";
+    EXPECT_EQ(resident, 0u);
+    const Recorded r = measure(out);
+    // A replacement crossfades: the two overlap, but never both at full level.
+    EXPECT_GE(r.peak, 0.24f) << "the recording does not hold the effect";
+    EXPECT_LT(r.peak, 0.49f);
+    EXPECT_LT(r.step, 0.01f);
+    // The last 100 ms after the final stop are silent.
+    EXPECT_EQ(measure(out, out.size() - 8820).peak, 0.0f);
 }
 
 // Short clips decode at their first play, once; a release frees them unless they sound.

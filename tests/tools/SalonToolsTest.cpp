@@ -3,6 +3,8 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "framework/SoundManager.h"
+#include "frontend/PopupStoreExitScript.h"
 #include "hair/HairMainScript.h"
 #include "salon/ShampooPosScript.h"
 #include "tests/tools/ToolFixture.h"
@@ -145,6 +147,55 @@ TEST_F(SalonToolsTest, AnUnfinishedStrokeKeepsTheTurn) {
                      ->EffectList[0]
                      ->getComponent<ParticleSystem>()
                      ->isEmitting());
+}
+
+// However the salon leaves a washing tool that is still held, its loop ends with it.
+TEST_F(SalonToolsTest, AHeldToolsLoopEndsWhenTheSalonLeavesIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> comeBack = nullptr;  // the loop goes on after it
+    };
+    const Case cases[] = {
+        {"put down", [&] { host->pointerUp(screen(tool("Shampoo")->transform().position())); }},
+        {"back key", [&] { host->pressBack(); },
+         [&] { mgs()->popupStoreExit->getComponent<PopupStoreExitScript>()->onCancel(); }},
+        {"table hidden", [&] { mgs()->KitObjects[0]->setActive(false); }},
+        {"tool destroyed", [&] { engine().destroy(tool("Shampoo")); }},
+        {"scene change", [&] { engine().loadScene("MenuScene"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!mgs()) {
+            ASSERT_TRUE(openScene("MainGameScene"));
+            ASSERT_TRUE(host->stepUntil([&] {
+                MainGameScript* m = mgs();
+                return m && !m->isPause && m->gameState == GS::SHAMPOO && tool("Shampoo");
+            }));
+            host->runSeconds(1.5f);
+        }
+        const Vec3 home = tool("Shampoo")->transform().position();
+        host->pointerDown(screen(home));
+        host->step();
+        for (int i = 1; i <= 6; ++i) {
+            host->pointerMove(screen(home + Vec3{0.05f * float(i), 0.05f * float(i), 0}));
+            host->step();
+        }
+        SoundManager* sm = SoundManager::Instance();
+        ASSERT_TRUE(sm->effectSource->isPlaying());
+        c.leave();
+        host->step(3);
+        EXPECT_FALSE(sm->effectSource->isPlaying());
+        if (c.comeBack) {
+            c.comeBack();
+            host->runSeconds(1);
+            EXPECT_TRUE(sm->effectSource->isPlaying());
+        }
+        host->pointerUp(screen(home));
+        host->step();
+        engine().loadScene("MainGameScene");
+        host->step(2);
+    }
 }
 
 TEST_F(SalonToolsTest, StylingToolsChangeTheFringeTheyAreDroppedOn) {
