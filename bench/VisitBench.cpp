@@ -5,6 +5,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
@@ -207,16 +208,24 @@ void printCallCosts(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
     }
 }
 
+// A drawn host in the salon's washing step, `frames` frames after its load; null (and `err`)
+// when the scene does not load.
+std::unique_ptr<GameHost> drawnSalon(const DataDir& data, int frames, std::string& err) {
+    warmPictureCache();
+    auto gh = std::make_unique<GameHost>(drawnConfig(true, data));
+    if (!gh->host->loadScene("MainGameScene", &err)) return nullptr;
+    gh->host->step(frames);
+    return gh;
+}
+
 // The salon's washing step, drawn in software at 640x960: one game frame (update and draw)
 // against the replay of that frame's calls, in the same process on the same renderer.
 void BM_SalonFrameVsReplay(benchmark::State& state) {
-    warmPictureCache();
     DataDir data(true);
-    GameHost gh(drawnConfig(true, data));
-    HeadlessHost& host = *gh.host;
     std::string err;
-    if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
-    host.step(120);
+    auto gh = drawnSalon(data, 120, err);
+    if (!gh) return state.SkipWithError(err.c_str());
+    HeadlessHost& host = *gh->host;
     RenderSystem* rs = RenderSystem::current();
     if (!rs) return state.SkipWithError("no render system");
     rs->setSkipUnchanged(false);  // the cost of drawing it, every frame
@@ -510,6 +519,21 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayUndrawn)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The photo's PNG (a drawn salon at 640x960), as the worker makes it after a capture.
+void BM_PhotoEncode(benchmark::State& state) {
+    DataDir data(true);
+    std::string err;
+    auto gh = drawnSalon(data, 60, err);
+    if (!gh) return state.SkipWithError(err.c_str());
+    SpritePtr shot = ScreenCapture::capture();
+    if (!shot) return state.SkipWithError("no capture");
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = ScreenCapture::encodePng(*shot).size();
+    state.counters["KB"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_PhotoEncode)->Unit(benchmark::kMillisecond);
 
 // What `quorvel --headless --autoplay --frames 2400 --screenshot` costs.
 void BM_ScreenshotRun(benchmark::State& state) {

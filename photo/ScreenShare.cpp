@@ -2,6 +2,7 @@
 
 #include "frontend/ParentalGate.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,9 @@
 #include "framework/SoundManager.h"
 #include "salon/MainGameScript.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -138,6 +142,7 @@ void ScreenShare::showNotice(const Handle<GameObject>& notice, int shot) {
 }
 
 void ScreenShare::closePopup() {
+    finishEncode();
     // The picture is let go with the popup; the file in the cache stays.
     texture2D.reset();
     png_.clear();
@@ -163,10 +168,24 @@ void ScreenShare::capture() {
     ++shot_;
     texture2D = ScreenCapture::capture();
     if (!texture2D) return;
-    Platform& platform = Platform::current();
-    filePath = (std::filesystem::path(platform.temporaryCachePath()) / kTempFileName).string();
-    png_ = ScreenCapture::encodePng(*texture2D);
-    platform.writeFile(filePath, png_);
+    filePath =
+        (std::filesystem::path(Platform::current().temporaryCachePath()) / kTempFileName).string();
+    // The encode takes longer than a frame: a worker makes the file. A capture taken while the
+    // last is still at it writes after it, so the file always holds the newest photo.
+    png_.clear();
+    SDL_Surface* pixels = SDL_DuplicateSurface(texture2D->surface());
+    encoding_ = std::async(
+        std::launch::async, [pixels, path = filePath, before = std::move(encoding_)]() mutable {
+            if (before.valid()) before.wait();
+            Encoded e;
+            e.png = ScreenCapture::encodePng(pixels);
+            SDL_FreeSurface(pixels);
+            if (e.png.empty())
+                e.error = path + ": cannot encode the photo as PNG";
+            else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
+                e.error = path + ": cannot write the file";
+            return e;
+        });
 
     texture2D->pivot = {0.5f, 0.5f};
     Vec2 size{texture2D->width(), texture2D->height()};
@@ -174,6 +193,22 @@ void ScreenShare::capture() {
     setRectSize(photoImageObject.get(), size * 0.58f);
     if (photoImageObject)
         if (auto* img = photoImageObject->getComponent<Image>()) img->sprite = texture2D;
+}
+
+bool ScreenShare::photoPending() const {
+    return encoding_.valid() &&
+           encoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void ScreenShare::finishEncode() {
+    if (!encoding_.valid()) return;
+    Encoded e = encoding_.get();
+    if (!e.error.empty()) log::error(e.error);
+    if (texture2D) png_ = std::move(e.png);  // kept for saving while the photo shows
+}
+
+void ScreenShare::OnDestroy() {
+    finishEncode();
 }
 
 Routine ScreenShare::flashRoutine() {
@@ -192,6 +227,7 @@ Routine ScreenShare::flashRoutine() {
 
 Routine ScreenShare::saveRoutine() {
     co_await EndOfFrame{};
+    finishEncode();
     if (!texture2D) co_return;
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -216,6 +252,7 @@ void ScreenShare::saved(const GallerySaveResult& result, int shot) {
 
 Routine ScreenShare::shareRoutine() {
     co_await EndOfFrame{};
+    finishEncode();  // the file is handed over once it is written
     sharePhoto();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The salon's photo: at the result step it captures the rendered screen right after the camera
 // has drawn it (with the result buttons, the ending effect and the photo panel hidden), writes
-// it as a PNG into the cache folder, shows it in the photo popup with a camera flash, and saves
+// it as a PNG into the cache folder (encoded and written on a worker, so the frame never waits
+// for it), shows it in the photo popup with a camera flash, and saves
 // it to the gallery or hands the file to the share sheet. The saved notice shows once the photo
 // is really in the album; a save or a share that fails shows a notice of its own instead.
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,15 @@ public:
     void Start() override;
     void Update() override;
     void OnPostRender() override;
+    void OnDestroy() override;
 
     // 0 open and capture, 1 save, 2 share, 3 back / close; anything else does nothing.
     void CameraButton(int param);
 
     // A notice (saved, could not save, could not share) shows over the photo.
     bool noticeShowing() const;
+    // The last capture is still being encoded and written: its file and bytes are not ready.
+    bool photoPending() const;
 
     // "Screenshot_yyyyMMdd-HHmmss_Quorvel.png" for a local time.
     static std::string galleryFileName(const std::tm& local);
@@ -54,10 +59,20 @@ private:
     Handle<Image> flashImage;
     SpritePtr texture2D;
     std::vector<uint8_t> png_;  // the capture as written to filePath, saved from here
-    int shot_ = 0;              // counts captures, so a late answer finds its own photo
+    // The newest capture being encoded and written on a worker.
+    struct Encoded {
+        std::vector<uint8_t> png;
+        std::string error;  // why the file was not written; "" when it was
+    };
+    std::future<Encoded> encoding_;
+    int shot_ = 0;  // counts captures, so a late answer finds its own photo
     Handle<MainGameScript> mainGameScript;
 
     void capture();
+    // Takes the worker's result, waiting for it if it is not there yet. Called where the game
+    // needs the file or is done with it (save, share, close), which a child reaches long after
+    // the encode is over; in runs faster than real time it keeps every run the same.
+    void finishEncode();
     void openPopup();
     void closePopup();
     // Hides whichever notice shows; false when none did.

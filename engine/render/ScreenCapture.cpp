@@ -5,10 +5,11 @@
 #include "engine/scene/World.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <zlib.h>
 
 #include <unistd.h>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace quorvel::ScreenCapture {
@@ -20,46 +21,82 @@ Vec2 screenSize() {
     return e ? e->input().screenSize : Vec2{};
 }
 
-// An SDL_RWops that appends what is written to a byte vector.
-Sint64 vecSize(SDL_RWops* rw) {
-    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 vecSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    Sint64 end = vecSize(rw);
-    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return end;
-    return -1;  // the encoder only appends
-}
-size_t vecRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-size_t vecWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
-    const auto* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size * count);
-    return count;
-}
-int vecClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-bool opaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    bool all = true;
-    for (int y = 0; all && y < rgba->h; ++y) {
+// Every alpha is 255 (RGBA32 rows).
+bool opaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                all = false;
-                break;
-            }
+            if (row[x * 4 + 3] != 255) return false;
     }
-    if (rgba != s) SDL_FreeSurface(rgba);
-    return all;
+    return true;
+}
+
+void putBE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+// Length, type, data, and the CRC of type and data.
+void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    putBE32(out, uint32_t(size));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size) out.insert(out.end(), data, data + size);
+    putBE32(out, uint32_t(crc32(0, out.data() + start, uInt(size + 4))));
+}
+
+// The game's pictures are flat colour and clean edges: unfiltered rows at a low level keep
+// nearly the size of a full adaptive encode at a fifth of its time (a 640x960 photo: 232 KB
+// in 10 ms against 219 KB in 53 ms).
+constexpr int kDeflateLevel = 3;
+
+// An 8-bit truecolour PNG (RGB, or RGBA when `alpha`) of RGBA32 pixels: rows go through deflate
+// one at a time, so nothing the size of the picture is made besides the file.
+std::vector<uint8_t> encodeRgba(const SDL_Surface* rgba, bool alpha) {
+    const uint32_t w = uint32_t(rgba->w), h = uint32_t(rgba->h);
+    const size_t channels = alpha ? 4 : 3;
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    putBE32(header, w);
+    putBE32(header, h);
+    header.insert(header.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0});
+    putChunk(out, "IHDR", header.data(), header.size());
+
+    z_stream z{};
+    if (deflateInit(&z, kDeflateLevel) != Z_OK) return {};
+    std::vector<uint8_t> packed, piece(64 * 1024);
+    std::vector<uint8_t> row(1 + w * channels);  // filter type 0, then the pixels
+    bool done = false;
+    for (uint32_t y = 0; y < h; ++y) {
+        const auto* src = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        if (alpha) {
+            std::memcpy(row.data() + 1, src, w * 4);
+        } else {
+            uint8_t* dst = row.data() + 1;
+            for (uint32_t x = 0; x < w; ++x, src += 4, dst += 3) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        }
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            z.next_out = piece.data();
+            z.avail_out = uInt(piece.size());
+            status = deflate(&z, flush);
+            packed.insert(packed.end(), piece.data(), piece.data() + piece.size() - z.avail_out);
+        } while (status == Z_OK && z.avail_out == 0);
+        if (status == Z_STREAM_END) done = true;
+        if (status != Z_OK && status != Z_BUF_ERROR && status != Z_STREAM_END) break;
+    }
+    deflateEnd(&z);
+    if (!done) return {};
+    putChunk(out, "IDAT", packed.data(), packed.size());
+    putChunk(out, "IEND", nullptr, 0);
+    return out;
 }
 
 }  // namespace
@@ -88,23 +125,13 @@ SpritePtr capture(PixelRect r) {
 }
 
 std::vector<uint8_t> encodePng(SDL_Surface* surface) {
-    std::vector<uint8_t> bytes;
-    if (!surface) return bytes;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(
-        surface, opaque(surface) ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32, 0);
-    if (!src) return bytes;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw) {
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->size = vecSize;
-        rw->seek = vecSeek;
-        rw->read = vecRead;
-        rw->write = vecWrite;
-        rw->close = vecClose;
-        rw->hidden.unknown.data1 = &bytes;
-        if (IMG_SavePNG_RW(src, rw, 1) != 0) bytes.clear();
-    }
-    SDL_FreeSurface(src);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return {};
+    std::vector<uint8_t> bytes = encodeRgba(rgba, !opaque(rgba));
+    if (rgba != surface) SDL_FreeSurface(rgba);
     return bytes;
 }
 

@@ -191,6 +191,14 @@ protected:
         tapOn("MainCanvas/ResultBtn");
         ASSERT_TRUE(
             host->stepUntil([&] { return shows("MainCanvas/PhotoPopup/Panel/Photo"); }, 10));
+        waitForPhotoFile();
+    }
+    // The capture is encoded and written on a worker; a child's next tap comes long after it
+    // is done, a test's next frame could come before.
+    void waitForPhotoFile() {
+        for (int i = 0; i < 10000 && share()->photoPending(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(share()->photoPending());
     }
 };
 
@@ -387,6 +395,21 @@ TEST_F(Photo, SaveAndShareClickAndWaitForTheEndOfTheFrame) {
     host->step();
     EXPECT_EQ(platform().gallerySaves.size(), 1u);
     ASSERT_EQ(platform().shares.size(), 1u);
+}
+
+TEST_F(Photo, ASaveTappedWhileThePhotoIsStillBeingWrittenSavesItAtTheEndOfThatFrame) {
+    open(/*draw=*/true);
+    tapOn("MainCanvas/ResultBtn");
+    ASSERT_TRUE(host->stepUntil([&] { return shows("MainCanvas/PhotoPopup/Panel/Photo"); }, 10));
+    share()->CameraButton(1);  // at once, without waiting for the file
+    host->step();
+    EXPECT_FALSE(share()->photoPending());
+    ASSERT_EQ(platform().gallerySaves.size(), 1u);
+    // The album gets the very bytes of the file, and they are the salon.
+    EXPECT_EQ(platform().gallerySaves[0].png, readFile(tempFile()));
+    std::unique_ptr<Picture> pic = decodePng(platform().gallerySaves[0].png);
+    ASSERT_TRUE(*pic);
+    EXPECT_TRUE(near(pic->at(kCustomer.x, kCustomer.y), kYellow));
 }
 
 TEST_F(Photo, ShareHandsOverTheCapturedFileWithEmptySubjectAndText) {

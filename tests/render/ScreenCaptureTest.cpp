@@ -147,6 +147,60 @@ TEST(ScreenCapturePng, OpaquePicturesEncodeAsRgbAndOthersKeepAlpha) {
     }
 }
 
+// Every pixel comes back from the file as it went in, read by the system's PNG decoder: flat
+// runs and noise, odd widths, one pixel, with and without alpha, from RGBA and other layouts.
+TEST(ScreenCapturePng, EveryPixelReadsBackExactly) {
+    struct Case {
+        int w, h;
+        bool alpha;
+        Uint32 format;
+    };
+    for (const Case& c :
+         {Case{1, 1, false, SDL_PIXELFORMAT_RGBA32}, Case{3, 2, true, SDL_PIXELFORMAT_RGBA32},
+          Case{257, 131, false, SDL_PIXELFORMAT_RGBA32},
+          Case{640, 96, true, SDL_PIXELFORMAT_RGBA32}, Case{33, 17, false, SDL_PIXELFORMAT_RGB24},
+          Case{33, 17, true, SDL_PIXELFORMAT_ARGB8888}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.alpha ? " alpha" : ""));
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(rgba);
+        uint32_t noise = 12345;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                auto* p = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                bool flat = x < c.w / 2;  // half flat colour, half noise
+                p[0] = flat ? 200 : Uint8(noise >> 24);
+                p[1] = flat ? Uint8(y) : Uint8(noise >> 16);
+                p[2] = flat ? 40 : Uint8(noise >> 8);
+                p[3] = c.alpha ? Uint8(x * 7 + y) : 255;
+            }
+        SDL_Surface* source =
+            c.format == SDL_PIXELFORMAT_RGBA32 ? rgba : SDL_ConvertSurfaceFormat(rgba, c.format, 0);
+        ASSERT_TRUE(source);
+        std::vector<uint8_t> png = ScreenCapture::encodePng(source);
+        if (source != rgba) SDL_FreeSurface(source);
+        SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
+        SDL_Surface* read = IMG_LoadPNG_RW(rw);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(read) << IMG_GetError();
+        EXPECT_EQ(read->format->Amask != 0, c.alpha);
+        SDL_Surface* back = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(read);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->w, c.w);
+        ASSERT_EQ(back->h, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            wrong += std::memcmp(static_cast<Uint8*>(back->pixels) + y * back->pitch,
+                                 static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
+                                 size_t(c.w) * 4) != 0;
+        EXPECT_EQ(wrong, 0) << "rows that differ";
+        SDL_FreeSurface(back);
+        SDL_FreeSurface(rgba);
+    }
+    EXPECT_TRUE(ScreenCapture::encodePng(static_cast<SDL_Surface*>(nullptr)).empty());
+}
+
 TEST(ScreenCapturePng, WritingReplacesTheFileAndRefusesFolders) {
     fs::path dir = fs::temp_directory_path() / ("quorvel-png-" + std::to_string(::getpid()));
     fs::create_directories(dir);
