@@ -256,11 +256,16 @@ BENCHMARK(BM_SalonFrameVsReplay)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // One drawn frame (update and draw) of a scene left alone after it settled, at 640x960 in
 // software: what its idle animations cost.
-void sceneFrame(benchmark::State& state, const char* scene) {
+// With `windowed`, as a window on a 1280x1024 display shows it: a 614x921 screen, the pictures
+// prepared for the full screen's 682x1023.
+void sceneFrame(benchmark::State& state, const char* scene, bool windowed) {
     warmPictureCache();
     DataDir data(true);
-    GameHost gh(drawnConfig(true, data));
+    HeadlessHost::Config c = drawnConfig(true, data);
+    if (windowed) c.screenSize = {614, 921};
+    GameHost gh(c);
     HeadlessHost& host = *gh.host;
+    if (windowed) host.engine().resources().setRasterScale(1023.0f / 1920.0f);
     std::string err;
     if (!host.loadScene(scene, &err)) return state.SkipWithError(err.c_str());
     host.step(120);
@@ -285,13 +290,17 @@ void sceneFrame(benchmark::State& state, const char* scene) {
     state.counters["calls"] = double(calls.size());
 }
 void BM_MenuFrame(benchmark::State& state) {
-    sceneFrame(state, "MenuScene");
+    sceneFrame(state, "MenuScene", state.range(0) != 0);
 }
 void BM_TitleFrame(benchmark::State& state) {
-    sceneFrame(state, "TitleScene");
+    sceneFrame(state, "TitleScene", state.range(0) != 0);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond);
+void BM_SalonFrame(benchmark::State& state) {
+    sceneFrame(state, "MainGameScene", state.range(0) != 0);
+}
+BENCHMARK(BM_MenuFrame)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleFrame)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalonFrame)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Where a visit is: the scene, and in the salon its kit group.
 std::string stageOf(Engine& e) {

@@ -382,6 +382,8 @@ bool SdlRenderContext::copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, V
     ++drawCalls_;
     SDL_RenderCopyExF(renderer_, tex, srcp, &dst, angle, nullptr, SDL_RendererFlip(flip));
     record(SdlDrawCall::Copy, tex, srcp, &dst, flip, nullptr, 0, nullptr, 0, angle);
+    // A window's renderer queues its calls and reads the scale mode when it runs them.
+    SDL_RenderFlush(renderer_);
     SDL_SetTextureScaleMode(tex, scale);
     return true;
 }

@@ -2,6 +2,7 @@
 // their pixels freed once the texture exists, steady tints and sizes baked into a texture of
 // their own, opaque ones unblended. None of it may change what is seen.
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SpritePixels.h"
 #include "tests/render/RenderFixture.h"
@@ -235,6 +236,59 @@ TEST_F(RenderTest, OnlyTheFramesWhosePictureIsReadAreDrawn) {
     EXPECT_EQ(rs->framesDrawn(), 1u);  // nothing new to draw
     host->step();
     EXPECT_EQ(rs->framesDrawn(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A window's software renderer queues its calls and runs them at the present: the turning
+// copy must still run unsmoothed then (smoothed it costs five times as much).
+TEST(TurnedCopy, AWindowsQueuedRendererTurnsUnsmoothed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 200, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SdlRenderContext ctx(renderer);
+        // Opaque red on the left, opaque green on the right.
+        SDL_Surface* s = rgba(100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                x < 50 ? put(s, x, y, 255, 0, 0, 255) : put(s, x, y, 0, 255, 0, 255);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // as every sprite texture is
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        ctx.begin(nullptr, Affine2{1, 0, 0, -1, 0, 200}, {200, 200}, 0);
+        Affine2 turn = Affine2::trs({100, 100}, 30, {1, 1});
+        Vec2 corners[4] = {turn.apply({-50, -50}), turn.apply({50, -50}), turn.apply({50, 50}),
+                           turn.apply({-50, 50})};
+        ctx.drawQuad(tex, corners, {0, 0}, {1, 1}, Color::white(), Material::Mode::Normal);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                       shot->pitch),
+                  0);
+        // Inside the picture, away from its edges: only pure red or pure green.
+        int mixed = 0, inside = 0;
+        for (int y = 70; y < 130; ++y)
+            for (int x = 70; x < 130; ++x) {
+                const Uint8* p = at(shot, x, y);
+                ++inside;
+                if (p[0] > 8 && p[1] > 8) ++mixed;
+            }
+        EXPECT_EQ(mixed, 0) << "of " << inside;
+        EXPECT_GT(at(shot, 80, 100)[0] + at(shot, 120, 100)[1], 400);  // both halves drawn
+        SDL_FreeSurface(shot);
+        SDL_DestroyTexture(tex);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
