@@ -2,8 +2,14 @@
 // nothing the one before it left behind (generators, caches, counters, the sound state).
 #include "app/AutoPlayer.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/localization/Localization.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/SoundManager.h"
+#include "frontend/ParentalGate.h"
 #include "tests/support/GameTypes.h"
 
 #include <SDL.h>
@@ -70,6 +76,49 @@ TEST(RepeatRun, TheSameSeedPlaysTheSameRunTwiceInOneProcess) {
     const Played second = play(2400, 100);
     EXPECT_EQ(first.marks, second.marks);
     EXPECT_EQ(first.sounds, second.sounds);
+}
+
+// What one game leaves in the process (a mute, the string tables, the frame a gate closed, a
+// missing clip already reported) is not what the next one starts with.
+TEST(RepeatRun, ASecondHostStartsFromNothingTheFirstLeft) {
+    Registry r;
+    quorvel::testing::registerGameTypes(r);
+    int missingNotes = 0;
+    log::setSink([&](const std::string&, const std::string& line) {
+        if (line.find("nowhere.wav") != std::string::npos) ++missingNotes;
+    });
+    unsigned long long gateClosedAt = 0;
+    {
+        HeadlessHost::Config c;
+        c.stringTables = {"Quorvel"};
+        HeadlessHost host(r, c);
+        ASSERT_TRUE(host.loadScene("TitleScene"));
+        host.step(2);
+        SoundManager::Instance()->SetEffectVolume(0);
+        ASSERT_TRUE(SoundManager::effectMuted.Value());
+        ASSERT_FALSE(Localization::instance().availableLocales().empty());
+        loadAudioClipOrSilence("sounds/nowhere.wav", "test");
+        loadAudioClipOrSilence("sounds/nowhere.wav", "test");
+        ParentalGate::ask([](bool) {});
+        auto* gate = host.engine().findObjectOfType<ParentalGate>();
+        ASSERT_TRUE(gate);
+        gate->pressClose();
+        ASSERT_TRUE(ParentalGate::blocking());
+        gateClosedAt = Time::frameCount();
+    }
+    {
+        HeadlessHost host(r);  // no string tables, settings in memory
+        ASSERT_TRUE(host.loadScene("TitleScene"));
+        host.step(2);
+        EXPECT_FALSE(SoundManager::effectMuted.Value());
+        EXPECT_TRUE(Localization::instance().availableLocales().empty());
+        loadAudioClipOrSilence("sounds/nowhere.wav", "test");
+        while (Time::frameCount() < gateClosedAt)
+            host.step();
+        EXPECT_FALSE(ParentalGate::blocking());
+    }
+    log::setSink(nullptr);
+    EXPECT_EQ(missingNotes, 2) << "once in each game";
 }
 
 }  // namespace
