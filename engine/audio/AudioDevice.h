@@ -4,8 +4,9 @@
 // A source has a current clip, a loop flag, a volume (0..1) and a pitch (playback speed,
 // 0.1..4), and can play up to kOneShotsPerSource one-shot overlays that mix with its clip
 // (a further one-shot replaces the oldest). play() replaces the current clip and starts it
-// from the beginning; the one-shots go on. stop() silences the clip and every one-shot;
-// the clip stays assigned. pause()/resume() apply to the current clip only.
+// from the beginning; the one-shots go on. stop() silences the clip and every one-shot (the
+// mixer turns them down over a few milliseconds rather than cutting them); the clip stays
+// assigned. pause()/resume() apply to the current clip only.
 // The loop flag and the pitch apply from the next play (pitch also to the next one-shots);
 // the volume applies at once to everything the source plays.
 //
