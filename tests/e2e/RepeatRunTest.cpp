@@ -71,9 +71,10 @@ Played play(int frames, int every) {
     return run;
 }
 
+// About one visit: title, menu, washing, styling, the ending and the photo.
 TEST(RepeatRun, TheSameSeedPlaysTheSameRunTwiceInOneProcess) {
-    const Played first = play(2400, 100);
-    const Played second = play(2400, 100);
+    const Played first = play(4200, 100);
+    const Played second = play(4200, 100);
     EXPECT_EQ(first.marks, second.marks);
     EXPECT_EQ(first.sounds, second.sounds);
 }
