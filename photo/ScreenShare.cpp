@@ -14,8 +14,6 @@
 #include "framework/SoundManager.h"
 #include "salon/MainGameScript.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -165,27 +163,24 @@ void ScreenShare::OnPostRender() {
 }
 
 void ScreenShare::capture() {
+    finishEncode();  // the worker reads the photo it was given until it is done
     ++shot_;
     texture2D = ScreenCapture::capture();
     if (!texture2D) return;
     filePath =
         (std::filesystem::path(Platform::current().temporaryCachePath()) / kTempFileName).string();
-    // The encode takes longer than a frame: a worker makes the file. A capture taken while the
-    // last is still at it writes after it, so the file always holds the newest photo.
+    // The encode takes longer than a frame: a worker makes the file, reading the pixels of
+    // the photo on show (kept until the encode is finished).
     png_.clear();
-    SDL_Surface* pixels = SDL_DuplicateSurface(texture2D->surface());
-    encoding_ = std::async(
-        std::launch::async, [pixels, path = filePath, before = std::move(encoding_)]() mutable {
-            if (before.valid()) before.wait();
-            Encoded e;
-            e.png = ScreenCapture::encodePng(pixels);
-            SDL_FreeSurface(pixels);
-            if (e.png.empty())
-                e.error = path + ": cannot encode the photo as PNG";
-            else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
-                e.error = path + ": cannot write the file";
-            return e;
-        });
+    encoding_ = std::async(std::launch::async, [pixels = texture2D->surface(), path = filePath] {
+        Encoded e;
+        e.png = ScreenCapture::encodePng(pixels);
+        if (e.png.empty())
+            e.error = path + ": cannot encode the photo as PNG";
+        else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
+            e.error = path + ": cannot write the file";
+        return e;
+    });
 
     texture2D->pivot = {0.5f, 0.5f};
     Vec2 size{texture2D->width(), texture2D->height()};

@@ -59,7 +59,8 @@ private:
     Handle<Image> flashImage;
     SpritePtr texture2D;
     std::vector<uint8_t> png_;  // the capture as written to filePath, saved from here
-    // The newest capture being encoded and written on a worker.
+    // The capture being encoded and written on a worker, from texture2D's pixels: declared
+    // after texture2D, so it is waited for before the picture goes.
     struct Encoded {
         std::vector<uint8_t> png;
         std::string error;  // why the file was not written; "" when it was
