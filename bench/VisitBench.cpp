@@ -362,6 +362,37 @@ void BM_VisitMemoryHeadlessUndrawn(benchmark::State& state) {
 BENCHMARK(BM_VisitMemoryHeadlessDrawn)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What a drawn frame costs in each stage of a visit (the frames left out as unchanged count as
+// the little they cost): the mean and the longest, in ms.
+void BM_VisitFramePerStage(benchmark::State& state) {
+    warmPictureCache();
+    for (auto _ : state) {
+        DataDir data(true);
+        GameHost gh(drawnConfig(true, data));
+        HeadlessHost& host = *gh.host;
+        std::string err;
+        auto player = startVisit(host, err);
+        if (!player) return state.SkipWithError(err.c_str());
+        std::map<std::string, std::pair<double, int>> sums;
+        std::map<std::string, double> worst;
+        for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
+            std::string stage = stageOf(host.engine());
+            auto t0 = Clock::now();
+            host.step();
+            double ms = 1000 * secondsSince(t0);
+            if (stageOf(host.engine()) != stage) continue;  // a load, measured elsewhere
+            sums[stage].first += ms;
+            sums[stage].second += 1;
+            worst[stage] = std::max(worst[stage], ms);
+        }
+        for (auto& [stage, sum] : sums) {
+            state.counters[stage + "_mean_ms"] = sum.first / std::max(1, sum.second);
+            state.counters[stage + "_worst_ms"] = worst[stage];
+        }
+    }
+}
+BENCHMARK(BM_VisitFramePerStage)->Iterations(1)->Unit(benchmark::kSecond);
+
 // The longest frame around each scene change of a drawn visit (the 40 frames before it, while
 // the cover closes, to 20 after): the load itself should only build objects.
 void BM_SceneChangeLongestFrame(benchmark::State& state) {

@@ -122,8 +122,8 @@ void SdlRenderContext::pruneBaked() {
     }
 }
 
-SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, SDL_Texture* tex,
-                                         uint64_t settle) {
+SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, uint64_t settle,
+                                         const std::function<bool()>& paint) {
     for (Baked& m : b.made)
         if (m.holds == want) {
             m.used = frame_;
@@ -142,10 +142,18 @@ SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, SDL_Texture
     a->last = frame_;
     if (frame_ - a->since + 1 < settle) return nullptr;
     b.asked.erase(a);
-    return bake(b, want, tex);
+    return bake(b, want, paint);
 }
 
-SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want, SDL_Texture* tex) {
+bool SdlRenderContext::paintTinted(SDL_Texture* tex, SDL_Color rgb) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, rgb.r, rgb.g, rgb.b);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0;
+}
+
+SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want,
+                                    const std::function<bool()>& paint) {
     if (b.made.size() >= kLooksPerSprite) {
         auto oldest = std::min_element(b.made.begin(), b.made.end(),
                                        [](auto& x, auto& y) { return x.used < y.used; });
@@ -164,13 +172,8 @@ SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want, SDL_Texture* tex
     SDL_RenderGetClipRect(renderer_, &clip);
     bool clipped = SDL_RenderIsClipEnabled(renderer_);
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
-    if (ok) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(tex, want.rgb.r, want.rgb.g, want.rgb.b);
-        SDL_SetTextureAlphaMod(tex, 255);
-        ok = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0;
-    }
+    bool ok = SDL_SetRenderTarget(renderer_, out) == 0 && paint();
+    SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetScale(renderer_, sx, sy);
     SDL_RenderSetViewport(renderer_, &viewport);
@@ -202,19 +205,49 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
         std::fabs(s3.x - s0.x) < kEps) {
         int dw = int(std::lround(std::fabs(s1.x - s0.x)));
         int dh = int(std::lround(std::fabs(s3.y - s0.y)));
+        bool resized = std::abs(dw - tw) > 1 || std::abs(dh - th) > 1;
         // Not the pictures blown up past the screen (the iris cover).
-        if (dw > 0 && dh > 0 && float(dw) * float(dh) <= screen_.x * screen_.y &&
-            (std::abs(dw - tw) > 1 || std::abs(dh - th) > 1)) {
+        if (dw > 0 && dh > 0 && float(dw) * float(dh) <= screen_.x * screen_.y && resized) {
             w = dw;
             h = dh;
+        } else if (resized && mode == Material::Mode::Normal && c.a == 255 && sprite.opaque() &&
+                   std::min(s0.x, s1.x) <= 0 && std::min(s0.y, s3.y) <= 0 &&
+                   std::max(s0.x, s1.x) >= screen_.x && std::max(s0.y, s3.y) >= screen_.y) {
+            // Drawn into a screen-sized texture exactly as it would be drawn on the screen.
+            int sw = int(screen_.x), sh = int(screen_.y);
+            Look cover{c, sw, sh, true, s0, {s1.x, s3.y}};
+            SDL_Texture* out =
+                bakedLook(baked_[&sprite], cover, kSizeSettles, [&, tex, tint, uv0, uv1] {
+                    Vec2 s[4];
+                    for (int i = 0; i < 4; ++i)
+                        s[i] = toScreen_.apply(corners[i]);
+                    opaqueDraw_ = true;
+                    bool ok = copyAxisAligned(tex, s, uv0, uv1, tint, Material::Mode::Normal);
+                    opaqueDraw_ = false;
+                    return ok;
+                });
+            if (out) {
+                opaqueDraw_ = true;
+                prepare(out, Color::white(), Material::Mode::Normal);
+                opaqueDraw_ = false;
+                SDL_FRect dst{0, 0, screen_.x, screen_.y};
+                ++drawCalls_;
+                SDL_RenderCopyF(renderer_, out, nullptr, &dst);
+                record(SdlDrawCall::Copy, out, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
+                return;
+            }
         }
     }
     bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     if (tinted || w != tw || h != th) {
         Bakes& b = baked_[&sprite];
         SDL_Texture* out = nullptr;
-        if (w != tw || h != th) out = bakedLook(b, {c, w, h}, tex, kSizeSettles);
-        if (!out && tinted) out = bakedLook(b, {c, tw, th}, tex, kTintSettles);
+        if (w != tw || h != th)
+            out = bakedLook(b, {c, w, h, false, {}, {}}, kSizeSettles,
+                            [&] { return paintTinted(tex, c); });
+        if (!out && tinted)
+            out = bakedLook(b, {c, tw, th, false, {}, {}}, kTintSettles,
+                            [&] { return paintTinted(tex, c); });
         if (out) {
             tex = out;
             tint = {1, 1, 1, tint.a};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -96,11 +97,16 @@ private:
     // size; a drawn size only once it has held for a few frames, so a size that keeps changing
     // (a pulse, a bob, a pop) is scaled from the tinted picture instead of baked anew. One
     // sprite may be shown in several looks at once (the same hair in two colours).
+    // An opaque picture larger than the screen that covers all of it (a background shown a
+    // little enlarged) is kept as the screen-sized picture it draws, for where it lies.
     struct Look {
         SDL_Color rgb{255, 255, 255, 255};
         int w = 0, h = 0;
+        bool cover = false;
+        Vec2 at0, at1;  // with `cover`: its corners on screen
         bool operator==(const Look& o) const {
-            return rgb.r == o.rgb.r && rgb.g == o.rgb.g && rgb.b == o.rgb.b && w == o.w && h == o.h;
+            return rgb.r == o.rgb.r && rgb.g == o.rgb.g && rgb.b == o.rgb.b && w == o.w &&
+                   h == o.h && cover == o.cover && at0 == o.at0 && at1 == o.at1;
         }
     };
     struct Baked {
@@ -116,8 +122,11 @@ private:
         std::vector<Baked> made;
         std::vector<Asked> asked;
     };
-    SDL_Texture* bakedLook(Bakes& b, const Look& want, SDL_Texture* tex, uint64_t settle);
-    SDL_Texture* bake(Bakes& b, const Look& want, SDL_Texture* tex);
+    // `paint` draws the look into the new texture, the current target.
+    SDL_Texture* bakedLook(Bakes& b, const Look& want, uint64_t settle,
+                           const std::function<bool()>& paint);
+    SDL_Texture* bake(Bakes& b, const Look& want, const std::function<bool()>& paint);
+    bool paintTinted(SDL_Texture* tex, SDL_Color rgb);
     void pruneBaked();
     std::unordered_map<const Sprite*, Bakes> baked_;
     uint64_t frame_ = 0;

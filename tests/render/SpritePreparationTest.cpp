@@ -147,6 +147,41 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsNotBakedAnewAndOnePictureKeepsTwoTint
     EXPECT_TRUE(near(pixel(150, 100), kGreen));
 }
 
+TEST_F(RenderTest, ABackgroundLargerThanTheScreenIsKeptAsTheScreenItDraws) {
+    start({200, 200});
+    camera(1, kBlue);
+    RenderSystem::current()->setSkipUnchanged(false);
+    SdlRenderContext& ctx = RenderSystem::current()->context();
+    // Opaque, with detail everywhere, enlarged past every edge of the screen.
+    SDL_Surface* s = rgba(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            put(s, x, y, Uint8(x * 2), Uint8((x * y) & 255), Uint8(y * 2), 255);
+    SpriteRenderer* r = sprite("Background", Color::white(), {0.13f, -0.07f});
+    r->sprite = std::make_shared<Sprite>("test/background", s, 100.0f, 100.0f);
+    ASSERT_TRUE(r->sprite->opaque());
+    r->transform().setLocalScale({2.3f, 2.4f, 1});
+    auto frame = [&] {
+        std::vector<Color> px;
+        for (int y = 0; y < 200; y += 7)
+            for (int x = 0; x < 200; x += 7)
+                px.push_back(pixel(x, y));
+        return px;
+    };
+    host->step();
+    std::vector<Color> direct = frame();
+    host->step(8);
+    EXPECT_EQ(ctx.bakesMade(), 1);
+    EXPECT_EQ(frame(), direct);  // the very same pixels
+    // Moved, it shows where it is now at once.
+    r->transform().setPosition({0.08f, -0.07f});
+    host->step();
+    std::vector<Color> moved = frame();
+    EXPECT_NE(moved, direct);
+    host->step(8);
+    EXPECT_EQ(frame(), moved);
+}
+
 // Quadrants of a picture: red top left, green top right, blue bottom left, white bottom right.
 SpritePtr quadrants(int side) {
     SDL_Surface* s = rgba(side, side);
