@@ -278,6 +278,7 @@ void sceneFrame(benchmark::State& state, const char* scene, bool windowed) {
     rs->context().setRecorder(nullptr);
     if (std::getenv("QUORVEL_BENCH_CALLS")) printCallCosts(rs->renderer(), calls);
     double raw = 0;
+    long bakes = rs->context().bakesMade();
     for (auto _ : state) {
         host.step();
         state.PauseTiming();
@@ -288,6 +289,9 @@ void sceneFrame(benchmark::State& state, const char* scene, bool windowed) {
     }
     state.counters["replay_ms"] = 1000 * raw / double(state.iterations());
     state.counters["calls"] = double(calls.size());
+    // Looks baked per frame: near nothing once the scene has settled.
+    state.counters["bakes"] =
+        double(rs->context().bakesMade() - bakes) / double(state.iterations());
 }
 void BM_MenuFrame(benchmark::State& state) {
     sceneFrame(state, "MenuScene", state.range(0) != 0);

@@ -201,8 +201,21 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
          s3 = toScreen_.apply(corners[3]);
     bool whole = std::fabs(std::fabs(uv1.x - uv0.x) - 1) < 1e-4f &&
                  std::fabs(std::fabs(uv1.y - uv0.y) - 1) < 1e-4f;
-    if (mode != Material::Mode::Wind && whole && std::fabs(s1.y - s0.y) < kEps &&
-        std::fabs(s3.x - s0.x) < kEps) {
+    bool upright = std::fabs(s1.y - s0.y) < kEps && std::fabs(s3.x - s0.x) < kEps;
+    if (mode != Material::Mode::Wind && whole && !upright && software_) {
+        // Turned (a swaying head): the turning copy is cheapest from a picture of the size it
+        // lands at, so a size that holds is baked like an upright one's.
+        Vec2 e1 = s1 - s0, e3 = s3 - s0;
+        float l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y), l3 = std::sqrt(e3.x * e3.x + e3.y * e3.y);
+        int dw = int(std::lround(l1)), dh = int(std::lround(l3));
+        if (l1 > 0 && l3 > 0 && std::fabs(e1.x * e3.x + e1.y * e3.y) < 1e-3f * l1 * l3 &&
+            float(dw) * float(dh) <= screen_.x * screen_.y &&
+            (std::abs(dw - tw) > 1 || std::abs(dh - th) > 1)) {
+            w = dw;
+            h = dh;
+        }
+    }
+    if (mode != Material::Mode::Wind && whole && upright) {
         int dw = int(std::lround(std::fabs(s1.x - s0.x)));
         int dh = int(std::lround(std::fabs(s3.y - s0.y)));
         bool resized = std::abs(dw - tw) > 1 || std::abs(dh - th) > 1;
@@ -396,13 +409,21 @@ bool SdlRenderContext::copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, V
         std::fabs(far.x) > kSnug || std::fabs(far.y) > kSnug)
         return false;
     Vec2 mid = s[0] + (e1 + e3) * 0.5f;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    bool whole = std::fabs(std::fabs(uv1.x - uv0.x) - 1) < 1e-4f &&
+                 std::fabs(std::fabs(uv1.y - uv0.y) - 1) < 1e-4f;
+    // A picture baked at the size it lands at is turned as it is, not scaled a fraction of a
+    // pixel on the way.
+    if (whole && std::fabs(w - float(tw)) < 1 && std::fabs(h - float(th)) < 1) {
+        w = float(tw);
+        h = float(th);
+    }
     SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
     bool flipH = uv0.x > uv1.x;
     bool flipV = mirrored != (uv0.y > uv1.y);
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     double angle = std::atan2(double(sn), double(c)) * 180.0 / double(kPi);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect src;
     const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
     // Its corners turn out transparent: never unblended. Sampled nearest, as the triangles

@@ -208,26 +208,35 @@ TEST_F(RenderTest, ATurnedPictureLandsTurnedMirroredAndFlippedAsItsQuad) {
     };
     start({200, 200});
     camera(1, Color::black());
+    RenderSystem::current()->setSkipUnchanged(false);
     SpriteRenderer* r = sprite("Turned", Color::white(), {0, 0});
     r->sprite = quadrants(100);
     for (const Case& c : cases) {
         r->transform().setLocalRotation(c.degrees);
         r->transform().setLocalScale({c.scale.x, c.scale.y, 1});
         r->flipX = c.flipX;
-        host->step();
         float t = c.degrees * kDeg2Rad;
-        for (Vec2 q : {Vec2{-25, 25}, Vec2{25, 25}, Vec2{-25, -25}, Vec2{25, -25}}) {
-            // Where the quadrant's middle lands: scaled, then turned (screen y grows down).
-            Vec2 l{q.x * c.scale.x * (c.flipX ? -1.0f : 1.0f), q.y * c.scale.y};
-            Vec2 w{l.x * std::cos(t) - l.y * std::sin(t), l.x * std::sin(t) + l.y * std::cos(t)};
-            bool right = q.x > 0, top = q.y > 0;
-            Color want = top ? (right ? kGreen : kRed) : (right ? Color::white() : kBlue);
-            EXPECT_TRUE(near(pixel(int(std::lround(100 + w.x)), int(std::lround(100 - w.y))), want))
-                << c.degrees << " degrees, scale " << c.scale.x << "x" << c.scale.y
-                << (c.flipX ? " flipped" : "") << ", quadrant " << q.x << "," << q.y;
+        // Drawn as it is on the first frame; once its size has held, from a picture baked
+        // at that size.
+        for (int frames : {1, 8}) {
+            host->step(frames);
+            for (Vec2 q : {Vec2{-25, 25}, Vec2{25, 25}, Vec2{-25, -25}, Vec2{25, -25}}) {
+                // Where the quadrant's middle lands: scaled, then turned (screen y grows down).
+                Vec2 l{q.x * c.scale.x * (c.flipX ? -1.0f : 1.0f), q.y * c.scale.y};
+                Vec2 w{l.x * std::cos(t) - l.y * std::sin(t),
+                       l.x * std::sin(t) + l.y * std::cos(t)};
+                bool right = q.x > 0, top = q.y > 0;
+                Color want = top ? (right ? kGreen : kRed) : (right ? Color::white() : kBlue);
+                EXPECT_TRUE(
+                    near(pixel(int(std::lround(100 + w.x)), int(std::lround(100 - w.y))), want))
+                    << c.degrees << " degrees, scale " << c.scale.x << "x" << c.scale.y
+                    << (c.flipX ? " flipped" : "") << ", quadrant " << q.x << "," << q.y
+                    << (frames > 1 ? ", baked" : "");
+            }
+            EXPECT_TRUE(near(pixel(3, 3), Color::black()));
         }
-        EXPECT_TRUE(near(pixel(3, 3), Color::black()));
     }
+    EXPECT_GT(RenderSystem::current()->context().bakesMade(), 0);  // the stretched case
 }
 
 TEST_F(RenderTest, AnOpaquePictureUnderAHalfClearTintStillBlends) {
