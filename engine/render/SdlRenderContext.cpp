@@ -172,7 +172,10 @@ SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want,
     SDL_RenderGetClipRect(renderer_, &clip);
     bool clipped = SDL_RenderIsClipEnabled(renderer_);
     SDL_RenderGetScale(renderer_, &sx, &sy);
+    std::vector<SdlDrawCall>* recorder = recorder_;  // not a call of the frame
+    recorder_ = nullptr;
     bool ok = SDL_SetRenderTarget(renderer_, out) == 0 && paint();
+    recorder_ = recorder;
     SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetScale(renderer_, sx, sy);
