@@ -103,17 +103,43 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
     auto device = std::make_unique<MixerAudioDevice>(Key{}, rate, format, channels);
     if (format == AUDIO_F32SYS) {
         device->limiter_ = std::make_unique<Limiter>(rate);
+        device->channelSum_.samples.assign(size_t(4096) * size_t(std::max(channels, 1)), 0.0f);
         Mix_SetPostMix(&MixerAudioDevice::limitMix, device.get());
     }
     return device;
 }
 
 void MixerAudioDevice::limitMix(void* device, uint8_t* stream, int bytes) {
-    // The mixer's own thread: only the limiter's state changes here.
+    // The mixer's own thread: only the music's gain, the channel sum and the limiter change here.
     auto* self = static_cast<MixerAudioDevice*>(device);
     const int channels = std::max(self->outChannels_, 1);
     const size_t frames = size_t(bytes) / (sizeof(float) * size_t(channels));
-    self->limiter_->process(reinterpret_cast<float*>(stream), frames, channels);
+    auto* out = reinterpret_cast<float*>(stream);
+    ChannelSum& sum = self->channelSum_;
+    const size_t n = frames * size_t(channels);
+    if (sum.samples.size() < n) sum.samples.resize(n, 0.0f);
+    MusicRamp& music = self->musicRamp_;
+    float gain = music.restart.exchange(false) ? 0.0f : music.gain.load(std::memory_order_relaxed);
+    const float target = music.target.load(std::memory_order_relaxed);
+    const float step = music.step.load(std::memory_order_relaxed);
+    if (gain != 1 || target != 1) {
+        // The channels mixed at full volume over the music, so what is left of the mix is it.
+        const float* under = sum.samples.data();
+        for (size_t f = 0; f < frames; ++f) {
+            if (gain < target)
+                gain = std::min(target, gain + step);
+            else if (gain > target)
+                gain = std::max(target, gain - step);
+            for (size_t c = 0; c < size_t(channels); ++c) {
+                const size_t i = f * size_t(channels) + c;
+                out[i] = under[i] + (out[i] - under[i]) * gain;
+            }
+        }
+    }
+    music.gain.store(gain, std::memory_order_relaxed);
+    std::fill_n(sum.samples.begin(), n, 0.0f);
+    ++sum.buffer;
+    self->limiter_->process(out, frames, channels);
 }
 
 MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
@@ -264,6 +290,7 @@ int MixerAudioDevice::freeChannel() {
     v.ramp->down = float(1000.0 / (double(kEffectFadeOutMs) * rate_));
     v.ramp->format = format_;
     v.ramp->channels = outChannels_;
+    if (musicRamps()) v.ramp->sum = &channelSum_;
     return ch;
 }
 
@@ -276,26 +303,43 @@ void MixerAudioDevice::rampChannel(int, void* stream, int bytes, void* data) {
     auto* ramp = static_cast<Ramp*>(data);
     const float target = ramp->target.load(std::memory_order_relaxed);
     float gain = ramp->gain.load(std::memory_order_relaxed);
-    if (gain == 1 && target == 1) return;  // a sound at full volume, the usual case
     const size_t channels = size_t(std::max(ramp->channels, 1));
-    auto apply = [&](auto* x, size_t frames, auto scale) {
-        for (size_t f = 0; f < frames; ++f) {
-            if (gain < target)
-                gain = std::min(target, gain + ramp->up);
-            else if (gain > target)
-                gain = std::max(target, gain - ramp->down);
-            for (size_t c = 0; c < channels; ++c)
-                scale(x[f * channels + c]);
+    // At full volume, the usual case, the samples stay as they are.
+    if (gain != 1 || target != 1) {
+        auto apply = [&](auto* x, size_t frames, auto scale) {
+            for (size_t f = 0; f < frames; ++f) {
+                if (gain < target)
+                    gain = std::min(target, gain + ramp->up);
+                else if (gain > target)
+                    gain = std::max(target, gain - ramp->down);
+                for (size_t c = 0; c < channels; ++c)
+                    scale(x[f * channels + c]);
+            }
+        };
+        if (ramp->format == AUDIO_F32SYS) {
+            apply(static_cast<float*>(stream), size_t(bytes) / (sizeof(float) * channels),
+                  [&](float& v) { v *= gain; });
+        } else if (ramp->format == AUDIO_S16SYS) {
+            apply(static_cast<int16_t*>(stream), size_t(bytes) / (sizeof(int16_t) * channels),
+                  [&](int16_t& v) { v = int16_t(std::lround(float(v) * gain)); });
         }
-    };
-    if (ramp->format == AUDIO_F32SYS) {
-        apply(static_cast<float*>(stream), size_t(bytes) / (sizeof(float) * channels),
-              [&](float& v) { v *= gain; });
-    } else if (ramp->format == AUDIO_S16SYS) {
-        apply(static_cast<int16_t*>(stream), size_t(bytes) / (sizeof(int16_t) * channels),
-              [&](int16_t& v) { v = int16_t(std::lround(float(v) * gain)); });
+        ramp->gain.store(gain, std::memory_order_relaxed);
     }
-    ramp->gain.store(gain, std::memory_order_relaxed);
+    if (!ramp->sum || ramp->format != AUDIO_F32SYS) return;
+    // What the mixer adds next (the channel's volume is full), at its place in the buffer: the
+    // mixer goes through a channel's part of each buffer in order, from its start.
+    ChannelSum& sum = *ramp->sum;
+    if (ramp->buffer != sum.buffer) {
+        ramp->buffer = sum.buffer;
+        ramp->offset = 0;
+    }
+    const size_t n = size_t(bytes) / sizeof(float);
+    if (sum.samples.size() < ramp->offset + n) sum.samples.resize(ramp->offset + n, 0.0f);
+    const auto* x = static_cast<const float*>(stream);
+    float* to = sum.samples.data() + ramp->offset;
+    for (size_t i = 0; i < n; ++i)
+        to[i] += x[i];
+    ramp->offset += n;
 }
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip, float pitch,
@@ -377,7 +421,7 @@ bool MixerAudioDevice::playStream(SourceId id, const AudioSourceState& s) {
     music_ = openMusic(s.clip->file, error);
     if (!music_) return false;
     musicOwner_ = id;
-    musicVolume_ = int(std::lround(double(s.volume) * MIX_MAX_VOLUME));
+    musicVolume_ = s.volume;
     musicLoops_ = s.loop ? -1 : 0;
     musicWaits_ = true;
     musicPaused_ = false;
@@ -385,15 +429,49 @@ bool MixerAudioDevice::playStream(SourceId id, const AudioSourceState& s) {
     return true;
 }
 
+void MixerAudioDevice::slideMusic(float target, int ms) {
+    musicRamp_.step.store(float(1000.0 / (double(ms) * rate_)), std::memory_order_relaxed);
+    musicRamp_.target.store(target, std::memory_order_relaxed);
+}
+
+bool MixerAudioDevice::musicSilent() const {
+    return musicRamp_.gain.load(std::memory_order_relaxed) == 0 &&
+           musicRamp_.target.load(std::memory_order_relaxed) == 0;
+}
+
+float MixerAudioDevice::musicGain() const {
+    return musicRamps() ? musicRamp_.gain.load(std::memory_order_relaxed)
+                        : float(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
+float MixerAudioDevice::musicTarget() const {
+    return musicRamps() ? musicRamp_.target.load(std::memory_order_relaxed) : musicGain();
+}
+
 void MixerAudioDevice::startWaitingMusic() {
-    if (Mix_PlayingMusic()) return;  // the one before is still fading out
+    // The one before plays on, silent, until halted here.
+    const bool fadedOut = fading_ && musicRamps() && musicSilent();
+    if (Mix_PlayingMusic() && !fadedOut) return;  // the one before is still fading out
+    if (fadedOut) Mix_HaltMusic();
     if (fading_) Mix_FreeMusic(fading_);
     fading_ = nullptr;
     if (!musicWaits_ || !music_) return;
     musicWaits_ = false;
-    Mix_VolumeMusic(musicVolume_);
-    // A failed start leaves the stream idle, so the clip counts as ended.
-    if (Mix_FadeInMusic(music_, musicLoops_, kFadeInMs) == 0 && musicPaused_) Mix_PauseMusic();
+    if (!musicRamps()) {
+        Mix_VolumeMusic(int(std::lround(double(musicVolume_) * MIX_MAX_VOLUME)));
+        // A failed start leaves the stream idle, so the clip counts as ended.
+        if (Mix_FadeInMusic(music_, musicLoops_, kFadeInMs) == 0 && musicPaused_) Mix_PauseMusic();
+        return;
+    }
+    // Held at silence until it plays, so its first samples already fade in.
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    slideMusic(0, kFadeInMs);
+    musicRamp_.restart.store(true);
+    if (Mix_PlayMusic(music_, musicLoops_) != 0) return;
+    if (musicPaused_)
+        Mix_PauseMusic();
+    else
+        slideMusic(musicVolume_, kFadeInMs);
 }
 
 void MixerAudioDevice::stopStream(bool fade) {
@@ -402,9 +480,13 @@ void MixerAudioDevice::stopStream(bool fade) {
         fading_ = nullptr;
     }
     if (!music_) return;
+    const bool sounding = !fading_ && !Mix_PausedMusic();
     if (musicWaits_) {
         Mix_FreeMusic(music_);  // never started
-    } else if (fade && !fading_ && !Mix_PausedMusic() && Mix_FadeOutMusic(kFadeOutMs)) {
+    } else if (fade && sounding && musicRamps()) {
+        fading_ = music_;  // halted and freed once silent
+        slideMusic(0, kFadeOutMs);
+    } else if (fade && sounding && Mix_FadeOutMusic(kFadeOutMs)) {
         fading_ = music_;  // freed once it has ended: freeing it now would wait for the fade
     } else {
         Mix_HaltMusic();
@@ -417,6 +499,8 @@ void MixerAudioDevice::stopStream(bool fade) {
 
 void MixerAudioDevice::backendUpdate() {
     startWaitingMusic();
+    if (music_ && !musicWaits_ && musicPaused_ && musicSilent() && !Mix_PausedMusic())
+        Mix_PauseMusic();  // turned down first
     for (size_t i = 0; i < voices_.size(); ++i) {
         const int ch = int(i);
         Voice& v = voices_[i];
@@ -483,7 +567,11 @@ void MixerAudioDevice::backendStop(SourceId id) {
 void MixerAudioDevice::backendPause(SourceId id) {
     if (streaming(id)) {
         musicPaused_ = true;
-        if (!musicWaits_) Mix_PauseMusic();
+        if (musicWaits_) return;
+        if (musicRamps())
+            slideMusic(0, kMusicSlideMs);  // paused once silent
+        else
+            Mix_PauseMusic();
     } else if (int main = voiceOf(id, 0); main >= 0) {
         // Turned down first; paused once silent.
         Voice& v = voices_[size_t(main)];
@@ -498,7 +586,9 @@ void MixerAudioDevice::backendPause(SourceId id) {
 void MixerAudioDevice::backendResume(SourceId id) {
     if (streaming(id)) {
         musicPaused_ = false;
-        if (!musicWaits_) Mix_ResumeMusic();
+        if (musicWaits_) return;
+        Mix_ResumeMusic();
+        if (musicRamps()) slideMusic(musicVolume_, kMusicSlideMs);
     } else if (int main = voiceOf(id, 0); main >= 0) {
         Voice& v = voices_[size_t(main)];
         v.pausing = false;
@@ -520,9 +610,12 @@ void MixerAudioDevice::backendSetVolume(SourceId id, float volume) {
             v.ramp->target = volume;  // slides there, so a mute does not click either
     }
     if (streaming(id)) {
-        const int v = int(std::lround(double(volume) * MIX_MAX_VOLUME));
-        musicVolume_ = v;
-        if (!musicWaits_) Mix_VolumeMusic(v);
+        musicVolume_ = volume;
+        if (musicWaits_) return;  // it takes the volume when it starts
+        if (!musicRamps())
+            Mix_VolumeMusic(int(std::lround(double(volume) * MIX_MAX_VOLUME)));
+        else if (!musicPaused_)
+            slideMusic(volume, kMusicSlideMs);  // a paused one takes it when it resumes
     }
 }
 

@@ -9,7 +9,11 @@
 // and are freed by releaseUnused() unless a channel is still playing them (then when it ends).
 // Long clips (music) stream from their file through the mixer's one music stream; when another
 // source holds that stream, or the clip is pitched, they are decoded like short ones. Streamed
-// music fades out over kFadeOutMs when stopped or replaced and fades in over kFadeInMs.
+// music fades out over kFadeOutMs when stopped or replaced and fades in over kFadeInMs; a
+// volume change, mute included, and a pause or resume slide over kMusicSlideMs. The mixer only
+// scales its music stream a whole buffer at a time, so the stream plays at full volume and its
+// gain is slid sample by sample after the mix: every channel adds what it mixed into a sum, and
+// the rest of the mix is the music.
 // Pitched clips play from a resampled copy, made once per clip and pitch. The mix (music
 // included) is summed in float and limited last, so sounds played together never clip.
 //
@@ -59,6 +63,9 @@ public:
     // Channels the device has taken from the mixer; they grow only while sounds overlap.
     int channelCount() const { return int(voices_.size()); }
     bool streaming(SourceId id) const { return id != kNoSource && id == musicOwner_; }
+    // The gain the music stream is heard at now, and the one it slides to.
+    float musicGain() const;
+    float musicTarget() const;
 
     // Clips at least this long stream from their file.
     static constexpr double kStreamSeconds = 8.0;
@@ -66,6 +73,7 @@ public:
     static constexpr int kFadeInMs = 200;
     static constexpr int kEffectFadeOutMs = 60;
     static constexpr int kEffectFadeInMs = 8;
+    static constexpr int kMusicSlideMs = 60;
     // Bytes of samples decoded into memory since the device opened (pitched copies included),
     // and those held now.
     size_t decodedBytes() const { return decodedBytes_; }
@@ -87,6 +95,11 @@ protected:
     void backendReleaseSamples() override;
 
 private:
+    // What the channels mixed into the current output buffer (mixer's thread only).
+    struct ChannelSum {
+        std::vector<float> samples;
+        unsigned buffer = 0;  // counts the output buffers
+    };
     // A channel's gain, slid sample by sample towards its target on the mixer's thread.
     struct Ramp {
         std::atomic<float> gain{0};
@@ -94,7 +107,21 @@ private:
         float up = 1, down = 1;  // per sample frame
         unsigned format = 0;
         int channels = 2;
+        ChannelSum* sum = nullptr;  // set when the music's gain is slid after the mix
+        unsigned buffer = 0;        // the output buffer `offset` is in
+        size_t offset = 0;          // samples of it this channel has mixed
     };
+    // The music stream's gain; `step` is per sample frame, set with each new target.
+    struct MusicRamp {
+        std::atomic<float> gain{0};
+        std::atomic<float> target{0};
+        std::atomic<float> step{1};
+        std::atomic<bool> restart{false};  // a new stream starts: from silence
+    };
+    // The music stream's gain is slid after the mix (float output only).
+    bool musicRamps() const { return limiter_ != nullptr; }
+    void slideMusic(float target, int ms);
+    bool musicSilent() const;
     // The ramp handles these sample formats (the device asks for float).
     bool ramps() const;
     // A channel of the pool: free, playing for a source, or fading out what one stopped.
@@ -138,9 +165,11 @@ private:
     _Mix_Music* fading_ = nullptr;  // the one before it, fading out
     SourceId musicOwner_ = kNoSource;
     bool musicWaits_ = false;   // music_ starts once the fading one has ended
-    bool musicPaused_ = false;  // paused while it waited
+    bool musicPaused_ = false;  // paused, or turned down to be paused
+    ChannelSum channelSum_;
+    MusicRamp musicRamp_;
     int musicLoops_ = 0;
-    int musicVolume_ = 128;
+    float musicVolume_ = 1;
     std::vector<std::string> reported_;  // files whose decoding failed, said once
 };
 

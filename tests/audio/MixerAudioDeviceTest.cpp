@@ -165,22 +165,41 @@ TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetw
     EXPECT_TRUE(device->isPlaying(music));
     EXPECT_TRUE(device->streaming(music));
     EXPECT_EQ(device->soundingChannels(music), 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    // Volume changes and pauses slide, and land on the value asked for, where they stay.
+    auto lands = [&](float gain) {
+        const bool reached = waitFor(
+            *device, [&] { return device->musicGain() == device->musicTarget(); }, 1000);
+        hold(*device, 50);
+        return reached && device->musicGain() == gain && device->musicTarget() == gain;
+    };
+    EXPECT_TRUE(lands(0.5f)) << device->musicGain();
     device->setVolume(music, 0.25f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_GT(device->musicGain(), 0.25f) << "the change did not slide";
+    EXPECT_TRUE(lands(0.25f)) << device->musicGain();
     device->pause(music);
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_FALSE(Mix_PausedMusic()) << "the pause did not turn it down first";
+    EXPECT_TRUE(waitFor(
+        *device, [] { return Mix_PausedMusic() != 0; }, 1000));
+    EXPECT_EQ(device->musicGain(), 0.0f);
+    device->setVolume(music, 0.3f);  // taken at the resume
+    EXPECT_EQ(device->musicTarget(), 0.0f);
+    device->setVolume(music, 0.25f);
     device->resume(music);
     EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_TRUE(lands(0.25f)) << device->musicGain();
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "the stream itself steps its volume";
 
     // The switch waits for the first to fade out, and counts as playing meanwhile.
     device->play(music, second, true);
     EXPECT_TRUE(device->isPlaying(music));
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_EQ(device->musicTarget(), 0.0f);
+    EXPECT_GT(device->musicGain(), 0.0f) << "the first was cut";
     EXPECT_TRUE(waitFor(
-        *device, [] { return Mix_FadingMusic() != MIX_FADING_OUT && Mix_PlayingMusic(); }, 2000));
+        *device,
+        [&] { return device->musicTarget() > 0 && Mix_MusicDuration(nullptr) > first->duration; },
+        2000));
     EXPECT_NEAR(Mix_MusicDuration(nullptr), second->duration, 0.01);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_TRUE(lands(0.25f)) << device->musicGain();
     EXPECT_TRUE(device->streaming(music));
 
     // A second long clip at once cannot share the stream: it is decoded and both sound.
@@ -198,7 +217,7 @@ TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetw
         *device, [] { return !Mix_PlayingMusic(); }, 2000));  // faded out
 }
 
-// A constant level makes any cut a full step; a fade turns it down a little each mixer buffer.
+// A constant level makes any cut a full step; a fade turns it down a little each sample.
 TEST_F(MixerAudioDeviceTest, RecordedMusicNeverStepsAtASwitchOrAStop) {
     const std::vector<uint8_t> level =
         quarterLevel(int(MixerAudioDevice::kStreamSeconds + 1) * 44100);
@@ -213,7 +232,68 @@ TEST_F(MixerAudioDeviceTest, RecordedMusicNeverStepsAtASwitchOrAStop) {
         hold(device, 400);
     }));
     EXPECT_NEAR(r.peak, 0.25f, 0.01f) << "the recording does not hold the music";
-    EXPECT_LT(r.step, 0.08f);
+    EXPECT_LT(r.step, 0.01f);
+}
+
+// The levels the recording holds still for at least `frames` frames in a row, in order,
+// neighbours that match merged.
+std::vector<float> heldLevels(const std::vector<float>& out, size_t frames) {
+    std::vector<float> levels;
+    size_t run = 0;
+    for (size_t i = 2; i < out.size(); i += 2) {
+        run = std::fabs(out[i] - out[i - 2]) < 1e-6f ? run + 1 : 0;
+        if (run != frames) continue;
+        const float level = std::fabs(out[i]);
+        if (levels.empty() || std::fabs(levels.back() - level) > 1e-4f) levels.push_back(level);
+    }
+    return levels;
+}
+
+// Streamed music at a constant level: whatever turns it up or down slides there, and lands.
+TEST_F(MixerAudioDeviceTest, RecordedMusicSlidesToEveryVolumeAndPause) {
+    const std::vector<uint8_t> level =
+        quarterLevel(int(MixerAudioDevice::kStreamSeconds + 1) * 44100);
+    struct Case {
+        const char* name;
+        std::function<void(MixerAudioDevice&, SourceId, const AudioClipPtr&)> act;
+        float heard;  // the level it settles at
+    };
+    const Case cases[] = {
+        {"muted", [](auto& d, SourceId m, auto&) { d.setVolume(m, 0); }, 0},
+        {"unmuted", [](auto& d, SourceId m, auto&) { d.setVolume(m, 1); }, 0.25f},
+        {"slider down", [](auto& d, SourceId m, auto&) { d.setVolume(m, 0.1f); }, 0.025f},
+        {"slider up", [](auto& d, SourceId m, auto&) { d.setVolume(m, 0.8f); }, 0.2f},
+        {"paused", [](auto& d, SourceId m, auto&) { d.pause(m); }, 0},
+        {"resumed", [](auto& d, SourceId m, auto&) { d.resume(m); }, 0.2f},
+        {"switched while sliding",
+         [](auto& d, SourceId m, auto& b) {
+             d.setVolume(m, 0.4f);
+             d.update(0.001);
+             SDL_Delay(20);
+             d.play(m, b, true);
+         },
+         0.1f},
+        {"stopped", [](auto& d, SourceId m, auto&) { d.stop(m); }, 0},
+    };
+    std::vector<float> expected{0.25f};
+    const std::vector<float> out = record(level, [&](MixerAudioDevice& device, auto& a, auto& b) {
+        const SourceId music = device.createSource("music");
+        device.play(music, a, true);
+        hold(device, 400);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.act(device, music, b);
+            hold(device, c.name == std::string("switched while sliding") ? 800 : 300);
+            EXPECT_EQ(device.musicGain(), device.musicTarget());
+            expected.push_back(c.heard);
+        }
+    });
+    // Every level is held for 100 ms or more: each change has ended well within its wait.
+    const std::vector<float> held = heldLevels(out, 4410);
+    ASSERT_EQ(held.size(), expected.size()) << "the recording does not hold each level";
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_NEAR(held[i], expected[i], 1e-4f) << "after " << (i ? cases[i - 1].name : "start");
+    EXPECT_LT(measure(out).step, 0.01f);
 }
 
 // A looping effect at a constant level: every way it can go quiet or start turns it down or
