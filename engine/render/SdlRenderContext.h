@@ -58,8 +58,8 @@ public:
     // Draw calls since the context was made (quads and geometry batches that reached SDL).
     long drawCalls() const { return drawCalls_; }
     size_t textureCount() const { return spriteTextures_.size(); }
-    // Textures holding a sprite's tint or drawn size.
-    size_t bakedTintCount() const {
+    // Textures holding a sprite's tint or drawn size now.
+    size_t bakedLooks() const {
         size_t n = 0;
         for (auto& [sprite, b] : baked_)
             n += b.made.size();

@@ -145,6 +145,11 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsNotBakedAnewAndOnePictureKeepsTwoTint
     EXPECT_EQ(ctx.bakesMade() - before, 2);
     EXPECT_TRUE(near(pixel(50, 100), kRed));
     EXPECT_TRUE(near(pixel(150, 100), kGreen));
+    // Looks no longer drawn are let go after a while; the ones still shown stay.
+    b->color = kBlue;
+    host->step(200);
+    EXPECT_EQ(ctx.bakedLooks(), 2u);  // red and blue
+    EXPECT_TRUE(near(pixel(150, 100), kBlue));
 }
 
 TEST_F(RenderTest, ABackgroundLargerThanTheScreenIsKeptAsTheScreenItDraws) {
