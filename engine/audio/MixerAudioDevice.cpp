@@ -145,7 +145,33 @@ void MixerAudioDevice::limitMix(void* device, uint8_t* stream, int bytes) {
 MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
     : format_(format), outChannels_(channels), rate_(rate > 0 ? rate : 44100) {}
 
+void MixerAudioDevice::quieten() {
+    if (!ramps()) return;
+    bool heard = false;
+    for (size_t ch = 0; ch < voices_.size(); ++ch) {
+        if (Mix_Playing(int(ch)) == 0 || Mix_Paused(int(ch))) continue;
+        voices_[ch].ramp->target = 0;
+        heard = true;
+    }
+    if (musicRamps() && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        slideMusic(0, kEffectFadeOutMs);
+        heard = true;
+    }
+    if (!heard) return;
+    auto silent = [&] {
+        for (const Voice& v : voices_)
+            if (v.ramp->gain != 0) return false;
+        return !musicRamps() || musicRamp_.gain == 0;
+    };
+    // Then one more buffer, so the device has silence queued when it closes.
+    const int buffer = int(1024 * 1000 / rate_) + 1;
+    for (int t = 0; t < 4 * kEffectFadeOutMs && !silent(); t += 5)
+        SDL_Delay(5);
+    SDL_Delay(Uint32(buffer));
+}
+
 MixerAudioDevice::~MixerAudioDevice() {
+    quieten();
     // Channels stop before their samples are freed; clips that outlive us then play nothing.
     Mix_HaltChannel(-1);
     stopStream(false);

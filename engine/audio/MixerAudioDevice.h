@@ -17,6 +17,8 @@
 // Pitched clips play from a resampled copy, made once per clip and pitch. The mix (music
 // included) is summed in float and limited last, so sounds played together never clip.
 //
+// Closing the device turns everything down first, so quitting mid-sound does not click.
+//
 // Only one mixer device can be open at a time (the mixer is process-wide).
 
 #include <atomic>
@@ -147,6 +149,8 @@ private:
     void release(int channel);  // fades it out, away from its source
     void freeVoice(int channel);
     void reportOnce(const std::string& file, const std::string& line);
+    // Turns down whatever is heard and waits (briefly) until the output is silent.
+    void quieten();
     static void limitMix(void* device, uint8_t* stream, int bytes);
     static void rampChannel(int channel, void* stream, int bytes, void* ramp);
 

@@ -356,6 +356,27 @@ TEST_F(MixerAudioDeviceTest, RecordedEffectsNeverStepAndEndOnceStopped) {
     EXPECT_EQ(measure(out, out.size() - 8820).peak, 0.0f);
 }
 
+// Quitting while music and an effect sound turns them down before the device closes.
+TEST_F(MixerAudioDeviceTest, RecordedSoundFadesOutWhenTheDeviceCloses) {
+    const std::vector<uint8_t> level =
+        quarterLevel(int(MixerAudioDevice::kStreamSeconds + 1) * 44100);
+    const std::vector<float> out = record(level, [&](MixerAudioDevice& device, auto& a, auto&) {
+        const SourceId music = device.createSource("music");
+        device.play(music, a, true);
+        std::string error;
+        AudioClipPtr effect = device.loadClip(dir.write("e.wav", quarterLevel(44100)), "e", error);
+        ASSERT_TRUE(effect) << error;
+        const SourceId src = device.createSource("effect");
+        device.play(src, effect, true);
+        hold(device, 400);
+        EXPECT_TRUE(device.streaming(music));
+    });
+    ASSERT_GT(out.size(), 2u);
+    EXPECT_GE(measure(out).peak, 0.49f) << "the recording does not hold both";
+    EXPECT_LT(measure(out).step, 0.01f);
+    EXPECT_EQ(std::max(std::fabs(out[out.size() - 1]), std::fabs(out[out.size() - 2])), 0.0f);
+}
+
 // Short clips decode at their first play, once; a release frees them unless they sound.
 TEST_F(MixerAudioDeviceTest, SamplesDecodeOnceAndAReleaseFreesThoseNotSounding) {
     std::string error;
