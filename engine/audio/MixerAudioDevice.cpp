@@ -147,21 +147,19 @@ MixerAudioDevice::MixerAudioDevice(Key, int rate, unsigned format, int channels)
 
 void MixerAudioDevice::quieten() {
     if (!ramps()) return;
-    bool heard = false;
+    std::vector<int> heard;  // channels
     for (size_t ch = 0; ch < voices_.size(); ++ch) {
         if (Mix_Playing(int(ch)) == 0 || Mix_Paused(int(ch))) continue;
         voices_[ch].ramp->target = 0;
-        heard = true;
+        heard.push_back(int(ch));
     }
-    if (musicRamps() && Mix_PlayingMusic() && !Mix_PausedMusic()) {
-        slideMusic(0, kEffectFadeOutMs);
-        heard = true;
-    }
-    if (!heard) return;
+    const bool music = musicRamps() && Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (music) slideMusic(0, kEffectFadeOutMs);
+    if (heard.empty() && !music) return;
     auto silent = [&] {
-        for (const Voice& v : voices_)
-            if (v.ramp->gain != 0) return false;
-        return !musicRamps() || musicRamp_.gain == 0;
+        for (int ch : heard)  // turned down, or ended by itself meanwhile
+            if (voices_[size_t(ch)].ramp->gain != 0 && Mix_Playing(ch)) return false;
+        return !music || musicRamp_.gain == 0;
     };
     // Then one more buffer, so the device has silence queued when it closes.
     const int buffer = int(1024 * 1000 / rate_) + 1;
