@@ -156,6 +156,7 @@ GalleryPermission DesktopPlatform::saveToGallery(std::vector<uint8_t> png, const
     {
         std::lock_guard lock(jobsMutex_);
         jobs_.push_back(std::move(job));
+        ++unanswered_;
         if (!writer_.joinable()) writer_ = std::thread([this] { writeJobs(); });
     }
     jobsChanged_.notify_one();
@@ -183,7 +184,19 @@ void DesktopPlatform::writeJobs() {
                 log::error(wanted + ": cannot save the photo: " + r.error);
         });
         job.finished(std::move(r));
+        {
+            std::lock_guard lock(jobsMutex_);
+            --unanswered_;
+        }
+        answered_.notify_all();
     }
+}
+
+void DesktopPlatform::onDeliver() {
+    reap();
+    if (!config_.answerSavesInTheirFrame) return;
+    std::unique_lock lock(jobsMutex_);
+    answered_.wait(lock, [&] { return unanswered_ == 0; });
 }
 
 bool DesktopPlatform::startShare(const std::string& path, const std::string& /*subject*/,

@@ -28,6 +28,9 @@ public:
             write;  // how gallery bytes reach a file (tests fill the disk); write(2) if empty
         // An opener that ends unsuccessfully this soon after starting did not manage to open.
         std::chrono::milliseconds quickFailure{5000};
+        // Each save is answered at the end of the frame that asked for it, however long the
+        // write takes: headless runs must play the same every time, whatever the machine's load.
+        bool answerSavesInTheirFrame = false;
     };
     DesktopPlatform(World* engine, std::string dataDir, Config config);
     ~DesktopPlatform() override;
@@ -48,7 +51,7 @@ protected:
     void showSettingsPage() override {}
     bool startShare(const std::string& path, const std::string& subject, const std::string& text,
                     std::function<void()> failed) override;
-    void onDeliver() override { reap(); }
+    void onDeliver() override;
 
 private:
     struct Child {
@@ -75,6 +78,8 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsChanged_;
     std::deque<SaveJob> jobs_;
+    size_t unanswered_ = 0;  // saves asked for whose answer is not yet posted
+    std::condition_variable answered_;
     bool stopping_ = false;
     std::thread writer_;  // started with the first save
 };

@@ -199,6 +199,7 @@ Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir) 
     } else {
         DesktopPlatform::Config c;
         c.galleryInDataDir = galleryInDataDir;
+        c.answerSavesInTheirFrame = engine.options().headless;
         p = std::make_shared<DesktopPlatform>(&engine, dataDir, c);
     }
     return installPlatform(engine, std::move(p));

@@ -302,6 +302,34 @@ TEST_F(PlatformTest, DesktopGalleryReportsAFailedWriteAndLeavesNoHalfFile) {
     }
 }
 
+// However slow the disk, a headless run hears about a save at the end of the frame that asked
+// for it, so a run plays the same on a loaded machine as on an idle one; a window does not wait.
+TEST_F(PlatformTest, AHeadlessRunsSaveIsAnsweredInTheFrameThatAskedForIt) {
+    for (bool inTheirFrame : {true, false}) {
+        SCOPED_TRACE(inTheirFrame ? "headless" : "window");
+        DesktopPlatform::Config config;
+        config.galleryInDataDir = true;
+        config.answerSavesInTheirFrame = inTheirFrame;
+        config.write = [](int fd, const void* bytes, size_t n) -> ssize_t {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));  // a loaded machine
+            return ::write(fd, bytes, n);
+        };
+        auto desktop = std::make_shared<DesktopPlatform>(
+            &engine(), (root / (inTheirFrame ? "a" : "b")).string(), config);
+        installPlatform(engine(), desktop);
+        bool answered = false;
+        Platform::current().saveImageToGallery(smallPng(), "Album", "Shot.png",
+                                               [&](const GallerySaveResult&) { answered = true; });
+        host->step();
+        EXPECT_EQ(answered, inTheirFrame);
+        for (int i = 0; i < 500 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            host->step();
+        }
+        EXPECT_TRUE(answered);
+    }
+}
+
 TEST_F(PlatformTest, CacheFolderLiesInTheDataFolderAndFilesAreReplacedWhole) {
     Platform& p = installPlatform(engine(), true);
     fs::path cache = p.temporaryCachePath();
