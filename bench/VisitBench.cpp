@@ -114,6 +114,17 @@ std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
     return player;
 }
 
+// One visit of the built-in player on a host of its own, over the shared picture cache; no
+// player (and `err`) when the splash does not load.
+struct Visit {
+    DataDir data{true};
+    GameHost gh;
+    std::string err;
+    std::unique_ptr<AutoPlayer> player;
+    explicit Visit(bool draw) : gh(drawnConfig(draw, data)) { player = startVisit(host(), err); }
+    HeadlessHost& host() { return *gh.host; }
+};
+
 // The visit that fills the shared cache runs in a process of its own, as an earlier run of the
 // game would: memory it freed but the allocator kept would otherwise count in the figures of
 // what runs after it (a warm-up in the same process made an undrawn visit look 27 MB bigger).
@@ -371,12 +382,10 @@ BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond
 void BM_VisitFramePerStage(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
-        DataDir data(true);
-        GameHost gh(drawnConfig(true, data));
-        HeadlessHost& host = *gh.host;
-        std::string err;
-        auto player = startVisit(host, err);
-        if (!player) return state.SkipWithError(err.c_str());
+        Visit visit(true);
+        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        HeadlessHost& host = visit.host();
+        AutoPlayer* player = visit.player.get();
         std::map<std::string, std::pair<double, int>> sums;
         std::map<std::string, double> worst;
         for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
@@ -402,12 +411,10 @@ BENCHMARK(BM_VisitFramePerStage)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_SceneChangeLongestFrame(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
-        DataDir data(true);
-        GameHost gh(drawnConfig(true, data));
-        HeadlessHost& host = *gh.host;
-        std::string err;
-        auto player = startVisit(host, err);
-        if (!player) return state.SkipWithError(err.c_str());
+        Visit visit(true);
+        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        HeadlessHost& host = visit.host();
+        AutoPlayer* player = visit.player.get();
         auto sceneName = [&] {
             Scene* s = host.engine().activeScene();
             return s ? s->name() : std::string("none");
@@ -544,12 +551,9 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
     const int frames = 6000;
     warmPictureCache();
     for (auto _ : state) {
-        DataDir data(true);
-        GameHost gh(drawnConfig(false, data));
-        HeadlessHost& host = *gh.host;
-        std::string err;
-        auto player = startVisit(host, err);
-        if (!player) return state.SkipWithError(err.c_str());
+        Visit visit(false);
+        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        HeadlessHost& host = visit.host();
         auto t0 = Clock::now();
         std::clock_t c0 = std::clock();
         host.step(frames);
