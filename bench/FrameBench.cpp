@@ -1,4 +1,5 @@
 // How long the frame and the scene loader take with many objects.
+#include "bench/GameHost.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace quorvel;
+using quorvel::bench::GameHost;
 
 namespace {
 
@@ -116,9 +118,8 @@ BENCHMARK(BM_DrawSalonFrame)->Unit(benchmark::kMillisecond);
 // The real salon: loading it, and one drawn frame of the washing step (hair, figure, tools,
 // particles, canvas), in software.
 void BM_LoadMainGameScene(benchmark::State& state) {
-    Registry r;
-    quorvel::testing::registerGameTypes(r);
-    HeadlessHost host(r);
+    GameHost gh;
+    HeadlessHost& host = *gh.host;
     for (auto _ : state) {
         std::string err;
         if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
@@ -128,11 +129,8 @@ void BM_LoadMainGameScene(benchmark::State& state) {
 BENCHMARK(BM_LoadMainGameScene)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMainGameFrame(benchmark::State& state) {
-    Registry r;
-    quorvel::testing::registerGameTypes(r);
-    HeadlessHost::Config c;
-    c.draw = true;
-    HeadlessHost host(r, c);
+    GameHost gh(GameHost::drawing());
+    HeadlessHost& host = *gh.host;
     std::string err;
     if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
     host.renderSystem()->setSkipUnchanged(false);
@@ -149,11 +147,8 @@ void BM_StillFramesPerScene(benchmark::State& state) {
     const char* name = scenes[state.range(0)];
     const int frames = 600;
     for (auto _ : state) {
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
-        HeadlessHost::Config c;
-        c.draw = true;
-        HeadlessHost host(r, c);
+        GameHost gh(GameHost::drawing());
+        HeadlessHost& host = *gh.host;
         std::string err;
         if (!host.loadScene(name, &err)) return state.SkipWithError(err.c_str());
         RenderSystem* rs = host.renderSystem();

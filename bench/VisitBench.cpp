@@ -3,6 +3,7 @@
 // undrawn built-in player's speed and the cost of a screenshot run. scripts/bench prints them
 // as a table.
 #include "app/AutoPlayer.h"
+#include "bench/GameHost.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -31,6 +32,8 @@
 #include <thread>
 
 using namespace quorvel;
+
+using quorvel::bench::GameHost;
 
 namespace {
 
@@ -94,16 +97,6 @@ HeadlessHost::Config drawnConfig(bool draw, const DataDir& data) {
     c.dataDir = data.dir.string();
     return c;
 }
-
-// A host of its own with the game's types registered (the registry outlives the host).
-struct GameHost {
-    Registry registry;
-    std::unique_ptr<HeadlessHost> host;
-    explicit GameHost(const HeadlessHost::Config& c) {
-        quorvel::testing::registerGameTypes(registry);
-        host = std::make_unique<HeadlessHost>(registry, c);
-    }
-};
 
 // The splash loaded and the built-in player (seed 1) at the controls; null (and `err`) when
 // the scene does not load.
@@ -590,11 +583,10 @@ void BM_ScreenshotRun(benchmark::State& state) {
     for (auto _ : state) {
         DataDir data(true);
         auto t0 = Clock::now();
-        Registry r;
-        quorvel::testing::registerGameTypes(r);
         HeadlessHost::Config c = drawnConfig(true, data);
         c.drawOnlyWhenRead = true;  // as the command line runs it
-        HeadlessHost host(r, c);
+        GameHost gh(c);
+        HeadlessHost& host = *gh.host;
         std::string err;
         auto player = startVisit(host, err);
         if (!player) return state.SkipWithError(err.c_str());
