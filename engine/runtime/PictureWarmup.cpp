@@ -46,19 +46,19 @@ size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
                           const std::vector<std::string>& scenes,
                           const std::vector<std::string>& pictures) {
     size_t made = 0;
+    auto prepare = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            if (stop_) return false;
+            if (resources.prepareOnDisk(path)) ++made;
+        }
+        return true;
+    };
     for (const std::string& name : scenes) {
         // A scene that does not read is reported by its own load, not here.
         ParsedScene p = readAndParseScene(loader, name);
-        if (!p.ok) continue;
-        for (const std::string& path : ScenePrefetch::picturePaths(p.doc, resources, false)) {
-            if (stop_) return made;
-            if (resources.prepareOnDisk(path)) ++made;
-        }
+        if (p.ok && !prepare(ScenePrefetch::picturePaths(p.doc, resources, false))) return made;
     }
-    for (const std::string& path : pictures) {
-        if (stop_) return made;
-        if (resources.prepareOnDisk(path)) ++made;
-    }
+    prepare(pictures);
     return made;
 }
 
