@@ -13,7 +13,8 @@
 // volume change, mute included, and a pause or resume slide over kMusicSlideMs. The mixer only
 // scales its music stream a whole buffer at a time, so the stream plays at full volume and its
 // gain is slid sample by sample after the mix: every channel adds what it mixed into a sum, and
-// the rest of the mix is the music.
+// the rest of the mix is the music. That holds while the channels mix at full channel volume
+// (the ramp carries an effect's level) and the float mix is not clamped.
 // Pitched clips play from a resampled copy, made once per clip and pitch. The mix (music
 // included) is summed in float and limited last, so sounds played together never clip.
 //
