@@ -3,8 +3,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <cstdlib>
 
@@ -247,7 +247,7 @@ Routine EquipVisualComponent::UnloadResourceAsset() {
     co_await EndOfFrame{};
     releaseUnusedSkeletonAssets();
     // Then every picture nothing refers to any more, the released figures' among them.
-    Engine::current()->resources().releaseUnused();
+    World::current()->resources().releaseUnused();
 }
 
 void EquipVisualComponent::startUnloadResourceAsset() {
@@ -264,7 +264,7 @@ void EquipVisualComponent::bindSetEquip(const std::string& msg) {
     if (e.slot.empty()) return badArgument(gameObject(), "SetEquip", msg, "\"slot/spritePath\"");
     std::string path = cut == std::string::npos ? "" : msg.substr(cut + 1);
     if (!path.empty()) {
-        Engine* engine = Engine::current();
+        World* engine = World::current();
         e.sprite = engine ? engine->resources().sprite(path) : nullptr;
         if (!e.sprite) return badArgument(gameObject(), "SetEquip", msg, "an existing sprite");
     }

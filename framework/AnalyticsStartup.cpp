@@ -1,7 +1,7 @@
 #include "framework/AnalyticsStartup.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 #include <chrono>
 
@@ -10,7 +10,7 @@ namespace quorvel {
 void AnalyticsStartup::Start() {
     auto f = AnalyticsService::checkAndFixDependenciesAsync();
     // Headless runs take the answer at once, so they stay reproducible.
-    if (Engine::current()->options().headless) f.wait();
+    if (World::current()->options().headless) f.wait();
     startCoroutine(waitForAnswer(f), "analytics");
 }
 

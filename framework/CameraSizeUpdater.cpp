@@ -1,7 +1,7 @@
 #include "framework/CameraSizeUpdater.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ float CameraSizeUpdater::sizeFor(BaseType type, float baseWidth, float baseHeigh
 }
 
 void CameraSizeUpdater::UpdateOrthographicSize() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return;
     Vec2 screen = e->input().screenSize;
     float aspect = screen.y / screen.x;

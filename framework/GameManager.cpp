@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneChanges.h"
+#include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 
 namespace quorvel {
@@ -10,7 +11,7 @@ namespace quorvel {
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     // The rest runs even for a duplicate that has just discarded itself.
-    Engine* e = Engine::current();
+    World* e = World::current();
     e->input().multiTouchEnabled = false;
     GameStage = 0;
     Settings& s = e->settings();
@@ -29,7 +30,7 @@ Routine GameManager::waitForLocalization() {
 
 void GameManager::ChangeScene(const std::string& SceneName) {
     log::info("scene change: " + SceneName);
-    Engine::current()->loadSceneAsync(SceneName);
+    World::current()->scenes().loadSceneAsync(SceneName);
 }
 
 std::string GameManager::localeCodeFor(const std::string& lang) {
@@ -56,7 +57,7 @@ void GameManager::initLangauge() {
     if (idx < 0) return;  // no string tables yet: nothing to choose from
     LanguageIdx = idx;
     Localization::instance().selectLocale(idx);
-    Engine::current()->settings().setInt("LanguageIdx", idx);
+    World::current()->settings().setInt("LanguageIdx", idx);
 }
 
 }  // namespace quorvel

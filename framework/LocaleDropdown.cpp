@@ -2,7 +2,7 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/routine/Routine.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Dropdown.h"
 
@@ -45,7 +45,7 @@ void LocaleDropdown::fill() {
 void LocaleDropdown::LocaleSelected(int index) {
     Localization& loc = Localization::instance();
     loc.selectLocale(index);
-    if (loc.selectedIndex() == index) Engine::current()->settings().setInt("LanguageIdx", index);
+    if (loc.selectedIndex() == index) World::current()->settings().setInt("LanguageIdx", index);
 }
 
 }  // namespace quorvel

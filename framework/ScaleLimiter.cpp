@@ -1,7 +1,7 @@
 #include "framework/ScaleLimiter.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace quorvel {
@@ -9,7 +9,7 @@ namespace quorvel {
 void ScaleLimiter::Awake() {
     scaler = Handle<CanvasScaler>(gameObject().getComponent<CanvasScaler>());
     CanvasScaler* s = scaler.get();
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!s || !e) return;
     Vec2 screen = e->input().screenSize;
     Vec2 ref = s->referenceResolution;

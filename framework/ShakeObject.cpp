@@ -1,7 +1,7 @@
 #include "framework/ShakeObject.h"
 
-#include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/PelaAPI/WaitAPI.h"
 #include "framework/UtilsScript.h"
 
@@ -37,7 +37,7 @@ void ShakeObject::OnEnable() {
 void ShakeObject::FixedUpdate() {
     if (!isEnable || isBurstRunning) return;
     if (currentCycleTime > 0) {
-        currentCycleTime -= Time::fixedDeltaTime();
+        currentCycleTime -= World::current()->fixedDeltaTime();
         return;
     }
     playingBurst = startCoroutine(burst(), "burst");

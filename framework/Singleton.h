@@ -3,9 +3,9 @@
 // A later copy (a scene that holds one too) removes its own scene object.
 
 #include "engine/reflect/Registry.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <typeinfo>
 
@@ -17,7 +17,7 @@ public:
     // The registered instance; found in the loaded scenes or made bare on first use.
     static T* Instance() {
         if (instance_) return instance_.get();
-        Engine* e = Engine::current();
+        World* e = World::current();
         if (!e) return nullptr;
         if (T* found = e->findObjectOfType<T>()) {
             instance_ = Handle<T>(found);

@@ -1,12 +1,12 @@
 #include "framework/SoundContainer.h"
 
 #include "engine/resources/Resources.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
 std::shared_ptr<SoundContainer> SoundContainer::load(const std::string& path, DataError& err) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return nullptr;
     auto doc = e->resources().json(path, err);
     if (!doc) return nullptr;

@@ -1,7 +1,6 @@
 #include "framework/SoundManager.h"
 
-#include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ void SoundManager::Awake() {
 void SoundManager::restoreVolumes() {
     // A parent who turned the music off expects it off at the next start. Older files hold
     // only the mute flags; those still silence the channel.
-    const Settings& s = Engine::current()->settings();
+    const Settings& s = World::current()->settings();
     auto restore = [&s](const char* volumeKey, const char* mutedKey, Ref<bool>& muted,
                         AudioSource* source) {
         if (!source) return;
@@ -81,7 +80,7 @@ void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, ui
 Routine SoundManager::afterPlay(float wait, std::function<void()> after) {
     while (wait > 0) {
         co_await NextFrame{};
-        wait -= Time::deltaTime();
+        wait -= World::current()->deltaTime();
     }
     after();
     AfterPlayCo = {};
@@ -110,7 +109,7 @@ void SoundManager::StopEffectPlay() {
 void SoundManager::SetEffectVolume(float volume) {
     bool muted = volume <= 0;
     effectMuted.Value(muted);
-    Settings& s = Engine::current()->settings();
+    Settings& s = World::current()->settings();
     s.setInt("EffectMuted", muted ? 1 : 0);
     s.setInt("EffectVolume", volumePercent(volume));
     if (effectSource) effectSource->setVolume(volume);
@@ -119,7 +118,7 @@ void SoundManager::SetEffectVolume(float volume) {
 void SoundManager::SetBGMVolume(float volume) {
     bool muted = volume <= 0;
     bgmMuted.Value(muted);
-    Settings& s = Engine::current()->settings();
+    Settings& s = World::current()->settings();
     s.setInt("BGMMuted", muted ? 1 : 0);
     s.setInt("BGMVolume", volumePercent(volume));
     if (bgmSource) bgmSource->setVolume(volume);

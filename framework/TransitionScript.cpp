@@ -2,7 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneChanges.h"
+#include "engine/scene/World.h"
 #include "framework/GameManager.h"
 
 namespace quorvel {
@@ -49,7 +50,7 @@ void TransitionScript::startTransition(STATE kind, const std::string& name, int 
             if (TransitionMode == 1) return;  // already covered
             TransitionKind = TKind;
             // The next scene is read and its pictures prepared while the cover closes.
-            if (!sceneName.empty()) Engine::current()->prefetchScene(sceneName);
+            if (!sceneName.empty()) World::current()->scenes().prefetchScene(sceneName);
             if (TransitionObject) TransitionObject->setActive(true);
             bTransition = true;
             log::info("transition: " +

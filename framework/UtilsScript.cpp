@@ -2,8 +2,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 
 #include <chrono>
@@ -51,13 +51,13 @@ void UtilsScript::runAnimation(GameObject* g, const std::string& aniName) {
 void UtilsScript::ChangeImage(GameObject* srcObject, const std::string& path) {
     if (!srcObject) return;
     if (auto* sr = srcObject->getComponent<SpriteRenderer>())
-        sr->sprite = Engine::current()->resources().spriteOrLog(path);
+        sr->sprite = World::current()->resources().spriteOrLog(path);
 }
 
 void UtilsScript::ChangeImage2(GameObject* srcObject, const std::string& path, bool bSize) {
     if (!srcObject) return;
     if (auto* img = srcObject->getComponent<Image>()) {
-        img->sprite = Engine::current()->resources().spriteOrPlaceholder(path);
+        img->sprite = World::current()->resources().spriteOrPlaceholder(path);
         if (bSize) img->setNativeSize();
     }
 }

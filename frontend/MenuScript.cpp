@@ -1,8 +1,7 @@
 #include "frontend/MenuScript.h"
 
-#include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "frontend/MenuButtonScript.h"
@@ -37,7 +36,7 @@ void MenuScript::init() {
 }
 
 void MenuScript::Update() {
-    if (!isPause && Engine::current()->input().backKeyDown()) OnBtnExit();
+    if (!isPause && World::current()->input().backKeyDown()) OnBtnExit();
 }
 
 void MenuScript::selectStage(int StageNum) {
@@ -77,7 +76,7 @@ void MenuScript::OnBtnExit() {
     if (isPause) return;
     SoundManager::Instance()->Play("snd03", true, false, 0, nullptr, 1);
     isPause = true;
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     GameManager::Instance()->PopupKind = GameManager::POPUPSTATE::POPUPEXIT;
     openPopup<PopupExitScript>(PopupExit.get(), Handle<MenuScript>(this));
 }
@@ -86,7 +85,7 @@ void MenuScript::onBtnSet() {
     if (isPause) return;
     SoundManager::Instance()->Play("snd03", true, false, 0, nullptr, 1);
     isPause = true;
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     GameManager::Instance()->PopupKind = GameManager::POPUPSTATE::POPUPSETTING;
     openPopup<PopupSetScript>(PopupSet.get(), Handle<MenuScript>(this));
 }

@@ -2,12 +2,11 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/SoundManager.h"
 #include "framework/UtilsScript.h"
 
@@ -31,7 +30,7 @@ void click() {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play("button", true, false, 0, nullptr, 1);
 }
 
-GameObject* rootNamed(Engine& e, const std::string& name) {
+GameObject* rootNamed(World& e, const std::string& name) {
     GameObject* found = nullptr;
     e.forEachLiveObject([&](GameObject* o) {
         if (!found && !o->parent() && o->name == name && o->activeInHierarchy()) found = o;
@@ -39,7 +38,7 @@ GameObject* rootNamed(Engine& e, const std::string& name) {
     return found;
 }
 
-ParentalGate* sceneGate(Engine& e) {
+ParentalGate* sceneGate(World& e) {
     ParentalGate* found = nullptr;
     e.forEachLiveObject([&](GameObject* o) {
         if (!found) found = o->getComponent<ParentalGate>();
@@ -50,7 +49,7 @@ ParentalGate* sceneGate(Engine& e) {
 }  // namespace
 
 void ParentalGate::ask(Answer answer) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     ParentalGate* gate = e ? sceneGate(*e) : nullptr;
     if (!gate && e) {
         if (GameObject* canvas = rootNamed(*e, "MainCanvas"))
@@ -66,7 +65,8 @@ void ParentalGate::ask(Answer answer) {
 }
 
 bool ParentalGate::blocking() {
-    return bool(gOpenGate) || (gClosedIn == gameSerial() && gClosedFrame == Time::frameCount());
+    return bool(gOpenGate) ||
+           (gClosedIn == gameSerial() && gClosedFrame == World::current()->frameCount());
 }
 
 void ParentalGate::open(Answer answer) {
@@ -76,9 +76,9 @@ void ParentalGate::open(Answer answer) {
     }
     answer_ = std::move(answer);
     gOpenGate = Handle<ParentalGate>(this);
-    oldTimeScale_ = Time::timeScale();
-    Time::setTimeScale(0);
-    if (Engine* e = Engine::current())
+    oldTimeScale_ = World::current()->timeScale();
+    World::current()->setTimeScale(0);
+    if (World* e = World::current())
         if (auto* manager = e->findObjectOfType<BaseManagerScript>()) {
             pausedManager_ = Handle<BaseManagerScript>(manager);
             managerWasPaused_ = manager->isPause;
@@ -154,14 +154,14 @@ void ParentalGate::pressClose() {
 }
 
 void ParentalGate::Update() {
-    if (Engine::current()->input().backKeyDown()) pressClose();
+    if (World::current()->input().backKeyDown()) pressClose();
 }
 
 void ParentalGate::finish(bool passed) {
     gOpenGate = {};
-    gClosedFrame = Time::frameCount();
+    gClosedFrame = World::current()->frameCount();
     gClosedIn = gameSerial();
-    Time::setTimeScale(oldTimeScale_);
+    World::current()->setTimeScale(oldTimeScale_);
     if (pausedManager_) pausedManager_->isPause = managerWasPaused_;
     pausedManager_ = {};
     gameObject().setActive(false);

@@ -1,6 +1,6 @@
 #include "frontend/PopupPopScript.h"
 
-#include "engine/core/Time.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ Routine PopupPopScript::pop() {
         if (Transform* tr = target.get()) tr->setLocalScale({k, k, 1});
         if (t >= duration) break;
         co_await NextFrame{};
-        t += Time::unscaledDeltaTime();
+        t += World::current()->unscaledDeltaTime();
     }
 }
 

@@ -1,11 +1,11 @@
 #include "frontend/Splash.h"
 
-#include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/resources/Resources.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
 #include "frontend/TitleManagerScript.h"
@@ -95,12 +95,12 @@ Routine Splash::RunSplash() {
 
     // The first frame is on screen from the start (never a blank box); the rest decode while
     // the logo plays, and each goes once the next replaces it.
-    Resources& resources = Engine::current()->resources();
+    Resources& resources = World::current()->resources();
     // The title art is chosen by language in code, so no scene names it.
     std::vector<std::string> pictures;
     if (Localization::instance().isInitialized())
         pictures.push_back(TitleManagerScript::titlePicture());
-    Engine::current()->warmPictures(warmScenes, std::move(pictures));
+    World::current()->scenes().warmPictures(warmScenes, std::move(pictures));
     loader_.reset();
     SpritePtr first = resources.sprite(framePath(0));
     if (Image* img = SplashImage.get(); img && first) img->sprite = first;
@@ -126,7 +126,7 @@ Routine Splash::RunSplash() {
     Color logo = SplashImage ? SplashImage->color : Color::clear();
     float remaining = 1.0f;
     do {
-        float dt = Time::deltaTime();
+        float dt = World::current()->deltaTime();
         remaining -= dt;
         // Not clamped: a long frame takes the channels below 0.
         logo = {logo.r - dt, logo.g - dt, logo.b - dt, logo.a - dt};
@@ -140,7 +140,7 @@ Routine Splash::RunSplash() {
 }
 
 void Splash::OnSplashDone() {
-    Engine::current()->loadScene("TitleScene");
+    World::current()->scenes().loadScene("TitleScene");
 }
 
 void Splash::ExitGame() {

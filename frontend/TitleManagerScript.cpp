@@ -2,13 +2,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/services/Platform.h"
 #include "framework/SoundManager.h"
 #include "frontend/ParentalGate.h"
@@ -40,7 +39,7 @@ std::string TitleManagerScript::titleCode() {
 
 void TitleManagerScript::Start() {
     BaseManagerScript::Start();
-    links = PromotionLinks::load(Engine::current()->resources());
+    links = PromotionLinks::load(World::current()->resources());
     hideTilesWithoutLinks();
     // Opened straight from the command line, the title may start before the string tables
     // (and with them the player's language) are known.
@@ -54,7 +53,7 @@ void TitleManagerScript::Start() {
 void TitleManagerScript::showTitleArt() {
     if (GameObject* title = ImgTitle.get())
         if (auto* sr = title->getComponent<SpriteRenderer>())
-            sr->sprite = Engine::current()->resources().sprite(titlePicture());
+            sr->sprite = World::current()->resources().sprite(titlePicture());
 }
 
 Routine TitleManagerScript::showTitleArtWhenReady() {
@@ -82,7 +81,7 @@ void TitleManagerScript::hideTilesWithoutLinks() {
 }
 
 void TitleManagerScript::Update() {
-    if (Engine::current()->input().backKeyDown()) openPopupExit();
+    if (World::current()->input().backKeyDown()) openPopupExit();
 }
 
 void TitleManagerScript::NextScene() {
@@ -94,7 +93,7 @@ void TitleManagerScript::openPopupExit() {
     if (isPause) return;
     playEffect("snd03");
     isPause = true;
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     GameObject* popup = PopupExit.get();
     if (!popup) return;
     if (auto* p = popup->getComponent<PopupExitScript>()) {

@@ -1,8 +1,8 @@
 #include "hair/BaseKitPopupScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/SoundManager.h"
 #include "hair/HairMainScript.h"
@@ -18,7 +18,7 @@ void BaseKitPopupScript::Start() {
 
 void BaseKitPopupScript::Update() {
     if (!bOpen || !closesOnPressOutside()) return;
-    Engine* e = Engine::current();
+    World* e = World::current();
     EventSystem* events = EventSystem::current();
     if (!e || !events || !e->input().pointerDown()) return;
     GameObject* pressed = events->raycast(e->input().pointerPosition()).gameObject.get();

@@ -1,10 +1,10 @@
 #include "hair/HairScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/GameManager.h"
 #include "framework/UtilsScript.h"
 
@@ -181,7 +181,7 @@ Routine HairScript::blackHair() {
     hsv.v = start + (end - start) * std::clamp(time, 0.0f, 1.0f);
     while (hsv.v > 0) {
         const float fade = fadeTime > 0 ? fadeTime : 1e-6f;
-        time += Time::deltaTime() / fade;
+        time += World::current()->deltaTime() / fade;
         hsv.v = start + (end - start) * std::clamp(time, 0.0f, 1.0f);
         setRendererColor(fromHsv({hsv.h, hsv.s, std::max(hsv.v, 0.0f)}));
         co_await NextFrame{};
@@ -193,7 +193,7 @@ Routine HairScript::blackHair() {
 
 void HairScript::Update() {
     if (!bSelect || !bDelay) return;
-    delayTime += Time::deltaTime();
+    delayTime += World::current()->deltaTime();
     if (delayTime > maxDelayTime) selectHair();
 }
 

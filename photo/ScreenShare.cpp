@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -71,7 +71,7 @@ void ScreenShare::Start() {
 }
 
 void ScreenShare::Update() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e || !e->input().backKeyDown() || ParentalGate::blocking()) return;
     if (mainGameScript && mainGameScript->gameGroup == MainGameScript::GAMEGROUP::STEP4)
         CameraButton(3);

@@ -3,10 +3,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "hair/HairScript.h"
@@ -186,7 +186,7 @@ Routine DragDrop::returnFlight(float speed) {
         Vec3 p = t.position();
         float dx = org_pos.x - p.x, dy = org_pos.y - p.y;
         if (std::sqrt(dx * dx + dy * dy) <= kHomeReach) break;
-        float dt = Engine::current() ? Engine::current()->deltaTime() : 0;
+        float dt = World::current() ? World::current()->deltaTime() : 0;
         float f = std::clamp(speed * dt, 0.0f, 1.0f);
         t.setPosition({p.x + dx * f, p.y + dy * f, 0});
         co_await EndOfFrame{};

@@ -2,9 +2,9 @@
 
 #include "character/EquipVisualComponent.h"
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "framework/GameManager.h"
@@ -120,7 +120,7 @@ void MainGameScript::OnOpeningEnd() {
 }
 
 void MainGameScript::Update() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (e && e->input().backKeyDown()) {
         onBackButton();
         return;
@@ -278,7 +278,7 @@ void MainGameScript::onBackButton() {
     if (isPause) return;
     playEffect("snd03");
     isPause = true;
-    if (Engine* e = Engine::current()) e->setTimeScale(0);
+    if (World* e = World::current()) e->setTimeScale(0);
     // A tool's loop (water, air) holds still while the game does.
     if (SoundManager* sm = SoundManager::Instance(); sm && sm->effectSource)
         sm->effectSource->pause();

@@ -2,9 +2,9 @@
 
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
@@ -15,7 +15,7 @@ void showTrail(const Handle<TrailRenderer>& tr, bool on) {
 }  // namespace
 
 Vec2 MouseMoveScript::GetMousePosition() const {
-    Engine* e = Engine::current();
+    World* e = World::current();
     Camera* cam = Camera::main();
     if (!e || !cam) return {};
     Vec2 p = e->input().pointerPosition();
@@ -23,7 +23,7 @@ Vec2 MouseMoveScript::GetMousePosition() const {
 }
 
 void MouseMoveScript::Update() {
-    Engine* e = Engine::current();
+    World* e = World::current();
     if (!e) return;
     const Input& in = e->input();
     if (in.pointerDown()) {

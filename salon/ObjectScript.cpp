@@ -3,9 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/UtilsScript.h"
 #include "salon/GuideEffectScript.h"
@@ -29,7 +29,7 @@ void ObjectScript::Start() {
 }
 
 bool ObjectScript::tappedThisFrame() const {
-    Engine* e = Engine::current();
+    World* e = World::current();
     Camera* cam = Camera::main();
     if (!e || !cam || !e->input().pointerDown()) return false;
     Vec2 p = e->input().pointerPosition();
@@ -48,7 +48,7 @@ void ObjectScript::Update() {
         if (!AniName.empty()) setPlayAni(AniName, -1, 1);
     }
     if (!bGuiding || EndTime == -1) return;
-    Engine* e = Engine::current();
+    World* e = World::current();
     StartTime += e ? e->deltaTime() : 0;
     if (bDelay) {
         if (StartTime > MaxDelayTime) {

@@ -1,10 +1,10 @@
 #include "salon/SimpleObjectScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/BaseManagerScript.h"
@@ -179,7 +179,7 @@ Routine SimpleObjectScript::moveTo(Vec2 target, float speed) {
             AniEnd();
             co_return;
         }
-        Engine* e = Engine::current();
+        World* e = World::current();
         float stepLen = speed * (e ? e->deltaTime() : 0);
         rect->anchoredPosition =
             stepLen >= dist ? target : rect->anchoredPosition + d * (stepLen / dist);

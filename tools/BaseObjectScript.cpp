@@ -1,13 +1,12 @@
 #include "tools/BaseObjectScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -106,7 +105,7 @@ Routine BaseObjectScript::ObjectMove(Handle<GameObject> g, Vec2 target, float Sp
             AniEnd();
             co_return;
         }
-        float step = Speed * Time::deltaTime();
+        float step = Speed * World::current()->deltaTime();
         rect->anchoredPosition = step >= dist ? target : p + d * (step / dist);
         co_await EndOfFrame{};
     }

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/PictureWarmup.h"
@@ -578,34 +577,5 @@ void Engine::completeSceneChange() {
     }
     replaceScene(std::move(scene));
 }
-
-// --- Time facade ----------------------------------------------------------------------------
-
-namespace Time {
-float deltaTime() {
-    return gEngine ? gEngine->deltaTime() : 0;
-}
-float unscaledDeltaTime() {
-    return gEngine ? gEngine->unscaledDeltaTime() : 0;
-}
-float fixedDeltaTime() {
-    return gEngine ? gEngine->fixedDeltaTime() : 0.02f;
-}
-double time() {
-    return gEngine ? gEngine->time() : 0;
-}
-double realtimeSinceStartup() {
-    return gEngine ? gEngine->realTime() : 0;
-}
-float timeScale() {
-    return gEngine ? gEngine->timeScale() : 1;
-}
-void setTimeScale(float s) {
-    if (gEngine) gEngine->setTimeScale(s);
-}
-unsigned long long frameCount() {
-    return gEngine ? gEngine->frameCount() : 0;
-}
-}  // namespace Time
 
 }  // namespace quorvel

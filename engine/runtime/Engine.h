@@ -20,6 +20,7 @@
 #include "engine/core/Input.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/scene/World.h"
 
 #include <functional>
@@ -40,8 +41,9 @@ class ScenePrefetch;
 class PictureWarmup;
 class LayerTable;
 
-// The engine object sits above every module it drives: they reach it as the World.
-class Engine final : public World {
+// The engine object sits above every module it drives: they, and the game, reach it as the
+// World.
+class Engine final : public World, private SceneChanges {
 public:
     using Options = EngineOptions;
     Engine(Registry& registry, Options options);
@@ -67,6 +69,7 @@ public:
     void frame(double realDt);
     // Ends the program after the current frame.
     void quit() override { quitRequested_ = true; }
+    SceneChanges& scenes() override { return *this; }
     bool quitRequested() const { return quitRequested_; }
 
     // Time.
@@ -76,8 +79,8 @@ public:
     float fixedDeltaTime() const override { return fixedDeltaTime_; }
     double time() const override { return gameTime_; }
     double realTime() const override { return realTime_; }
-    float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float timeScale() const override { return timeScale_; }
+    void setTimeScale(float s) override { timeScale_ = s < 0 ? 0 : s; }
     uint64_t frameCount() const override { return frameCount_; }
     uint64_t physicsSteps() const { return physicsSteps_; }
 
@@ -89,18 +92,19 @@ public:
     bool loadSceneNow(const std::string& nameOrPath, std::string* error = nullptr);
     // Requests a scene change that completes at step 2 of a later frame. A change that fails
     // is logged once, keeps the current scene and sends OnSceneLoadFailed to every behaviour.
-    void loadScene(const std::string& name);       // parsed at step 2 of the next frame
-    void loadSceneAsync(const std::string& name);  // parsed on a worker thread
+    void loadScene(const std::string& name) override;       // parsed at step 2 of the next frame
+    void loadSceneAsync(const std::string& name) override;  // parsed on a worker thread
     // Starts reading the scene and preparing its pictures on a worker (while the screen is
     // covered); a loadSceneAsync of the same name then takes it over. dropPrefetch() lets one
     // that will not be loaded go, with its pictures.
-    void prefetchScene(const std::string& name);
+    void prefetchScene(const std::string& name) override;
     void dropPrefetch();
     const ScenePrefetch* prefetching() const { return prefetch_.get(); }
     // Prepares the pictures of `scenes`, in that order, and then `pictures` into the picture
     // cache on a worker, so that they load without rasterising later (the first run on a
     // machine). Only hosts that draw and keep a cache do it; a second call replaces the first.
-    void warmPictures(std::vector<std::string> scenes, std::vector<std::string> pictures = {});
+    void warmPictures(std::vector<std::string> scenes,
+                      std::vector<std::string> pictures = {}) override;
     PictureWarmup* warmup() const { return warmup_.get(); }
     bool sceneChangePending() const;
     const std::string& lastLoadError() const { return lastLoadError_; }

@@ -24,6 +24,7 @@ class Registry;
 class Resources;
 class Scene;
 class SceneLoader;
+class SceneChanges;
 class Scheduler;
 class Settings;
 
@@ -53,6 +54,8 @@ public:
     virtual FrameHooks& hooks() = 0;
     virtual const EngineOptions& options() const = 0;
     virtual void quit() = 0;
+    // The one way game code changes scenes.
+    virtual SceneChanges& scenes() = 0;
 
     // Time.
     virtual float deltaTime() const = 0;
@@ -61,6 +64,9 @@ public:
     virtual double time() const = 0;
     virtual double realTime() const = 0;
     virtual uint64_t frameCount() const = 0;
+    // How fast game time runs against real time; 0 pauses it (never below 0).
+    virtual float timeScale() const = 0;
+    virtual void setTimeScale(float scale) = 0;
 
     // Scenes and objects.
     virtual Scene* activeScene() const = 0;

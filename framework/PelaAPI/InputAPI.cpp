@@ -5,17 +5,17 @@
 namespace quorvel::PelaAPI {
 
 bool InputAPI::CheckInputBegin(int button) {
-    Input& in = Engine::current()->input();
+    Input& in = World::current()->input();
     return button >= 0 && button < in.touchCount() && in.touch(button).phase == TouchPhase::Began;
 }
 
 Vec2 InputAPI::GetInputPos(int) {
-    Input& in = Engine::current()->input();
+    Input& in = World::current()->input();
     return in.touchCount() > 0 ? in.touch(0).position : in.pointerPosition();
 }
 
 InputType InputAPI::GetCurrentInputType(int button) {
-    Input& in = Engine::current()->input();
+    Input& in = World::current()->input();
     if (button < 0 || button >= in.touchCount()) return InputType::None;
     return static_cast<InputType>(static_cast<int>(in.touch(button).phase));
 }
@@ -39,7 +39,7 @@ RaycastHit2D InputAPI::SearchHitWithVec2(Vec2 v2pos, const std::string& tag) {
 }
 
 int InputAPI::layerFromName(const std::string& name) {
-    Engine* e = Engine::current();
+    World* e = World::current();
     return e ? e->layers().number(name) : -1;
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/World.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // The frame order, time, routines, activation and destruction, through the headless host.
-#include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -237,8 +237,8 @@ TEST_F(Fixture, BehavioursTakePartOnlyInThePassesTheyHave) {
 TEST_F(Fixture, DeltaTimeIsTheFixedStepInsideFixedSteps) {
     struct Probe : Behaviour {
         float inFixed = -1, inUpdate = -1;
-        void FixedUpdate() override { inFixed = Time::deltaTime(); }
-        void Update() override { inUpdate = Time::deltaTime(); }
+        void FixedUpdate() override { inFixed = World::current()->deltaTime(); }
+        void Update() override { inUpdate = World::current()->deltaTime(); }
     };
     HeadlessHost::Config c;
     c.frameTime = 0.05f;
@@ -255,11 +255,11 @@ TEST_F(Fixture, TimeScaleZeroFreezesGameTimeWaits) {
     r->startCoroutine(r->ticker(&ticks, 0.1f));
     host->runSeconds(0.5f);
     EXPECT_EQ(ticks, 5);
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     host->runSeconds(1.0f);
     EXPECT_EQ(ticks, 5);
-    EXPECT_EQ(Time::deltaTime(), 0);
-    Time::setTimeScale(1);
+    EXPECT_EQ(World::current()->deltaTime(), 0);
+    World::current()->setTimeScale(1);
     host->runSeconds(0.3f);
     EXPECT_EQ(ticks, 8);
 }

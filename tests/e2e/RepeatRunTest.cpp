@@ -4,10 +4,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
 #include "framework/SoundManager.h"
 #include "frontend/ParentalGate.h"
 #include "tests/support/GameTypes.h"
@@ -105,7 +105,7 @@ TEST(RepeatRun, ASecondHostStartsFromNothingTheFirstLeft) {
         ASSERT_TRUE(gate);
         gate->pressClose();
         ASSERT_TRUE(ParentalGate::blocking());
-        gateClosedAt = Time::frameCount();
+        gateClosedAt = World::current()->frameCount();
     }
     {
         HeadlessHost host(r);  // no string tables, settings in memory
@@ -114,7 +114,7 @@ TEST(RepeatRun, ASecondHostStartsFromNothingTheFirstLeft) {
         EXPECT_FALSE(SoundManager::effectMuted.Value());
         EXPECT_TRUE(Localization::instance().availableLocales().empty());
         loadAudioClipOrSilence("sounds/nowhere.wav", "test");
-        while (Time::frameCount() < gateClosedAt)
+        while (World::current()->frameCount() < gateClosedAt)
             host.step();
         EXPECT_FALSE(ParentalGate::blocking());
     }

@@ -1,6 +1,6 @@
 // Action messages: the command language that animation events send to a scene manager.
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
+#include "engine/scene/World.h"
 #include "framework/TransitionScript.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -109,10 +109,10 @@ TEST_F(ActionMessageTest, DelaySwitchesAnimatorStateAfterGameTime) {
     m->setAniAction("delay/5/nextani/A/b");
     host->runSeconds(0.4f);
     EXPECT_EQ(stateOf("A"), "a");
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     host->runSeconds(2.0f);
     EXPECT_EQ(stateOf("A"), "a");
-    Time::setTimeScale(1);
+    World::current()->setTimeScale(1);
     host->runSeconds(0.2f);
     EXPECT_EQ(stateOf("A"), "b");
     EXPECT_EQ(m->listDelay, (std::vector<std::string>{"delay", "5", "nextani", "A", "b"}));

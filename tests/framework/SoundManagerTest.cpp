@@ -1,5 +1,5 @@
 // The sound manager's two channels, volumes, mute flags and follow-up actions.
-#include "engine/core/Time.h"
+#include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 #include "framework/Ref.h"
 #include "framework/SoundManager.h"
@@ -94,10 +94,10 @@ TEST_F(SoundManagerTest, TheFollowUpActionWaitsOneSecondOfGameTime) {
         "fx", true, false, 0, [&] { ++calls; }, 1);
     EXPECT_TRUE(sm->AfterPlayCo.running());
     host->runSeconds(0.5f);
-    Time::setTimeScale(0);
+    World::current()->setTimeScale(0);
     host->runSeconds(2.0f);
     EXPECT_EQ(calls, 0);
-    Time::setTimeScale(1);
+    World::current()->setTimeScale(1);
     host->runSeconds(0.6f);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(sm->AfterPlayCo.running());

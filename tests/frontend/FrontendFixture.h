@@ -3,7 +3,6 @@
 // scene files place, the back key, and what is heard and asked of the device.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Time.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
@@ -11,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

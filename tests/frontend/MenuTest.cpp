@@ -90,7 +90,7 @@ TEST_F(MenuScene, NothingAnswersWhileTheSettingsPopupIsOpen) {
     tapOn("MainCanvas/BtnSettings");
     EXPECT_TRUE(at("MainCanvas/PopupSet")->activeSelf());
     EXPECT_EQ(GameManager::Instance()->PopupKind, GameManager::POPUPSTATE::POPUPSETTING);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(World::current()->timeScale(), 0);
     played();
     menu()->selectStage(2);
     menu()->OnBtnExit();
@@ -102,7 +102,7 @@ TEST_F(MenuScene, NothingAnswersWhileTheSettingsPopupIsOpen) {
     EXPECT_FALSE(at("MainCanvas/PopupExit")->activeSelf());
     EXPECT_FALSE(at("MainCanvas/PopupSet")->activeSelf());
     EXPECT_FALSE(menu()->isPause);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
 }
 
 // What the menu shows of one customer's hair, or what sits in the salon chair: per zone

@@ -38,7 +38,7 @@ TEST_F(Gate, ALinkOpensOnlyAfterTheRightAnswer) {
     ASSERT_TRUE(gateShows());
     EXPECT_TRUE(platform().openedURLs.empty());
     EXPECT_TRUE(title()->isPause);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(World::current()->timeScale(), 0);
     std::string asked = comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text;
     EXPECT_EQ(asked, ParentalGate::questionFor(gate()->first(), gate()->second()));
     EXPECT_EQ(asked.find_first_of("0123456789"), std::string::npos) << asked;  // words only
@@ -55,7 +55,7 @@ TEST_F(Gate, ALinkOpensOnlyAfterTheRightAnswer) {
     EXPECT_FALSE(gateShows());
     EXPECT_EQ(platform().openedURLs, std::vector<std::string>{"https://promo.quorvel.test/0"});
     EXPECT_FALSE(title()->isPause);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
 }
 
 TEST_F(Gate, BackAndCloseCancelWithoutReachingTheTitle) {
@@ -78,7 +78,7 @@ TEST_F(Gate, BackAndCloseCancelWithoutReachingTheTitle) {
         EXPECT_TRUE(platform().openedURLs.empty());
         EXPECT_FALSE(at("MainCanvas/PopupExit")->activeSelf());  // the same key press
         EXPECT_FALSE(title()->isPause);
-        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(World::current()->timeScale(), 1);
     }
 }
 

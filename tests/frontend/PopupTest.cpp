@@ -53,7 +53,7 @@ TEST_F(SettingsPopup, SlidersShowAndSetTheVolumesAndZeroMutes) {
     tapOn("MainCanvas/PopupSet/Panel/BtnClose");
     EXPECT_FALSE(at("MainCanvas/PopupSet")->activeSelf());
     EXPECT_FALSE(comp<MenuScript>("MenuManager")->isPause);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
 }
 
 class StoreExitPopup : public FrontendTest {
@@ -87,7 +87,7 @@ protected:
 TEST_F(StoreExitPopup, LeaveLoadsTheMenuDirectlyAtNormalSpeed) {
     tapOn("MainCanvas/popupStoreExit/Panel/BtnOk");
     EXPECT_EQ(played(), (std::vector<std::string>{"button"}));
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
     EXPECT_EQ(GameManager::Instance()->MenuRestartSound, 1);
     EXPECT_FALSE(TransitionScript::Instance()->bTransition);
     EXPECT_TRUE(calls.empty());
@@ -101,7 +101,7 @@ TEST_F(StoreExitPopup, StayOrBackKeyClosesAndCallsBackWithZero) {
     host->step();
     EXPECT_FALSE(at("MainCanvas/popupStoreExit")->activeSelf());
     EXPECT_EQ(calls, (std::vector<int>{0}));
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
     EXPECT_EQ(GameManager::Instance()->MenuRestartSound, 1);
     EXPECT_EQ(played(), (std::vector<std::string>{"button"}));
 
@@ -121,7 +121,7 @@ protected:
 TEST_F(StoreExitWithoutCallback, ClosesNormally) {
     tapOn("MainCanvas/popupStoreExit/Panel/BtnNo");
     EXPECT_FALSE(at("MainCanvas/popupStoreExit")->activeSelf());
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
 }
 
 }  // namespace

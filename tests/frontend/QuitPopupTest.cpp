@@ -30,7 +30,7 @@ TEST_P(QuitPopup, BackKeyOpensPausedAndBackKeyOrGoBackCloses) {
     host->step();
     EXPECT_TRUE(popup()->activeSelf());
     EXPECT_TRUE(manager()->isPause);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(World::current()->timeScale(), 0);
     EXPECT_EQ(played(), (std::vector<std::string>{"snd03"}));
     // The panel pops in real time while the game time stands still.
     Transform& panel = at("MainCanvas/PopupExit/Panel")->transform();
@@ -44,7 +44,7 @@ TEST_P(QuitPopup, BackKeyOpensPausedAndBackKeyOrGoBackCloses) {
     host->step();
     EXPECT_FALSE(popup()->activeSelf());
     EXPECT_FALSE(manager()->isPause);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
     EXPECT_EQ(played(), (std::vector<std::string>{"button"}));
     EXPECT_EQ(platform().quitRequests, 0);
 
@@ -54,7 +54,7 @@ TEST_P(QuitPopup, BackKeyOpensPausedAndBackKeyOrGoBackCloses) {
     tapOn("MainCanvas/PopupExit/Panel/BtnNo");
     EXPECT_FALSE(popup()->activeSelf());
     EXPECT_FALSE(manager()->isPause);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(World::current()->timeScale(), 1);
     host->pressBack();
     host->step();
     EXPECT_TRUE(popup()->activeSelf());
@@ -68,7 +68,7 @@ TEST_P(QuitPopup, QuitButtonClicksThenEndsTheProgram) {
     tapOn("MainCanvas/PopupExit/Panel/BtnOk");
     EXPECT_EQ(played(), (std::vector<std::string>{"button"}));
     EXPECT_EQ(platform().quitRequests, 1);
-    EXPECT_EQ(Time::timeScale(), 0);  // not restored: the program ends
+    EXPECT_EQ(World::current()->timeScale(), 0);  // not restored: the program ends
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QuitPopup,

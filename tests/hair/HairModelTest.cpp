@@ -2,11 +2,11 @@
 // the pulse of a targeted piece and the end markers.
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/GameManager.h"
 #include "framework/UtilsScript.h"
 #include "salon/ShampooPosScript.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/runtime/Engine.h"
+#include <salon/Kit.h>
