@@ -20,14 +20,4 @@ bool readDataFile(const std::string& path, FileKind kind, std::string& out, std:
 // The same checks without reading, for decoders that open the file themselves.
 bool checkDataFile(const std::string& path, FileKind kind, std::string& error);
 
-// Writes `data` to `path` through a temporary file in the same folder ("PATH.tmpPID"), which is
-// flushed to the disk before it is renamed over `path`; the folder is flushed after, so a power
-// cut leaves the old file or the new one, never an empty one. Makes the folder when needed.
-bool writeFileAtomic(const std::string& path, const std::string& data,
-                     std::string* error = nullptr);
-
-// Removes what writeFileAtomic leaves of `path` when it was interrupted (temporary files of
-// processes that no longer run). Returns how many went.
-int removeStaleTemporaries(const std::string& path);
-
 }  // namespace quorvel

@@ -1,6 +1,6 @@
 #include "engine/render/ScreenCapture.h"
 
-#include "engine/core/DataFile.h"
+#include "engine/core/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 
@@ -148,7 +148,10 @@ bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
         if (error) *error = path + ": no such folder";
         return false;
     }
-    return quorvel::writeFileAtomic(path, std::string(bytes.begin(), bytes.end()), error);
+    storage::Written w = storage::replaceFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!w.ok && error) *error = w.error;
+    return w.ok;
 }
 
 bool writePng(const std::string& path, SDL_Surface* surface, std::string* error) {

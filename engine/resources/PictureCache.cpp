@@ -1,5 +1,7 @@
 #include "engine/resources/PictureCache.h"
 
+#include "engine/core/Storage.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,18 +118,6 @@ bool fullRead(int fd, void* to, size_t n) {
     return true;
 }
 
-bool fullWrite(int fd, const void* from, size_t n) {
-    const auto* p = static_cast<const char*>(from);
-    while (n > 0) {
-        ssize_t put = ::write(fd, p, n);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        p += put;
-        n -= size_t(put);
-    }
-    return true;
-}
-
 bool inUnit(float v) {
     return v >= 0 && v <= 1;
 }
@@ -161,7 +151,57 @@ int openChecked(const std::string& file, const PictureCache::Stamp& stamp, int w
     return fd;
 }
 
+constexpr std::string_view kCopySuffix = ".px";
+
 }  // namespace
+
+PictureCache::PictureCache(std::string folder, Limits limits) : folder_(std::move(folder)) {
+    if (on()) {
+        state_ = std::make_shared<State>();
+        state_->limits = limits;
+    }
+}
+
+void PictureCache::scan() const {
+    namespace fs = std::filesystem;
+    struct Copy {
+        fs::path path;
+        uint64_t bytes;
+        fs::file_time_type written;
+    };
+    std::vector<Copy> copies;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec)) continue;
+        const std::string name = it->path().filename().string();
+        if (storage::isTemporaryName(name)) {
+            if (storage::isStaleTemporary(it->path().string())) fs::remove(it->path(), fec);
+            continue;
+        }
+        if (!name.ends_with(kCopySuffix)) continue;
+        Copy c{it->path(), it->file_size(fec), it->last_write_time(fec)};
+        if (fec) continue;
+        total += c.bytes;
+        copies.push_back(std::move(c));
+    }
+    // Nearly full (copies of sizes no longer drawn, a smaller limit): the oldest go until half
+    // the room is free, so this run can keep what it makes.
+    const uint64_t most = state_->limits.mostBytes;
+    if (total > most / 4 * 3) {
+        std::sort(copies.begin(), copies.end(),
+                  [](const Copy& a, const Copy& b) { return a.written < b.written; });
+        const uint64_t target = most / 2;
+        for (const Copy& c : copies) {
+            if (total <= target) break;
+            std::error_code rec;
+            if (fs::remove(c.path, rec)) total -= c.bytes;
+        }
+    }
+    state_->held = total;
+}
 
 bool PictureCache::stampOf(const std::string& file, Stamp& out) {
     struct stat st {};
@@ -214,16 +254,7 @@ bool PictureCache::write(const std::string& file, const Stamp& stamp, SDL_Surfac
     if (!on() || file.empty() || !pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
         pixels->w <= 0 || pixels->h <= 0)
         return false;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(fs::path(file).parent_path(), ec);
-    // Several threads (and programs) may make the same picture at once: each writes its own
-    // temporary file, and whichever rename comes last wins with a whole copy.
-    static std::atomic<unsigned> serial{0};
-    const std::string tmp =
-        file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    std::call_once(state_->scanned, [this] { scan(); });
     const std::vector<uint32_t> runs = encodeRuns(pixels);
     Header hd{};
     std::memcpy(hd.magic, kMagic, 8);
@@ -238,11 +269,41 @@ bool PictureCache::write(const std::string& file, const Stamp& stamp, SDL_Surfac
     hd.opaque = facts.opaque ? 1 : 0;
     hd.payloadBytes = runs.size() * 4;
     hd.check = checksum(hd);
-    bool ok = fullWrite(fd, &hd, sizeof hd) && fullWrite(fd, runs.data(), runs.size() * 4);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    std::string bytes(sizeof hd + runs.size() * 4, '\0');
+    std::memcpy(bytes.data(), &hd, sizeof hd);
+    std::memcpy(bytes.data() + sizeof hd, runs.data(), runs.size() * 4);
+
+    // The copy a new one replaces gives its room back once the new one is in place.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const uint64_t replaced = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+    const uint64_t size = bytes.size();
+    const Limits& limits = state_->limits;
+    uint64_t held = state_->held.load();
+    do {
+        if (held + size > limits.mostBytes + (ec ? 0 : replaced)) return false;
+    } while (!state_->held.compare_exchange_weak(held, held + size));
+    auto giveBack = [&](uint64_t n) {
+        uint64_t h = state_->held.load();
+        while (!state_->held.compare_exchange_weak(h, h >= n ? h - n : 0)) {
+        }
+    };
+    // Speed is never worth the room the settings and the album need.
+    if (storage::freeBytes(fs::path(file).parent_path().string()) < size + limits.keepFree) {
+        giveBack(size);
+        return false;
+    }
+    // Several threads (and programs) may make the same picture at once: each writes its own
+    // temporary file, and whichever rename comes last wins with a whole copy. A copy can be
+    // made again, so it does not wait for the disk.
+    storage::WriteOptions options;
+    options.durable = false;
+    if (!storage::replaceFile(file, bytes, options).ok) {
+        giveBack(size);
+        return false;
+    }
+    if (!ec) giveBack(replaced);
+    return true;
 }
 
 }  // namespace quorvel

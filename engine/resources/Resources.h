@@ -52,8 +52,8 @@ public:
     bool rasterOnLoad() const { return rasterOnLoad_; }
     // Prepared pictures are kept in `folder` for later runs ("" keeps none); set before the
     // first picture loads.
-    void setPictureCacheFolder(std::string folder) {
-        pictureCache_ = PictureCache(std::move(folder));
+    void setPictureCacheFolder(std::string folder, PictureCache::Limits limits = {}) {
+        pictureCache_ = PictureCache(std::move(folder), limits);
     }
     const PictureCache& pictureCache() const { return pictureCache_; }
     // Makes the prepared copy of the picture at `path` in the picture cache when it has none,

@@ -173,10 +173,15 @@ void DesktopPlatform::writeJobs() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        NewFile f = writeNewFile(job.folder, job.fileName, job.png, config_.write);
-        GallerySaveResult r{GalleryPermission::Granted, f.written, f.path, f.error};
+        storage::Written f = storage::addFile(
+            job.folder, job.fileName,
+            std::string_view(reinterpret_cast<const char*>(job.png.data()), job.png.size()),
+            {true, config_.room});
         // The log line is written on the main thread, in order with the answer.
         std::string wanted = (fs::path(job.folder) / job.fileName).string();
+        std::string why =
+            f.error.starts_with(wanted + ": ") ? f.error.substr(wanted.size() + 2) : f.error;
+        GallerySaveResult r{GalleryPermission::Granted, f.ok, f.path, why};
         post([r, wanted] {
             if (r.saved)
                 log::info("saved to the gallery: " + r.path);

@@ -6,7 +6,7 @@
 // reported when the write is over. Writes run on a thread of their own, in order, so a slow or
 // full disk never holds up a frame; the ones still queued finish before the platform goes.
 
-#include "engine/services/GalleryWriter.h"
+#include "engine/core/Storage.h"
 #include "engine/services/Platform.h"
 
 #include <sys/types.h>
@@ -24,8 +24,7 @@ public:
         std::string opener = "xdg-open";           // gets one argument: the link or the file
         std::string userDirTool = "xdg-user-dir";  // answers the pictures folder
         bool galleryInDataDir = false;
-        WriteChunk
-            write;  // how gallery bytes reach a file (tests fill the disk); write(2) if empty
+        storage::Room room;  // how much of a gallery file fits now (tests fill the disk)
         // An opener that ends unsuccessfully this soon after starting did not manage to open.
         std::chrono::milliseconds quickFailure{5000};
         // Each save is answered at the end of the frame that asked for it, however long the

@@ -1,6 +1,7 @@
 #include "engine/services/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/World.h"
 #include "engine/services/DesktopPlatform.h"
@@ -75,10 +76,10 @@ std::string Platform::temporaryCachePath() {
 }
 
 bool Platform::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string data(bytes.begin(), bytes.end());
-    if (writeFileAtomic(path, data)) return true;
-    log::error(path + ": cannot write the file");
-    return false;
+    storage::Written w = storage::replaceFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!w.ok) log::error(w.error);
+    return w.ok;
 }
 
 bool Platform::openURL(const std::string& url) {

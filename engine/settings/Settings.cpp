@@ -2,11 +2,17 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 
 #include <ctime>
 #include <filesystem>
 
 namespace quorvel {
+
+namespace {
+// Damaged files kept aside with the same second in their name.
+constexpr int kMostKeptAside = 999;
+}  // namespace
 
 Settings::Reader Settings::fileReader() {
     return [](const std::string& path, std::string& out, std::string& error) {
@@ -23,25 +29,31 @@ Settings::~Settings() {
 }
 
 void Settings::keepAside(const std::string& why) {
-    namespace fs = std::filesystem;
-    // Kept for whoever wants to look at it; the game goes on from its defaults.
-    std::string aside = path_ + ".damaged-" + std::to_string(std::time(nullptr));
-    std::error_code ec;
-    fs::rename(path_, aside, ec);
-    if (ec) {
+    // Kept for whoever wants to look at it; the game goes on from its defaults. A file kept
+    // aside earlier (even in the same second) is never replaced: the next free name is used.
+    const std::string stem = path_ + ".damaged-" + std::to_string(std::time(nullptr));
+    storage::Written moved;
+    for (int n = 0; n <= kMostKeptAside && !moved.ok; ++n) {
+        moved = storage::renameWithoutReplacing(path_, n ? stem + "-" + std::to_string(n) : stem);
+        if (!moved.ok && !moved.nameTaken) break;
+    }
+    if (!moved.ok) {
         log::warn(path_ + ": " + why +
-                  "; starting from defaults (cannot move it aside: " + ec.message() + ")");
+                  "; starting from defaults (cannot move it aside: " + moved.error + ")");
         return;
     }
-    setAside_ = aside;
-    log::warn(path_ + ": " + why + "; kept as " + aside + ", starting from defaults");
+    setAside_ = moved.path;
+    log::warn(path_ + ": " + why + "; kept as " + moved.path + ", starting from defaults");
 }
 
 void Settings::load(const Reader& reader) {
     namespace fs = std::filesystem;
     values_.clear();
     if (path_.empty()) return;
-    removeStaleTemporaries(path_);
+    {
+        fs::path p(path_);
+        storage::removeStaleTemporaries(p.parent_path().string(), p.filename().string());
+    }
     std::error_code ec;
     fs::file_status st = fs::symlink_status(path_, ec);
     if (!fs::exists(st)) return;  // first run
@@ -98,8 +110,16 @@ bool Settings::save() {
     Json j = Json::object();
     for (auto& [k, v] : values_)
         j[k] = v;
+    // Written compactly and never larger than a start accepts, so what is written reads back.
+    std::string text = j.dump() + "\n";
     std::string error;
-    if (!writeFileAtomic(path_, j.dump(2) + "\n", &error)) {
+    if (text.size() > maxFileBytes(FileKind::Settings)) {
+        error = path_ + ": " + std::to_string(text.size()) +
+                " bytes are more than a settings file may have";
+    } else if (storage::Written w = storage::replaceFile(path_, text); !w.ok) {
+        error = w.error;
+    }
+    if (!error.empty()) {
         if (!reported_) log::error(error + "; the settings are kept until the next change");
         reported_ = true;
         failed_ = true;

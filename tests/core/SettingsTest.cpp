@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace quorvel;
 namespace fs = std::filesystem;
@@ -81,6 +83,66 @@ TEST_F(SettingsTest, ADamagedOrUnreadableFileIsKeptAsideAndTheGameStartsFromDefa
         EXPECT_TRUE(s.save());
         EXPECT_EQ(Settings(file.string()).getInt("First", 0), 1);
     }
+}
+
+// Files kept aside earlier in the same second (or the next) are never replaced.
+TEST_F(SettingsTest, EveryDamagedFileKeptAsideStaysWhole) {
+    const long now = long(std::time(nullptr));
+    for (long t : {now, now + 1})
+        std::ofstream(dir / ("settings.json.damaged-" + std::to_string(t))) << "earlier " << t;
+    std::set<std::string> kept;
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(file, std::ios::binary) << "{ broken " << i;
+        log::setSink([](const std::string&, const std::string&) {});
+        Settings s(file.string());
+        log::setSink(nullptr);
+        ASSERT_FALSE(s.setAside().empty());
+        std::ifstream in(s.setAside(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "{ broken " + std::to_string(i));
+        kept.insert(s.setAside());
+    }
+    EXPECT_EQ(kept.size(), 3u);
+    for (long t : {now, now + 1}) {
+        std::ifstream in(dir / ("settings.json.damaged-" + std::to_string(t)));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "earlier " + std::to_string(t));
+    }
+}
+
+// A file near the size limit that a start accepts is written back so the next start accepts
+// it too; a change that would make it too large fails the save and keeps the file.
+TEST_F(SettingsTest, WhatIsWrittenReadsBack) {
+    std::string text = "{";
+    int keys = 0;
+    for (; text.size() < maxFileBytes(FileKind::Settings) - 64; ++keys)
+        text += (keys ? "," : "") + std::string("\"K") + std::to_string(keys) + "\":1";
+    text += "}";
+    std::ofstream(file, std::ios::binary) << text;
+    {
+        Settings s(file.string());
+        ASSERT_TRUE(s.setAside().empty());
+        s.setInt("K0", 2);
+        EXPECT_TRUE(s.save());
+    }
+    {
+        Settings again(file.string());
+        EXPECT_TRUE(again.setAside().empty());
+        EXPECT_EQ(again.getInt("K0"), 2);
+        EXPECT_EQ(again.getInt("K" + std::to_string(keys - 1)), 1);
+        std::vector<std::string> lines;
+        log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+        for (int i = 0; i < 100; ++i)
+            again.setInt("Longer" + std::to_string(i), 1);
+        EXPECT_FALSE(again.save());
+        log::setSink(nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("more than a settings file may have"), std::string::npos);
+    }
+    Settings last(file.string());
+    EXPECT_TRUE(last.setAside().empty());
+    EXPECT_EQ(last.getInt("K0"), 2);
+    EXPECT_FALSE(last.hasKey("Longer0"));
 }
 
 TEST_F(SettingsTest, APathThatCannotBeWrittenFailsOnceAndTriesAgainOnTheNextChange) {

@@ -485,9 +485,9 @@ TEST_F(Photo, ASaveAnsweredAfterThePopupClosedShowsNoNotice) {
     gate.lock();
     DesktopPlatform::Config config;
     config.galleryInDataDir = true;
-    config.write = [&gate](int fd, const void* bytes, size_t n) -> ssize_t {
+    config.room = [&gate](size_t n) {
         std::lock_guard hold(gate);  // waits for the test to let the write go
-        return ::write(fd, bytes, n);
+        return n;
     };
     auto desktop =
         std::make_shared<DesktopPlatform>(&host->engine(), (root / "data").string(), config);

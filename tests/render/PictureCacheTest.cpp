@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -81,11 +82,12 @@ struct PictureCacheTest : ::testing::Test {
     }
 
     // A fresh program: its own resources over the same art and cache folder.
-    std::unique_ptr<Resources> program(float scale, bool decodeOnLoad = true) {
+    std::unique_ptr<Resources> program(float scale, bool decodeOnLoad = true,
+                                       PictureCache::Limits limits = {}) {
         auto r = std::make_unique<Resources>(std::vector<std::string>{(root / "art").string()});
         r->setRasterScale(scale);
         r->setRasterOnLoad(decodeOnLoad);
-        r->setPictureCacheFolder(cacheDir.string());
+        r->setPictureCacheFolder(cacheDir.string(), limits);
         return r;
     }
     // The pixels the picture has when nothing is cached.
@@ -263,6 +265,70 @@ TEST_F(PictureCacheTest, AWriteThatFailsLeavesTheLastGoodCopyAndNoLeftovers) {
     EXPECT_EQ(cacheFiles().size(), 1u) << "no temporary file is left behind";
     SDL_FreeSurface(got);
     SDL_FreeSurface(want);
+}
+
+// The cache is worth less than the settings and the photos: it stays within its limit, leaves
+// the disk room for them, trims a folder a start finds too full (oldest first) and removes the
+// temporary files of writes that were cut short.
+TEST_F(PictureCacheTest, TheFolderIsBoundedAndLeavesRoomForWhatMatters) {
+    program(0.5f)->sprite("Pics/Half");
+    ASSERT_EQ(cacheFiles().size(), 1u);
+    const uint64_t one = fs::file_size(cacheFiles()[0]);
+    struct Case {
+        const char* what;
+        PictureCache::Limits limits;
+        std::vector<std::string> kept;  // of the two pictures, the ones with a copy
+    };
+    const Case cases[] = {
+        {"room for both", {one * 100, 0}, {"Pics/Badge", "Pics/Half"}},
+        {"room for one", {one, 0}, {"Pics/Half"}},
+        {"a disk nearly full", {one * 100, ~uint64_t(0) / 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cacheDir);
+        auto run = program(0.5f, true, c.limits);
+        for (const char* path : {"Pics/Half", "Pics/Badge"}) {
+            SpritePtr s = run->sprite(path);
+            ASSERT_TRUE(s && s->surface()) << "the game goes on without a copy";
+        }
+        std::vector<std::string> kept;
+        if (goodCopy("Pics/Badge", ".svg", 60, 30)) kept.push_back("Pics/Badge");
+        if (goodCopy("Pics/Half", ".png", 120, 60)) kept.push_back("Pics/Half");
+        EXPECT_EQ(kept, c.kept);
+        uint64_t total = 0;
+        for (const fs::path& f : cacheFiles())
+            total += fs::file_size(f);
+        EXPECT_LE(total, c.limits.mostBytes);
+        EXPECT_EQ(run->pictureCache().bytesHeld(), total);
+    }
+
+    // A folder nearly full at start: the oldest copies go, the newest stay; temporaries of a
+    // writer that is gone go, those of one that runs stay.
+    fs::remove_all(cacheDir);
+    fs::create_directories(cacheDir / "Old");
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 4; ++i) {
+        fs::path f = cacheDir / "Old" / ("Gone" + std::to_string(i) + ".10x10.px");
+        writeBytes(f, std::string(size_t(one), 'o'));
+        fs::last_write_time(f, now - std::chrono::hours(10 - i));
+    }
+    const fs::path cut = cacheDir / "Old" / ".Gone0.10x10.px.tmp999999999-1";
+    const fs::path running = cacheDir / "Old" / ".Gone0.10x10.px.tmp1-1";
+    writeBytes(cut, "half");
+    writeBytes(running, "half");
+    auto later = program(0.5f, true, {one * 4, 0});
+    later->sprite("Pics/Half");
+    EXPECT_FALSE(fs::exists(cut));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(cacheDir / "Old" / "Gone0.10x10.px"));
+    EXPECT_FALSE(fs::exists(cacheDir / "Old" / "Gone1.10x10.px"));
+    EXPECT_TRUE(fs::exists(cacheDir / "Old" / "Gone3.10x10.px"));
+    EXPECT_TRUE(goodCopy("Pics/Half", ".png", 120, 60));
+    uint64_t total = 0;
+    for (const fs::path& f : cacheFiles())
+        if (f != running) total += fs::file_size(f);
+    EXPECT_LE(total, one * 4);
 }
 
 }  // namespace

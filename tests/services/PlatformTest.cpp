@@ -1,13 +1,13 @@
 // The platform services: the recording platform's answers and records, the desktop gallery on
 // disk, and the checks every platform makes on links and names.
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/services/DesktopPlatform.h"
-#include "engine/services/GalleryWriter.h"
 #include "engine/services/RecordingPlatform.h"
 #include "tests/support/GameFixture.h"
 
@@ -225,9 +225,8 @@ TEST_F(PlatformTest, DesktopGalleryNeverReplacesAPhotoAndNumbersTheLaterOnes) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i) {
                 std::string body = std::to_string(t) + "-" + std::to_string(i);
-                NewFile f = writeNewFile((root / "race").string(), "Same.png",
-                                         std::vector<uint8_t>(body.begin(), body.end()));
-                if (f.written) ++written;
+                storage::Written f = storage::addFile((root / "race").string(), "Same.png", body);
+                if (f.ok) ++written;
             }
         });
     for (auto& w : writers)
@@ -237,7 +236,7 @@ TEST_F(PlatformTest, DesktopGalleryNeverReplacesAPhotoAndNumbersTheLaterOnes) {
     for (const std::string& n : filesIn(root / "race"))
         bodies.insert(read(root / "race" / n));
     EXPECT_EQ(bodies.size(), 40u);
-    EXPECT_EQ(numberedName("Screenshot_20240131-142501_Quorvel.png", 2),
+    EXPECT_EQ(storage::numberedName("Screenshot_20240131-142501_Quorvel.png", 2),
               "Screenshot_20240131-142501_Quorvel_2.png");
 }
 
@@ -257,14 +256,10 @@ TEST_F(PlatformTest, DesktopGalleryReportsAFailedWriteAndLeavesNoHalfFile) {
         config.galleryInDataDir = true;
         size_t room = 1u << 30;
         // Takes what fits, then answers what a full disk answers.
-        config.write = [&room](int fd, const void* bytes, size_t n) -> ssize_t {
-            if (room == 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            ssize_t w = ::write(fd, bytes, std::min(n, room));
-            if (w > 0) room -= size_t(w);
-            return w;
+        config.room = [&room](size_t n) {
+            size_t fits = std::min(n, room);
+            room -= fits;
+            return fits;
         };
         auto desktop = std::make_unique<DesktopPlatform>(&engine(), data.string(), config);
         std::vector<uint8_t> png = smallPng();
@@ -310,9 +305,9 @@ TEST_F(PlatformTest, AHeadlessRunsSaveIsAnsweredInTheFrameThatAskedForIt) {
         DesktopPlatform::Config config;
         config.galleryInDataDir = true;
         config.answerSavesInTheirFrame = inTheirFrame;
-        config.write = [](int fd, const void* bytes, size_t n) -> ssize_t {
+        config.room = [](size_t n) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));  // a loaded machine
-            return ::write(fd, bytes, n);
+            return n;
         };
         auto desktop = std::make_shared<DesktopPlatform>(
             &engine(), (root / (inTheirFrame ? "a" : "b")).string(), config);
