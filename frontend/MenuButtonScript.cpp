@@ -6,7 +6,7 @@
 #include "framework/GameManager.h"
 #include "framework/UtilsScript.h"
 #include "frontend/MenuScript.h"
-#include "salon/MainGameScript.h"
+#include "hair/StageGrades.h"
 
 #include <array>
 
@@ -21,7 +21,7 @@ void MenuButtonScript::Start() {
 void MenuButtonScript::dressPortrait() {
     // The salon's starting grades and colour of this stage, so the portrait is who sits down.
     std::array<int, 3> grades{};
-    if (!MainGameScript::stageGrades(StageNum, grades)) return;
+    if (!StageGrades::of(StageNum, grades)) return;
     const std::vector<Color>& colors = GameManager::Instance()->firstColor;
     static const char* const kZones[] = {"front", "middle", "back"};
     for (size_t z = 0; z < grades.size() && z < portraitHair.size(); ++z) {

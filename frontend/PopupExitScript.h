@@ -2,7 +2,7 @@
 // The quit confirmation: quit ends the program, go back (or the back key) closes the popup,
 // restores the game time scale and calls the opener back.
 
-#include "frontend/ConfirmPopup.h"
+#include "framework/ConfirmPopup.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 // The settings popup: the close button (or the back key) closes it, restores the game time
 // scale and calls the opener back. Its volume and language controls are scene content.
 
-#include "frontend/ConfirmPopup.h"
+#include "framework/ConfirmPopup.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 // The leave-the-salon confirmation: leave loads the menu at once (no transition), stay (or the
 // back key) closes the popup, restores the game time scale and calls the opener back.
 
-#include "frontend/ConfirmPopup.h"
+#include "framework/ConfirmPopup.h"
 
 namespace quorvel {
 

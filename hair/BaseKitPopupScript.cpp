@@ -6,14 +6,13 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/SoundManager.h"
 #include "hair/HairMainScript.h"
-#include "salon/DragDrop.h"
-#include "salon/MainGameScript.h"
+#include "hair/KitPopupHost.h"
 
 namespace quorvel {
 
 void BaseKitPopupScript::Start() {
     preSelectIdx = -1;
-    controller();
+    host();
 }
 
 void BaseKitPopupScript::Update() {
@@ -25,7 +24,8 @@ void BaseKitPopupScript::Update() {
     if (pressed && holds(pressed)) return;
     // A tool answers the press itself (a kit swaps popups, a drag closes them all).
     GameObject* handler = pressed ? EventSystem::handlerFor(pressed) : nullptr;
-    if (handler && handler->getComponent<DragDrop>()) return;
+    KitPopupHost* h = host();
+    if (handler && h && h->isTool(*handler)) return;
     playAni("close");
 }
 
@@ -35,10 +35,12 @@ bool BaseKitPopupScript::holds(GameObject* pressed) const {
     return false;
 }
 
-MainGameScript* BaseKitPopupScript::controller() {
-    if (!mgs)
-        if (GameObject* m = find("MainGameManager")) mgs = m->getComponent<MainGameScript>();
-    return mgs.get();
+KitPopupHost* BaseKitPopupScript::host() {
+    if (!host_)
+        if (GameObject* m = find("MainGameManager"))
+            if (auto* h = m->getComponent<KitPopupHost>())
+                host_ = Handle<Behaviour>(dynamic_cast<Behaviour*>(h));
+    return dynamic_cast<KitPopupHost*>(host_.get());
 }
 
 void BaseKitPopupScript::playAni(const std::string& aniName) {
@@ -85,8 +87,8 @@ void BaseKitPopupScript::markWorn(const Handle<GameObject>& worn, ItemOf itemOf)
 BaseKitPopupScript::Wear BaseKitPopupScript::wearItem(Handle<GameObject>& worn,
                                                       std::vector<Prefab> HairMainScript::*list,
                                                       int idx, ItemOf itemOf) {
-    MainGameScript* mg = controller();
-    GameObject* hair = mg ? mg->curHairObject.get() : nullptr;
+    KitPopupHost* h = host();
+    GameObject* hair = h ? h->hairObject() : nullptr;
     auto* hms = hair ? hair->getComponent<HairMainScript>() : nullptr;
     if (!hms || idx < 0 || idx >= int((hms->*list).size())) return Wear::Nothing;
 

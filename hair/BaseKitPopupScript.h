@@ -12,13 +12,12 @@ namespace quorvel {
 
 class GameObject;
 class HairMainScript;
-class MainGameScript;
+class KitPopupHost;
 
 class BaseKitPopupScript : public Behaviour {
 public:
     std::vector<Handle<GameObject>> Items;  // child 1 of an item is its selection mark
     bool bOpen = false;
-    Handle<MainGameScript> mgs;
     int preSelectIdx = -1;
 
     void Start() override;
@@ -33,6 +32,8 @@ public:
     // Shows or hides the selection mark of Items[i]; out of range or without a mark: nothing.
     void setMark(int i, bool on);
     bool isMarked(int i) const;
+    // The popup finds the salon's controller by name; a test may point it at its own.
+    void setHost(Behaviour& host) { host_ = Handle<Behaviour>(&host); }
 
 protected:
     // The accessory popups close on a press outside them; the colour popup stays for the comb.
@@ -50,8 +51,12 @@ protected:
     void markWorn(const Handle<GameObject>& worn, ItemOf itemOf);
     // The worn object, unless it is on its way out.
     static GameObject* alive(const Handle<GameObject>& h);
-    MainGameScript* controller();
+    // The salon's controller, which the popup asks for the hair and the tools.
+    KitPopupHost* host();
     static void playOnce(const std::string& clipName);
+
+private:
+    Handle<Behaviour> host_;
 };
 
 }  // namespace quorvel

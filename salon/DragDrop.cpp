@@ -11,9 +11,9 @@
 #include "engine/ui/PointerEventData.h"
 #include "hair/HairScript.h"
 #include "salon/KitScript.h"
+#include "salon/KitTool.h"
 #include "salon/MainGameScript.h"
 #include "salon/TempScript.h"
-#include "tools/BaseObjectScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +28,6 @@ bool isWashingState(GS s) {
     return s == GS::SHAMPOO || s == GS::SHOWER || s == GS::DRYER;
 }
 
-// The washing tools show their own particles at the contact point instead of the marker.
-bool showsMarker(const std::string& name) {
-    return name != "Shampoo" && name != "Shower" && name != "Dryer";
-}
-
 constexpr float kHomeSpeed = 5;
 constexpr float kHomeReach = 0.1f;
 constexpr float kShakeAgainAfter = 1;
@@ -44,10 +39,15 @@ void DragDrop::Awake() {
 
 void DragDrop::Start() {
     canvasGroup = getComponent<CanvasGroup>();
-    boScript = getComponent<BaseObjectScript>();
+    if (KitTool* t = getComponent<KitTool>())
+        tool_ = Handle<Behaviour>(dynamic_cast<Behaviour*>(t));
     setHome(transform().position());
     // The sensor only counts while the tool is in use.
     setSensorCollider(false);
+}
+
+KitTool* DragDrop::tool() const {
+    return dynamic_cast<KitTool*>(tool_.get());
 }
 
 bool DragDrop::isBusy() const {
@@ -60,7 +60,7 @@ void DragDrop::OnPointerDown(PointerEventData&) {
     mgs = TempScript::getMainGameScript();
     if (isBusy() || !TouchEnable) return;
     if (!DragEnable) {
-        if (boScript) boScript->touchEvent();
+        if (KitTool* t = tool()) t->touchEvent();
         return;
     }
     bTouchDown = true;
@@ -69,7 +69,7 @@ void DragDrop::OnPointerDown(PointerEventData&) {
 void DragDrop::OnPointerUp(PointerEventData&) {
     bool tap = bTouchDown;
     bTouchDown = false;
-    if (tap && boScript) boScript->touchEvent();
+    if (KitTool* t = tool(); tap && t) t->touchEvent();
 }
 
 void DragDrop::OnBeginDrag(PointerEventData&) {
@@ -92,13 +92,13 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
     m->mainGameState = MGS::RUNNING;
     if (isWashingState(m->gameState)) m->stopShake(0);
 
-    BaseObjectScript* bo = boScript.get();
+    KitTool* bo = tool();
     if (!bo) return;
     bo->startParticle();
     bo->setPlayAni("run", -1, 1);
-    if (showsMarker(bo->ObjectName) && bo->CrashObject && m->crashPointEffect)
+    if (ShowsHitMarker && bo->contactPoint() && m->crashPointEffect)
         crashEffectObject =
-            instantiate(m->crashPointEffect, bo->CrashObject->transform().position(), 0);
+            instantiate(m->crashPointEffect, bo->contactPoint()->transform().position(), 0);
 }
 
 void DragDrop::OnDrag(PointerEventData& eventData) {
@@ -108,16 +108,17 @@ void DragDrop::OnDrag(PointerEventData& eventData) {
         heldAt_ = {w.x, w.y, 0};
         transform().setPosition(heldAt_);
     }
-    if (crashEffectObject && boScript && boScript->CrashObject)
-        crashEffectObject->transform().setPosition(boScript->CrashObject->transform().position());
+    KitTool* bo = tool();
+    if (crashEffectObject && bo && bo->contactPoint())
+        crashEffectObject->transform().setPosition(bo->contactPoint()->transform().position());
 }
 
 void DragDrop::OnEndDrag(PointerEventData&) {
     // A drag that began ends, even if the tool was made tap-only meanwhile: the lock is ours.
     if (!bDragIng) return;
     bDragIng = false;
-    BaseObjectScript* bo = boScript.get();
-    if (bo && bo->CrashObject && crashEffectObject) destroy(crashEffectObject.get());
+    KitTool* bo = tool();
+    if (bo && bo->contactPoint() && crashEffectObject) destroy(crashEffectObject.get());
     crashEffectObject.reset();
 
     if (bo) bo->stopParticle();
@@ -216,7 +217,7 @@ void DragDrop::abandonTurn() {
     if (crashEffectObject) destroy(crashEffectObject.get());
     crashEffectObject.reset();
     setSensorCollider(false);
-    if (BaseObjectScript* bo = boScript.get()) bo->stopParticle();
+    if (KitTool* bo = tool()) bo->stopParticle();
     backHome();
     if (MainGameScript* m = mgs.get()) m->mainGameState = MGS::STAY;
 }
@@ -232,7 +233,7 @@ void DragDrop::backHome() {
 
 void DragDrop::finishTurn() {
     backHome();
-    if (BaseObjectScript* bo = boScript.get()) {
+    if (KitTool* bo = tool()) {
         bo->setPlayAni("init", -1, 1);
         bo->nextStep();
     }

@@ -8,7 +8,7 @@
 namespace quorvel {
 
 class CanvasGroup;
-class BaseObjectScript;
+class KitTool;
 class MainGameScript;
 class GameObject;
 
@@ -16,7 +16,6 @@ class DragDrop : public Behaviour {
 public:
     Handle<CanvasGroup> canvasGroup;
     Vec3 org_pos{};
-    Handle<BaseObjectScript> boScript;
     int zorder = 0;
     int DragId = 0;
     bool DragEnable = true;
@@ -24,6 +23,9 @@ public:
     int DropId = 0;
     bool DropEnable = true;
     bool TouchEnable = false;
+    // The hit marker shows where the tool meets the hair; the washing tools show their own
+    // particles there instead.
+    bool ShowsHitMarker = true;
     bool bTouchDown = false;
     Handle<GameObject> crashObject;
     Handle<MainGameScript> mgs;
@@ -58,6 +60,8 @@ public:
     bool inTurn() const { return inTurn_; }
 
 private:
+    // The tool on this object (null without one).
+    KitTool* tool() const;
     void setSensorCollider(bool on);
     // The turn ends without the flight: home, marker gone, sensor off, STAY.
     void abandonTurn();
@@ -75,6 +79,7 @@ private:
     Vec3 heldAt_{};        // where the finger holds the tool
     bool flying_ = false;  // on the way home; the flight routine outlives it by its shake wait
     RoutineHandle flight_;
+    Handle<Behaviour> tool_;
 };
 
 }  // namespace quorvel

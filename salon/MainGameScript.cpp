@@ -7,17 +7,18 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "framework/ConfirmPopup.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "framework/UtilsScript.h"
-#include "frontend/PopupStoreExitScript.h"
 #include "hair/BaseKitPopupScript.h"
 #include "hair/ColorScript.h"
 #include "hair/HairMainScript.h"
+#include "hair/StageGrades.h"
 #include "salon/DragDrop.h"
 #include "salon/KitTableScript.h"
+#include "salon/KitTool.h"
 #include "salon/ShampooPosScript.h"
-#include "tools/BaseObjectScript.h"
 
 #include <cstdio>
 
@@ -45,15 +46,14 @@ void playState(GameObject* g, const std::string& state) {
     if (auto* a = g->getComponent<Animator>()) a->play(state, -1, 0);
 }
 
-// Starting grades of the front, middle and back zones per stage.
-constexpr int kStageGrades[5][3] = {{3, 1, 2}, {1, 4, 4}, {4, 1, 1}, {2, 0, 1}, {3, 4, 4}};
 }  // namespace
 
-bool MainGameScript::stageGrades(int stage, std::array<int, 3>& grades) {
-    if (stage < 0 || stage > 4) return false;
-    for (int z = 0; z < 3; ++z)
-        grades[z] = kStageGrades[stage][z];
-    return true;
+GameObject* MainGameScript::hairObject() const {
+    return curHairObject.get();
+}
+
+bool MainGameScript::isTool(const GameObject& handler) const {
+    return handler.getComponent<DragDrop>() != nullptr;
 }
 
 void MainGameScript::Awake() {
@@ -107,7 +107,7 @@ void MainGameScript::OnOpeningEnd() {
 
     GameManager* gm = GameManager::Instance();
     std::array<int, 3> grades{};
-    if (gm && stageGrades(gm->GameStage, grades)) {
+    if (gm && StageGrades::of(gm->GameStage, grades)) {
         using K = HairManagerScript::HAIRKIND;
         initHairSetting(K::FRONT, grades[0], HairManagerScript::HAIRSTATE::NORMAL);
         initHairSetting(K::MIDDLE, grades[1], HairManagerScript::HAIRSTATE::NORMAL);
@@ -155,13 +155,13 @@ void MainGameScript::startShake(int val) {
         ShakeTime = 0;
     }
     if (GameObject* tool = dueWashingTool())
-        if (auto* bo = tool->getComponent<BaseObjectScript>()) bo->setPlayAni("shake", -1, 1);
+        if (auto* bo = tool->getComponent<KitTool>()) bo->setPlayAni("shake", -1, 1);
 }
 
 void MainGameScript::stopShake(int val) {
     if (val == 0) bShaking = false;
     if (GameObject* tool = dueWashingTool())
-        if (auto* bo = tool->getComponent<BaseObjectScript>()) bo->setPlayAni("init", -1, 1);
+        if (auto* bo = tool->getComponent<KitTool>()) bo->setPlayAni("init", -1, 1);
 }
 
 void MainGameScript::checkKit1success(int idx) {
@@ -285,7 +285,7 @@ void MainGameScript::onBackButton() {
     if (GameManager* gm = GameManager::Instance())
         gm->PopupKind = GameManager::POPUPSTATE::POPUPEXIT;
     if (popupStoreExit)
-        if (auto* p = popupStoreExit->getComponent<PopupStoreExitScript>()) {
+        if (auto* p = popupStoreExit->getComponent<ConfirmPopup>()) {
             Handle<MainGameScript> self(this);
             p->SetCallback([self](int reval) {
                 if (self) self->callbackPopup(reval);

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/BaseManagerScript.h"
 #include "hair/HairManagerScript.h"
+#include "hair/KitPopupHost.h"
 
 #include <array>
 #include <string>
@@ -18,7 +19,7 @@ class Image;
 class ColorScript;
 class EquipVisualComponent;
 
-class MainGameScript : public BaseManagerScript {
+class MainGameScript : public BaseManagerScript, public KitPopupHost {
 public:
     enum class GAMEGROUP { STEP1 = 0, STEP2 = 1, STEP3 = 2, STEP4 = 3 };
     enum class GAMESTATE {
@@ -39,6 +40,9 @@ public:
     GAMESTATE gameState = GAMESTATE::NONE;
     Handle<GameObject> ScissorsObject;
     Handle<GameObject> curHairObject;
+    // What the item popups ask of the salon.
+    GameObject* hairObject() const override;
+    bool isTool(const GameObject& handler) const override;
     std::vector<Prefab> styleObjects;
     bool isPopup = false;
     int pointerID = 0;
@@ -102,9 +106,6 @@ public:
     void TransitionOpenCallback() override;
     void TransitionCloseCallback() override;
     void callFunction(const std::string& funcName) override { (void)funcName; }
-
-    // The starting grade of each zone (front, middle, back) for a stage; false outside 0 to 4.
-    static bool stageGrades(int stage, std::array<int, 3>& grades);
 
 protected:
     void init() override;

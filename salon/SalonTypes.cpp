@@ -82,6 +82,7 @@ void registerSalonTypes(Registry& r) {
         .field("DropId", &DragDrop::DropId)
         .field("DropEnable", &DragDrop::DropEnable)
         .field("TouchEnable", &DragDrop::TouchEnable)
+        .field("ShowsHitMarker", &DragDrop::ShowsHitMarker)
         .field("crashObject", &DragDrop::crashObject)
         .method("initorg_pos", &DragDrop::initorg_pos)
         .method("gotoPlace", &DragDrop::gotoPlace)

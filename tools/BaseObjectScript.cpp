@@ -21,6 +21,10 @@
 
 namespace quorvel {
 
+GameObject* BaseObjectScript::contactPoint() const {
+    return CrashObject.get();
+}
+
 void BaseObjectScript::Start() {
     if (GameObject* manager = find("MainGameManager"))
         bms = Handle<MainGameScript>(manager->getComponent<MainGameScript>());

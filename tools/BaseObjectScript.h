@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneLoader.h"
+#include "salon/KitTool.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ class GameObject;
 class HairManagerScript;
 class MainGameScript;
 
-class BaseObjectScript : public Behaviour {
+class BaseObjectScript : public Behaviour, public KitTool {
 public:
     std::string ObjectName;
     Handle<GameObject> imgObject;
@@ -44,17 +45,17 @@ public:
     virtual void showEffect() {}
     // The hair piece the tool's sensor held at the drop; valid for this call only. A tool with
     // nothing to do on the hair ends its action at once, which sends it home.
-    virtual void runAction(GameObject* crashHairObject);
+    void runAction(GameObject* crashHairObject) override;
     virtual void runEnd();
-    virtual void startParticle() {}
-    virtual void stopParticle() {}
-    virtual void nextStep() {}
-    virtual void touchEvent() {}
+    void startParticle() override {}
+    void stopParticle() override {}
+    void nextStep() override {}
+    void touchEvent() override {}
     virtual void closePopup() {}
 
     // "object/imagesize", "object/animator/on|off"; any other text is an action message.
     void setActionInfo(const std::string& msg);
-    void setPlayAni(const std::string& aniName, int Layer, float sp);
+    void setPlayAni(const std::string& aniName, int Layer, float sp) override;
     void setStopAni(const std::string& aniName, int Layer);
     void AniEnd();
     // Slides g's anchored position to target at Speed canvas units a second, then AniEnd().
@@ -62,7 +63,8 @@ public:
     // Starts ObjectMove on this tool (one slide at a time: a running one is replaced).
     void startObjectMove(GameObject* g, Vec2 target, float Speed);
     // A slide is under way; its arrival ends the action.
-    bool isActing() const { return bool(moveCo); }
+    bool isActing() const override { return bool(moveCo); }
+    GameObject* contactPoint() const override;
     Vec2 getSize() const;
     void changeDrag(bool val);
     void changeDragOpt(bool val);

@@ -72,7 +72,7 @@ protected:
         controller = controllerObject->addComponent<MainGameScript>();
         controller->curHairObject = hairObject();
         for (const char* p : {"ColorPopup", "HeadbandPopup", "HairPinPopup", "SelHairPinPopup"})
-            popupObject(p)->getComponent<BaseKitPopupScript>()->mgs = controller;
+            popupObject(p)->getComponent<BaseKitPopupScript>()->setHost(*controller);
     }
 
     GameObject* hairObject() { return child(find("MainObject"), "Hair01"); }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Transform.h"
 #include "hair/HairManagerScript.h"
+#include "hair/StageGrades.h"
 #include "salon/KitTableScript.h"
 #include "salon/ShampooPosScript.h"
 #include "tests/salon/SalonFixture.h"
@@ -53,9 +54,9 @@ TEST_F(Controller, StageTableSetsTheStartingGradeOfEveryZone) {
                       g == c.front);
     }
     std::array<int, 3> g{};
-    ASSERT_TRUE(MainGameScript::stageGrades(3, g));
+    ASSERT_TRUE(StageGrades::of(3, g));
     EXPECT_EQ(g, (std::array<int, 3>{2, 0, 1}));
-    EXPECT_FALSE(MainGameScript::stageGrades(-1, g));
+    EXPECT_FALSE(StageGrades::of(-1, g));
 }
 
 TEST_F(Controller, ShakeCycleShakesTwoSecondsRestsOneAndStopsWithTheGameTime) {

@@ -82,7 +82,8 @@ protected:
 
     static std::string num(float v) { return std::to_string(v); }
 
-    // A kit tool at canvas position (x, y): sensor child "Sensor", contact point "Crash".
+    // A kit tool at canvas position (x, y): sensor child "Sensor", contact point "Crash". The
+    // washing tools (kit 0) show no hit marker, as in the game's templates.
     static std::string tool(const std::string& name, float x, float y, int kitKind,
                             bool drag = true, const std::string& type = "RecordingTool") {
         return R"({ "name": ")" + name + R"(", "rect": { "anchoredPosition": [)" + num(x) + ", " +
@@ -92,7 +93,8 @@ protected:
             { "type": ")" +
                type + R"(", "ObjectName": ")" + name + R"(", "CrashObject": "./Crash" },
             { "type": "DragDrop", "TouchEnable": true, "DragEnable": )" +
-               (drag ? "true" : "false") + R"(, "crashObject": "./Sensor" } ],
+               (drag ? "true" : "false") + R"(, "ShowsHitMarker": )" +
+               (kitKind == 0 ? "false" : "true") + R"(, "crashObject": "./Sensor" } ],
           "children": [
             { "name": "Sensor", "rect": { "sizeDelta": [60, 60] }, "components": [
                 { "type": "BoxCollider2D", "isTrigger": true, "size": [60, 60] },

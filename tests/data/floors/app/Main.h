@@ -1,3 +1,3 @@
 #pragma once
-#include "engine/runtime/Engine.h"
 #include <salon/Kit.h>
+#include "engine/runtime/Engine.h"

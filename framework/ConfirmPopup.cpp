@@ -1,4 +1,4 @@
-#include "frontend/ConfirmPopup.h"
+#include "framework/ConfirmPopup.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
