@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SvgCheck.h"
 
 #include <SDL_image.h>
 
@@ -10,7 +11,17 @@ namespace quorvel {
 SDL_Surface* drawAppIcon(const Resources& resources, int size) {
     std::string file = resources.findFile("Icon/quorvel.svg");
     if (file.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    std::string text, why;
+    if (!resources.readText("Icon/quorvel.svg", text, &why, FileKind::Picture)) {
+        log::warn(file + ": cannot draw the icon: " + why);
+        return nullptr;
+    }
+    if (SvgFault fault = findSvgFault(text)) {
+        log::warn(file + ":" + std::to_string(fault.line) +
+                  ": cannot draw the icon: " + fault.reason);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, size, size) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!icon) log::warn(file + ": cannot draw the icon: " + IMG_GetError());

@@ -3,6 +3,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/resources/SpritePixels.h"
+#include "engine/resources/SvgCheck.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -286,6 +287,11 @@ Loaded loadPicture(const Resources& r, const std::string& path, bool decodeNow) 
             log::error(svg + ": the svg element needs width and height in pixels");
         } else if (!sizeWithinBounds(w * r.rasterScale(), h * r.rasterScale())) {
             log::error(tooLarge(svg, w, h));
+        } else if (SvgFault fault = findSvgFault(text)) {
+            // Never handed to the rasteriser: some of these make it read out of bounds.
+            if (r.firstReport(svg))
+                log::error(svg + ":" + std::to_string(fault.line) + ": " + fault.reason +
+                           "; drawing a placeholder");
         } else {
             int pw = std::max(1, int(std::lround(w * r.rasterScale())));
             int ph = std::max(1, int(std::lround(h * r.rasterScale())));
@@ -404,10 +410,17 @@ SpritePtr Resources::spriteOrPlaceholder(const std::string& path) {
 
 SpritePtr Resources::spriteOrLog(const std::string& path) {
     SpritePtr s = sprite(path);
+    // A broken file was reported by sprite() with its reason.
+    const bool missing = !s && !spriteExists(path);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!s && reported_.insert(path).second)
+    if (missing && reported_.insert(path).second)
         log::error(path + ": no such picture (.png or .svg); the object shows none");
     return s;
+}
+
+bool Resources::firstReport(const std::string& what) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reportedFiles_.insert(what).second;
 }
 
 void Resources::forget(const std::string& path) {

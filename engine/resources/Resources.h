@@ -66,6 +66,10 @@ public:
     // Drops cached sprites that nothing else holds; returns how many went.
     size_t releaseUnused();
 
+    // True the first time a fault of the file `what` is to be logged (the picture warm-up and
+    // the picture's own load both look at it).
+    bool firstReport(const std::string& what) const;
+
     // A parsed JSON file (templates, controllers, skeletons…), cached.
     std::shared_ptr<const Json> json(const std::string& relPath, DataError& err);
 
@@ -82,6 +86,7 @@ private:
     std::map<std::string, SpritePtr> sprites_;
     std::map<std::string, SpritePtr> placeholders_;
     std::set<std::string> reported_;
+    mutable std::set<std::string> reportedFiles_;  // files whose fault was logged
     std::map<std::string, std::shared_ptr<const Json>> json_;
     PictureCache pictureCache_;
     float rasterScale_ = 1;

@@ -6,6 +6,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SvgCheck.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -65,6 +66,17 @@ TEST_F(ContentTest, EveryPathTheCodeLoadsExists) {
         SpritePtr s = res().sprite(p);
         ASSERT_TRUE(s) << p;
         EXPECT_GT(s->width(), 8) << p;
+    }
+}
+
+TEST_F(ContentTest, EveryPictureIsOneTheRasteriserDrawsRight) {
+    std::vector<std::string> files = filesUnder(".", ".svg");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        std::string text;
+        ASSERT_TRUE(res().readText(f, text, nullptr, FileKind::Picture)) << f;
+        SvgFault fault = findSvgFault(text);
+        EXPECT_FALSE(fault) << f << ":" << fault.line << ": " << fault.reason;
     }
 }
 

@@ -74,12 +74,18 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     huge.replace(16, 8, std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8));
     write("Huge/pic.png", huge);
     write("Huge/vector.svg", R"(<svg width="1e30" height="10"><rect width="1" height="1"/></svg>)");
+    // One the rasteriser would read past the end of: never handed to it.
+    write("Faulty/stripes.svg",
+          "<svg width=\"10\" height=\"10\">\n<linearGradient id=\"g\">"
+          "<stop offset=\"0\" stop-color=\"red\"/></linearGradient>"
+          "<rect fill=\"url(#g)\" width=\"10\" height=\"10\"/></svg>");
     write("scenes/Pictures.json", R"({ "objects": [
         { "name": "Gone", "components": [ { "type": "SpriteRenderer", "sprite": "Nope/gone" } ] },
         { "name": "Again", "components": [ { "type": "SpriteRenderer", "sprite": "Nope/gone" } ] },
         { "name": "Broken", "components": [ { "type": "SpriteRenderer", "sprite": "Broken/pic" } ] },
         { "name": "Huge", "components": [ { "type": "SpriteRenderer", "sprite": "Huge/pic" } ] },
         { "name": "Vector", "components": [ { "type": "SpriteRenderer", "sprite": "Huge/vector" } ] },
+        { "name": "Stripes", "components": [ { "type": "SpriteRenderer", "sprite": "Faulty/stripes" } ] },
         { "name": "Lock", "components": [ { "type": "Image" } ] } ] })");
     std::string err;
     ASSERT_TRUE(host->loadScene("Pictures", &err)) << err;
@@ -108,7 +114,8 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     EXPECT_EQ(errorsAbout("Nope/gone"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Broken/pic"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("Menu/no_such_lock"), 1) << ::testing::PrintToString(errors);
-    for (const char* name : {"Huge", "Vector"}) {
+    EXPECT_FALSE(engine().resources().prepareOnDisk("Faulty/stripes"));
+    for (const char* name : {"Huge", "Vector", "Stripes"}) {
         SpritePtr s = find(name)->getComponent<SpriteRenderer>()->sprite;
         ASSERT_TRUE(s) << name;
         EXPECT_TRUE(s->placeholder) << name;
@@ -116,6 +123,12 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
     }
     EXPECT_EQ(errorsAbout("100000 x 100000 pixels is too large a picture"), 1);
     EXPECT_EQ(errorsAbout("1e+30 x 10 pixels is too large a picture"), 1);
+    // Set at run time it leaves the object empty, and says nothing new.
+    UtilsScript::ChangeImage(find("Stripes"), "Faulty/stripes");
+    EXPECT_FALSE(find("Stripes")->getComponent<SpriteRenderer>()->sprite);
+    EXPECT_EQ(errorsAbout("Faulty/stripes.svg:2: a gradient needs at least two stops"), 1)
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(errorsAbout("Faulty/stripes"), 1) << ::testing::PrintToString(errors);
 }
 
 TEST_F(BrokenResourceTest, ABrokenAnimationFileIsADataErrorOfTheScene) {
