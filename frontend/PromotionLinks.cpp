@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/services/Platform.h"
 
 namespace quorvel {
 
@@ -41,10 +42,10 @@ PromotionLinks PromotionLinks::load(const Resources& resources) {
             return out;
         }
         std::string link = list[i].get<std::string>();
-        if (link.rfind("https://", 0) != 0 || link.size() <= 8 ||
-            link.find_first_of(" \t\r\n") != std::string::npos) {
-            log::error(kFile + ": " + path + ": expected an https:// address or null, found \"" +
-                       link + "\"");
+        // What the opener would open, and on an encrypted connection.
+        if (link.rfind("https://", 0) != 0 || !Platform::isWebLink(link)) {
+            log::error(kFile + ": " + path + ": expected an https:// address or null, found " +
+                       Json(link).dump(-1, ' ', false, Json::error_handler_t::replace));
             return out;
         }
         read.links[i] = link;

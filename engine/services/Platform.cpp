@@ -155,7 +155,10 @@ size_t Platform::pendingCount() const {
 }
 
 bool Platform::isWebLink(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+    // Control characters (JSON escapes included), spaces, DEL and backslashes (which some
+    // openers read as slashes, moving the host) make a link that opens somewhere else.
+    if (std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c <= 0x20 || c == 0x7f || c == '\\'; }))
         return false;
     std::string lower = url.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -167,10 +170,25 @@ bool Platform::isWebLink(const std::string& url) {
         rest = 7;
     else
         return false;
-    size_t hostEnd = url.find_first_of("/?#", rest);
-    std::string host =
-        url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
-    return !host.empty() && host[0] != ':' && host[0] != '@';
+    size_t end = url.find_first_of("/?#", rest);
+    std::string authority = url.substr(rest, end == std::string::npos ? end : end - rest);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    // The host, then an optional port of digits.
+    size_t hostEnd = 0;
+    if (!authority.empty() && authority[0] == '[') {
+        hostEnd = authority.find(']');
+        if (hostEnd == std::string::npos || hostEnd == 1) return false;
+        ++hostEnd;
+    } else {
+        hostEnd = std::min(authority.find(':'), authority.size());
+        if (hostEnd == 0) return false;
+    }
+    if (hostEnd == authority.size()) return true;
+    if (authority[hostEnd] != ':') return false;
+    std::string port = authority.substr(hostEnd + 1);
+    return !port.empty() && port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+           std::stoi(port) <= 65535;
 }
 
 std::string Platform::safeName(const std::string& name) {

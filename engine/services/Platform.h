@@ -77,7 +77,9 @@ public:
     void deliver();
     size_t pendingCount() const;
 
-    // An absolute http(s) link with a host and no spaces or control characters.
+    // An absolute http(s) link with a host (and at most a port of digits), and no spaces,
+    // control characters or backslashes. What the opener opens, and all that a data file may
+    // name as a link.
     static bool isWebLink(const std::string& url);
     // One plain file name: separators and control characters become '_', leading dots go,
     // and an empty result is "_".

@@ -142,6 +142,10 @@ TEST_F(Gate, TheSumIsWrittenOutInWordsInEveryLanguage) {
 }
 
 TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
+    auto oneLink = [](const std::string& link) {
+        return "{ \"links\": [ \"" + link +
+               "\", null, null, null, null, null, null, null, null, null ] }";
+    };
     const std::string someLinks = R"({ "links": [ "https://promo.quorvel.test/a", null, null,
         "https://promo.quorvel.test/d", null, null, null, null, null, null ] })";
     struct Case {
@@ -163,6 +167,11 @@ TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
          R"({ "links": [ 3, null, null, null, null, null, null, null, null, null ] })",
          {}},
         {"broken", "{ \"links\": [", {}},
+        // Links the opener would refuse never show a tile.
+        {"DEL", oneLink("https://promo.quorvel.test/\x7f"), {}},
+        {"an escaped control character", oneLink("https://promo.quorvel.test/\\u0007"), {}},
+        {"no host", oneLink("https:///x"), {}},
+        {"a port without a host", oneLink("https://:443/x"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +194,7 @@ TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
         EXPECT_EQ(at("MainCanvas/BtnAdScroll")->activeSelf(), !c.shown.empty());
         bool bad = c.file != someLinks && !c.file.empty();
         EXPECT_EQ(!errors.empty(), bad);
-        if (bad) {
+        if (bad && !errors.empty()) {
             EXPECT_NE(errors[0].find("promotions.json"), std::string::npos) << errors[0];
         }
     }

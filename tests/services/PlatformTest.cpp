@@ -141,15 +141,26 @@ TEST_F(PlatformTest, OnlyHttpAndHttpsLinksAreOpened) {
                                               "https:///path",
                                               "http:example.org",
                                               "https://exa mple.org",
-                                              "https://example.org/\n--new-window"};
+                                              "https://example.org/\n--new-window",
+                                              "https://example.org/\x7f",
+                                              std::string("https://example.org/\0x", 22),
+                                              "https://:443/x",
+                                              "https://user@/x",
+                                              "https://[]/x",
+                                              "https://example.org:/x",
+                                              "https://example.org:44a/x",
+                                              "https://example.org:99999/x",
+                                              "https://evil.test\\@example.org/"};
     for (const std::string& url : refused)
         EXPECT_FALSE(Platform::current().openURL(url)) << url;
     EXPECT_TRUE(p.openedURLs.empty());
 
     EXPECT_TRUE(Platform::current().openURL("https://example.org/app?id=3&ref=title"));
     EXPECT_TRUE(Platform::current().openURL("HTTP://Example.org"));
-    EXPECT_EQ(p.openedURLs, (std::vector<std::string>{"https://example.org/app?id=3&ref=title",
-                                                      "HTTP://Example.org"}));
+    EXPECT_TRUE(Platform::current().openURL("https://[::1]:8443?q"));
+    EXPECT_EQ(p.openedURLs,
+              (std::vector<std::string>{"https://example.org/app?id=3&ref=title",
+                                        "HTTP://Example.org", "https://[::1]:8443?q"}));
 }
 
 TEST_F(PlatformTest, NamesAreCutDownToOnePlainName) {
