@@ -38,7 +38,7 @@ std::string GameManager::localeCodeFor(const std::string& lang) {
     // Chinese setting, an unknown code) plays in English.
     static const char* const kSupported[] = {"ko",      "en", "id", "vi", "th", "zh-Hans",
                                              "zh-Hant", "ja", "es", "pt", "nl", "fr"};
-    std::string code = lang == "in" ? "id" : lang;  // the old code for Indonesian
+    std::string code = Localization::normaliseLanguage(lang);
     for (const char* c : kSupported)
         if (code == c) return code;
     return "en";

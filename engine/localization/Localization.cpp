@@ -93,6 +93,7 @@ void Localization::adopt(Loaded loaded) {
     if (!error_.empty()) log::error(error_);
     locales_ = std::move(loaded.locales);
     tables_ = std::move(loaded.tables);
+    applyChecks();
     selected_ = -1;
     int english = -1;
     for (size_t i = 0; i < locales_.size(); ++i) {
@@ -111,6 +112,24 @@ void Localization::poll() {
 
 void Localization::waitUntilInitialized() {
     if (pending_.valid()) adopt(pending_.get());
+}
+
+void Localization::setCheck(const std::string& name, TextCheck check) {
+    checks_[name] = std::move(check);
+}
+
+void Localization::applyChecks() {
+    for (auto& [table, texts] : tables_)
+        for (const auto& [name, check] : checks_) {
+            if (!check) continue;
+            for (const Refusal& r : check(table, texts)) {
+                auto key = texts.find(r.key);
+                if (key == texts.end() || !key->second.erase(r.locale)) continue;
+                log::error("localization/" + table + ".json: " +
+                           JsonReader::child(JsonReader::child("/entries", r.key), r.locale) +
+                           ": " + r.why + "; the English text stands in");
+            }
+        }
 }
 
 const Locale* Localization::selectedLocale() const {
@@ -146,6 +165,7 @@ std::string Localization::normaliseLanguage(const std::string& posix) {
     std::string s = posix.substr(0, posix.find_first_of(".@"));
     if (s.empty() || s == "C" || s == "POSIX") return "en";
     std::string lang = s.substr(0, s.find_first_of("_-"));
+    if (lang == "in") lang = "id";  // the code Indonesian had before
     std::string region = s.size() > lang.size() ? s.substr(lang.size() + 1) : "";
     if (lang == "zh") {
         if (region == "TW" || region == "HK" || region == "MO" || region == "Hant")

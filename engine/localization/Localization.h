@@ -42,10 +42,24 @@ public:
     void selectLocale(const std::string& code);
     std::function<void()> onLocaleChanged;
 
+    // The texts of one table: key → locale code → text.
+    using Texts = std::map<std::string, std::map<std::string, std::string>>;
+    // A text that breaks a rule of the game's: its key, its locale and why.
+    struct Refusal {
+        std::string key, locale, why;
+    };
+    // A rule the texts of a table must keep, run on each table as it loads; the texts it
+    // refuses are dropped (and logged with the file and place), so English stands in for them.
+    using TextCheck =
+        std::function<std::vector<Refusal>(const std::string& table, const Texts& texts)>;
+    // Sets the check named `name` (setting it again replaces it); checks outlive reset().
+    void setCheck(const std::string& name, TextCheck check);
+
     // The text for `key` in the selected locale, else English, else the key itself.
     std::string getString(const std::string& table, const std::string& key) const;
 
-    // "ko_KR.UTF-8" → "ko", "zh_TW" → "zh-Hant", "zh_CN" → "zh-Hans", "" → "en".
+    // "ko_KR.UTF-8" → "ko", "zh_TW" → "zh-Hant", "zh_CN" → "zh-Hans", "" → "en", and the
+    // old code "in" → "id": the one mapping from a system's language to a locale code.
     static std::string normaliseLanguage(const std::string& posixLocale);
     static std::string systemLanguage();
 
@@ -58,6 +72,8 @@ private:
         std::string error;
     };
     void adopt(Loaded loaded);
+    void applyChecks();
+    std::map<std::string, TextCheck> checks_;
     std::future<Loaded> pending_;
     std::string wantLanguage_;
     int storedIndex_ = -1;

@@ -73,7 +73,8 @@ TEST_F(StartUp, TitleOpenedDirectlyShowsTheArtOfTheSystemOrStoredLanguage) {
     const Case cases[] = {{"ko_KR.UTF-8", -1, "ko"},
                           {"ja_JP.UTF-8", -1, "ja"},
                           {"ko_KR.UTF-8", 7, "ja"},
-                          {"de_DE.UTF-8", -1, "en"}};
+                          {"de_DE.UTF-8", -1, "en"},
+                          {"in_ID.UTF-8", -1, "in"}};  // the old code for Indonesian
     for (const Case& c : cases) {
         SystemLanguage lang(c.posix);
         std::filesystem::remove_all(root / "data");
