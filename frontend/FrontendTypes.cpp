@@ -1,5 +1,6 @@
 #include "frontend/FrontendTypes.h"
 
+#include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "frontend/MenuButtonScript.h"
 #include "frontend/MenuScript.h"
@@ -15,6 +16,7 @@
 namespace quorvel {
 
 void registerFrontendTypes(Registry& r) {
+    Localization::instance().setCheck("parental gate", &ParentalGate::checkTexts);
     r.type<Splash>("Splash")
         .field("SplashImage", &Splash::SplashImage)
         .field("SplashAudio", &Splash::SplashAudio)

@@ -10,7 +10,10 @@
 #include "framework/SoundManager.h"
 #include "framework/UtilsScript.h"
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 namespace quorvel {
 
@@ -89,23 +92,93 @@ void ParentalGate::open(Answer answer) {
     gameObject().setActive(true);
 }
 
+namespace {
+
+constexpr int kLowest = 2, kHighest = 9;  // the numbers the sums are made of
+
+size_t countOf(const std::string& text, const std::string& mark) {
+    size_t n = 0;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+        ++n;
+    return n;
+}
+
+bool soundQuestion(const std::string& text) {
+    return countOf(text, "{0}") == 1 && countOf(text, "{1}") == 1;
+}
+
+std::string numberKey(int n) {
+    return "gate_n" + std::to_string(n);
+}
+
+}  // namespace
+
 std::string ParentalGate::questionFor(int first, int second) {
     const Localization& loc = Localization::instance();
     std::string text = loc.getString("Quorvel", "gate_question");
+    // Without sound texts at all (the English ones refused too), the game's own.
+    static const char* const kWords[] = {"two", "three", "four",  "five",
+                                         "six", "seven", "eight", "nine"};
+    const bool own = !soundQuestion(text);
+    if (own) text = "For grown-ups: what is {0} plus {1}?";
     auto put = [&](const std::string& mark, int n) {
         size_t at = text.find(mark);
-        if (at != std::string::npos)
-            text.replace(at, mark.size(), loc.getString("Quorvel", "gate_n" + std::to_string(n)));
+        if (at == std::string::npos) return;
+        std::string word = own || n < kLowest || n > kHighest
+                               ? kWords[std::clamp(n, kLowest, kHighest) - kLowest]
+                               : loc.getString("Quorvel", numberKey(n));
+        text.replace(at, mark.size(), word);
     };
     put("{0}", first);
     put("{1}", second);
     return text;
 }
 
+std::vector<Localization::Refusal> ParentalGate::checkTexts(const std::string& table,
+                                                            const Localization::Texts& texts) {
+    std::vector<Localization::Refusal> out;
+    if (table != "Quorvel") return out;
+    std::vector<std::string> keys{"gate_question"};
+    for (int n = kLowest; n <= kHighest; ++n)
+        keys.push_back(numberKey(n));
+    auto textOf = [&](const std::string& key, const std::string& locale) -> const std::string* {
+        auto k = texts.find(key);
+        if (k == texts.end()) return nullptr;
+        auto t = k->second.find(locale);
+        return t == k->second.end() || t->second.empty() ? nullptr : &t->second;
+    };
+    std::set<std::string> locales;
+    for (const std::string& key : keys)
+        if (auto k = texts.find(key); k != texts.end())
+            for (const auto& [locale, text] : k->second)
+                locales.insert(locale);
+    for (const std::string& locale : locales) {
+        std::string why;
+        if (const std::string* q = textOf("gate_question", locale); q && !soundQuestion(*q))
+            why = "the question must hold {0} and {1} once each";
+        // The words the gate would show in this locale, English where it has none.
+        std::map<std::string, int> seen;
+        for (int n = kLowest; n <= kHighest && why.empty(); ++n) {
+            const std::string* w = textOf(numberKey(n), locale);
+            if (!w) w = textOf(numberKey(n), "en");
+            if (!w) continue;
+            auto [it, fresh] = seen.emplace(*w, n);
+            if (!fresh)
+                why = "the numbers " + std::to_string(it->second) + " and " + std::to_string(n) +
+                      " share the word \"" + *w + "\", so two sums would ask the same";
+        }
+        if (why.empty()) continue;
+        // All of the gate in one language: none of this locale's gate texts stay.
+        for (const std::string& key : keys)
+            if (textOf(key, locale)) out.push_back({key, locale, why});
+    }
+    return out;
+}
+
 void ParentalGate::newQuestion() {
     // Sums of two numbers from 2 to 9: always two-digit or a guess away from obvious, and
     // never the same sum twice in a row.
-    std::uniform_int_distribution<int> pick(2, 9);
+    std::uniform_int_distribution<int> pick(kLowest, kHighest);
     int a = first_, b = second_;
     while (a == first_ && b == second_) {
         a = pick(UtilsScript::rng());

@@ -5,12 +5,14 @@
 // While it shows, game time stands still and the scene's manager is paused; the close button
 // and the back key cancel.
 
+#include "engine/localization/Localization.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseManagerScript.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -39,6 +41,11 @@ public:
     const std::string& entered() const { return entered_; }
     // The question's text for a sum in the selected language.
     static std::string questionFor(int first, int second);
+    // The rule the gate's texts keep (the question names each number once, and no two
+    // numbers share a word); a locale that breaks it asks in English. Set on the string
+    // tables by registerFrontendTypes.
+    static std::vector<Localization::Refusal> checkTexts(const std::string& table,
+                                                         const Localization::Texts& texts);
 
 protected:
     void Update() override;

@@ -141,6 +141,77 @@ TEST_F(Gate, TheSumIsWrittenOutInWordsInEveryLanguage) {
     }
 }
 
+TEST(GateTexts, AQuestionThatCannotBeAskedRightIsRefusedForItsLocale) {
+    // English sound, French broken as each case says; French then asks wholly in English.
+    auto texts = [](const std::string& frQuestion, const std::string& frThree) {
+        Localization::Texts t;
+        t["gate_question"] = {{"en", "What is {0} plus {1}?"}, {"fr", frQuestion}};
+        const char* en[] = {"two", "three", "four", "five", "six", "seven", "eight", "nine"};
+        const char* fr[] = {"deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"};
+        for (int n = 2; n <= 9; ++n)
+            t["gate_n" + std::to_string(n)] = {{"en", en[n - 2]},
+                                               {"fr", n == 3 ? frThree : fr[n - 2]}};
+        return t;
+    };
+    struct Case {
+        const char* what;
+        Localization::Texts texts;
+        const char* says;  // "" when nothing is refused
+    };
+    const Case cases[] = {
+        {"sound", texts("{0} plus {1} ?", "trois"), ""},
+        {"the first number twice", texts("{0} plus {0} ?", "trois"), "{0} and {1} once each"},
+        {"no second number", texts("{0} plus ?", "trois"), "{0} and {1} once each"},
+        {"a word twice", texts("{0} plus {1} ?", "deux"), "2 and 3 share the word \"deux\""},
+        // A locale without a word of its own shows the English one: that may not repeat either.
+        {"a word the same as an English one", texts("{0} plus {1} ?", "six"), "share the word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto refused = ParentalGate::checkTexts("Quorvel", c.texts);
+        EXPECT_TRUE(ParentalGate::checkTexts("Other", c.texts).empty());
+        if (!*c.says) {
+            EXPECT_TRUE(refused.empty());
+            continue;
+        }
+        // Every gate text of the broken locale, none of the sound one.
+        ASSERT_EQ(refused.size(), 9u);
+        for (const auto& r : refused) {
+            EXPECT_EQ(r.locale, "fr");
+            EXPECT_NE(r.why.find(c.says), std::string::npos) << r.why;
+        }
+    }
+}
+
+TEST_F(Gate, RefusedTextsAreSaidWithTheirPlaceAndTheGateAsksInEnglish) {
+    std::string table = R"({ "locales": [ { "code": "en", "name": "English" },
+                                           { "code": "fr", "name": "Francais" } ],
+        "entries": { "gate_question": { "en": "What is {0} plus {1}?", "fr": "{0} et {0} ?" })";
+    const char* en[] = {"two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    for (int n = 2; n <= 9; ++n)
+        table += ", \"gate_n" + std::to_string(n) + "\": { \"en\": \"" + en[n - 2] +
+                 "\", \"fr\": \"mot\" }";
+    write("localization/Quorvel.json", table + " } }");
+    std::vector<std::string> errors;
+    log::setSink([&](const std::string& level, const std::string& line) {
+        if (level == "error") errors.push_back(line);
+    });
+    Localization& loc = Localization::instance();
+    loc.initialize(engine().resources(), {"Quorvel"}, "fr");
+    loc.waitUntilInitialized();
+    log::setSink(nullptr);
+    ASSERT_EQ(loc.selectedLocale()->code, "fr");
+    EXPECT_EQ(ParentalGate::questionFor(3, 8), "What is three plus eight?");
+    ASSERT_EQ(errors.size(), 9u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("localization/Quorvel.json: /entries/gate_question/fr: the "
+                             "question must hold {0} and {1} once each"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors.back().find("localization/Quorvel.json: /entries/gate_n9/fr: "),
+              std::string::npos)
+        << errors.back();
+}
+
 TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
     auto oneLink = [](const std::string& link) {
         return "{ \"links\": [ \"" + link +
