@@ -4,7 +4,6 @@
 #include "engine/core/Storage.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/World.h"
-#include "engine/services/DesktopPlatform.h"
 #include "engine/services/RecordingPlatform.h"
 #include "engine/settings/Settings.h"
 
@@ -216,10 +215,7 @@ Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir) 
     if (recording) {
         p = std::make_shared<RecordingPlatform>(&engine, dataDir);
     } else {
-        DesktopPlatform::Config c;
-        c.galleryInDataDir = galleryInDataDir;
-        c.answerSavesInTheirFrame = engine.options().headless;
-        p = std::make_shared<DesktopPlatform>(&engine, dataDir, c);
+        p = makeSystemPlatform(engine, dataDir, galleryInDataDir);
     }
     return installPlatform(engine, std::move(p));
 }

@@ -118,6 +118,10 @@ private:
 // desktop gallery lies in <data folder>/Gallery instead of the user's pictures folder (runs
 // given an explicit data folder keep everything there).
 Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir = false);
+// The device's own platform: DesktopSystemPlatform.cpp on the desktop, WebPlatform.cpp in a
+// browser (one of the two is built).
+std::shared_ptr<Platform> makeSystemPlatform(World& engine, const std::string& dataDir,
+                                             bool galleryInDataDir);
 // The same for a platform made elsewhere (tests configure a desktop one).
 Platform& installPlatform(World& engine, std::shared_ptr<Platform> platform);
 

@@ -1,0 +1,95 @@
+# The browser build (emcmake cmake -S . -B build-web, or scripts/web-build): the same sources
+# as the desktop, with Web*.cpp in place of Desktop*.cpp, linked to the libraries
+# scripts/web-deps built from Debian's sources. Threadless: jobs run between frames, so any
+# plain static file server serves the game.
+set(QUORVEL_WEB_DEPS "" CACHE PATH "the prefix scripts/web-deps printed")
+if(NOT QUORVEL_WEB_DEPS)
+  message(FATAL_ERROR "the web build needs -DQUORVEL_WEB_DEPS=$(bash scripts/web-deps)")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH ${QUORVEL_WEB_DEPS})
+list(PREPEND CMAKE_PREFIX_PATH ${QUORVEL_WEB_DEPS})
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(nlohmann_json 3 REQUIRED CONFIG)
+# The static packages name their targets -static; the game links the plain names.
+foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+endif()
+
+# -sUSE_SDL=0 keeps emscripten's own SDL headers out; exceptions carry the data files' errors.
+set(QUORVEL_WEB_FLAGS -sUSE_SDL=0 -fexceptions)
+add_compile_options(${QUORVEL_WEB_FLAGS})
+add_link_options(${QUORVEL_WEB_FLAGS})
+# What the browser's C++ library lacks, under the standard names (web/compat).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+
+set(QUORVEL_WARNINGS -Wall -Wextra -Wno-deprecated-experimental-coroutine)
+if(QUORVEL_WERROR)
+  list(APPEND QUORVEL_WARNINGS -Werror)
+endif()
+function(quorvel_target tgt)
+  target_compile_options(${tgt} PRIVATE ${QUORVEL_WARNINGS})
+endfunction()
+
+# The art and sound come from a desktop build's generator (it runs on this machine).
+set(QUORVEL_GENERATED_DIR "" CACHE PATH "a desktop build's generated folder")
+if(NOT EXISTS ${QUORVEL_GENERATED_DIR}/resources)
+  message(FATAL_ERROR "the web build needs -DQUORVEL_GENERATED_DIR=<desktop build>/generated")
+endif()
+
+macro(quorvel_web_sources var)
+  list(FILTER ${var} EXCLUDE REGEX "/Desktop[A-Z][^/]*\\.cpp$")
+endmacro()
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
+quorvel_web_sources(ENGINE_SOURCES)
+add_library(quorvel_engine STATIC ${ENGINE_SOURCES})
+set(QUORVEL_ENGINE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/engine-include)
+file(MAKE_DIRECTORY ${QUORVEL_ENGINE_INCLUDE_ROOT})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine ${QUORVEL_ENGINE_INCLUDE_ROOT}/engine SYMBOLIC)
+target_include_directories(quorvel_engine PRIVATE ${QUORVEL_ENGINE_INCLUDE_ROOT}
+                                          INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(quorvel_engine PUBLIC
+  SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf
+  box2d::box2d nlohmann_json::nlohmann_json)
+quorvel_target(quorvel_engine)
+
+set(GAME_DIRS framework frontend salon tools hair character photo)
+set(GAME_SOURCES)
+foreach(d ${GAME_DIRS})
+  file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp)
+  list(APPEND GAME_SOURCES ${s})
+endforeach()
+quorvel_web_sources(GAME_SOURCES)
+add_library(quorvel_game STATIC ${GAME_SOURCES})
+target_link_libraries(quorvel_game PUBLIC quorvel_engine)
+quorvel_target(quorvel_game)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+quorvel_web_sources(APP_SOURCES)
+add_library(quorvel_app STATIC ${APP_SOURCES})
+target_link_libraries(quorvel_app PUBLIC quorvel_game)
+quorvel_target(quorvel_app)
+
+# The page is ours (web/index.html); emscripten writes only quorvel.js and quorvel.wasm.
+# `$` names go through a response file: CMake would mangle them on the command line.
+set(_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)
+file(WRITE ${_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$allocateUTF8\n")
+add_executable(quorvel app/main.cpp)
+target_link_libraries(quorvel PRIVATE quorvel_app idbfs.js)
+target_link_options(quorvel PRIVATE "@${_rsp}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sMAX_WEBGL_VERSION=2 -sINVOKE_RUN=0)
+quorvel_target(quorvel)

@@ -1,0 +1,143 @@
+#include "engine/services/WebPlatform.h"
+
+#include "engine/core/DataFile.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+#include <emscripten.h>
+
+#include <filesystem>
+#include <map>
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the page gives later, by the number it was handed.
+std::map<int, std::function<void(const char*)>>& waiting() {
+    static std::map<int, std::function<void(const char*)>> w;
+    return w;
+}
+int nextId = 1;
+
+int await(std::function<void(const char*)> fn) {
+    int id = nextId++;
+    waiting()[id] = std::move(fn);
+    return id;
+}
+
+// clang-format off
+EM_JS(void, webOpenTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+
+// Stores the file system in the browser's storage; answers null or why it failed.
+EM_JS(void, webPersist, (int id), {
+    Module.quorvelPersist(function(err) {
+        var why = err ? String(err && err.message || err) : null;
+        var p = why ? allocateUTF8(why) : 0;
+        Module._quorvel_web_answer(id, p);
+        if (p) _free(p);
+    });
+});
+
+EM_JS(void, webShare, (const char* path, const char* subject, const char* text, int id), {
+    var p = UTF8ToString(path);
+    var name = p.substring(p.lastIndexOf("/") + 1);
+    var bytes = FS.readFile(p);
+    var file = new File([bytes], name, {type: "image/png"});
+    var failed = function() {
+        var why = allocateUTF8("share failed");
+        Module._quorvel_web_answer(id, why);
+        _free(why);
+    };
+    if (navigator.canShare && navigator.canShare({files: [file]})) {
+        navigator.share({files: [file], title: UTF8ToString(subject), text: UTF8ToString(text)})
+            .then(function() { Module._quorvel_web_answer(id, 0); }, function(e) {
+                // The child closing the sheet is no failure.
+                if (e && e.name === "AbortError") Module._quorvel_web_answer(id, 0); else failed();
+            });
+        return;
+    }
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(file);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    Module._quorvel_web_answer(id, 0);
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_answer(int id, const char* error) {
+    auto it = waiting().find(id);
+    if (it == waiting().end()) return;
+    auto fn = std::move(it->second);
+    waiting().erase(it);
+    fn(error);
+}
+
+WebPlatform::WebPlatform(World* engine, std::string dataDir)
+    : Platform(engine, std::move(dataDir)) {}
+
+std::string WebPlatform::galleryRoot() const {
+    return (fs::path(dataDir()) / "Gallery").string();
+}
+
+bool WebPlatform::launchURL(const std::string& url) {
+    webOpenTab(url.c_str());
+    return true;
+}
+
+GalleryPermission WebPlatform::saveToGallery(std::vector<uint8_t> png, const std::string& album,
+                                             const std::string& fileName,
+                                             std::function<void(GallerySaveResult)> finished) {
+    fs::path folder = fs::path(galleryRoot()) / album;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // A free name: nothing in the album is replaced.
+    fs::path target = folder / fileName;
+    std::string stem = target.stem().string(), ext = target.extension().string();
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = folder / (stem + " " + std::to_string(n) + ext);
+    std::string path = target.string();
+    if (ec || !writeFileAtomic(path, std::string(png.begin(), png.end()))) {
+        log::error(path + ": cannot save the photo");
+        finished({GalleryPermission::Granted, false, "", "cannot write the file"});
+        return GalleryPermission::Granted;
+    }
+    webPersist(await([path, finished](const char* error) {
+        GallerySaveResult r{GalleryPermission::Granted, error == nullptr, path, error ? error : ""};
+        if (r.saved) {
+            log::info("saved to the gallery: " + path);
+        } else {
+            log::error(path + ": cannot save the photo: " + r.error);
+            // What the browser would not keep is not shown as kept either.
+            std::error_code rm;
+            fs::remove(path, rm);
+        }
+        finished(std::move(r));
+    }));
+    return GalleryPermission::Granted;
+}
+
+bool WebPlatform::startShare(const std::string& path, const std::string& subject,
+                             const std::string& text, std::function<void()> failed) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    webShare(path.c_str(), subject.c_str(), text.c_str(), await([failed](const char* error) {
+                 if (error && failed) failed();
+             }));
+    return true;
+}
+
+std::shared_ptr<Platform> makeSystemPlatform(World& engine, const std::string& dataDir, bool) {
+    return std::make_shared<WebPlatform>(&engine, dataDir);
+}
+
+}  // namespace quorvel
