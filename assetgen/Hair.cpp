@@ -70,12 +70,12 @@ void drawBack(HairPicture& h, State st, int g) {
     const float deep = float(g - 1) / 4.0f;  // 0 short .. 1 long
     switch (st) {
         case State::Normal: {
-            h.addCircle({0, 8}, 214, 0);
+            h.addCircle({0, 8}, 200 + 8 * float(g), 0);
             const int n = 7;
             for (int i = 0; i < n; ++i) {
                 float s = -1 + 2 * float(i) / float(n - 1);
                 float len = L - 22 * (1 - s * s) + 10 * std::sin(float(i) * 2.3f);
-                float spread = 205 + 38 * deep;
+                float spread = 205 + 70 * deep;
                 Lock l = makeLock(
                     28,
                     [&](float t) {
@@ -95,11 +95,11 @@ void drawBack(HairPicture& h, State st, int g) {
             break;
         }
         case State::Straight: {
-            h.addCircle({0, 8}, 212, 0);
+            h.addCircle({0, 8}, 200 + 8 * float(g), 0);
             const int n = 7;
             for (int i = 0; i < n; ++i) {
                 float s = -1 + 2 * float(i) / float(n - 1);
-                float x0 = s * 168, x1 = s * (172 + 6 * deep);
+                float x0 = s * (160 + 8 * float(g)), x1 = s * (176 + 56 * deep);
                 Lock l = makeLock(
                     12,
                     [&](float t) {
@@ -115,12 +115,12 @@ void drawBack(HairPicture& h, State st, int g) {
             break;
         }
         case State::Wave1: {
-            h.addCircle({0, 8}, 218, 0);
+            h.addCircle({0, 8}, 204 + 8 * float(g), 0);
             const int n = 7;
             for (int i = 0; i < n; ++i) {
                 float s = -1 + 2 * float(i) / float(n - 1);
                 float len = L - 14 * (1 - s * s);
-                float spread = 210 + 44 * deep;
+                float spread = 210 + 70 * deep;
                 Lock l = makeLock(
                     40,
                     [&](float t) {
@@ -142,13 +142,13 @@ void drawBack(HairPicture& h, State st, int g) {
         }
         case State::Wave2: {
             // Curls: a cloud of rings with a bumpy top.
-            h.addCircle({0, 10}, 216, 0);
+            h.addCircle({0, 10}, 202 + 8 * float(g), 0);
             for (int a = 0; a <= 8; ++a) {
                 float ang = kPi * (float(a) / 8.0f);
-                h.addCircle(Vec2{0, 10} + polar(ang, 210), 42, 10);
+                h.addCircle(Vec2{0, 10} + polar(ang, 196 + 8 * float(g)), 42, 10);
             }
             const int cols = 8;
-            float spread = 225 + 40 * deep;
+            float spread = 225 + 66 * deep;
             for (int c = 0; c < cols; ++c) {
                 float s = -1 + 2 * float(c) / float(cols - 1);
                 float x = s * spread;
@@ -307,65 +307,7 @@ void drawMiddle(HairPicture& h, State st, int g) {
 // The lowest point of the fringe's fill: from just under the hairline (grade 1) to over the
 // eyes (grade 5); its outline ends 6 px lower.
 float frontTip(int g) {
-    return 96.0f - 26.0f * float(g - 1);
-}
-
-// The face-framing locks of the fringe, falling from the temples past the cheeks.
-float frontSideEnd(int g) {
-    return 60.0f - 140.0f * float(g - 1);
-}
-
-void drawFrontSideLocks(HairPicture& h, State st, int g) {
-    const float top = 120, end = frontSideEnd(g);
-    for (int side = -1; side <= 1; side += 2) {
-        auto M = [&](const Lock& l) { return side < 0 ? mirrored(l) : l; };
-        switch (st) {
-            case State::Normal:
-            case State::Wave1: {
-                const bool wavy = st == State::Wave1;
-                Lock l = M(makeLock(
-                    30,
-                    [&](float t) {
-                        float y = top + (end - top) * t;
-                        float x = 146 - 10 * std::sin(t * kPi);
-                        if (wavy) x += 14 * std::min(1.0f, (top - y) / 80) * wave(y, 170, 0.4f);
-                        return Vec2{x, y};
-                    },
-                    [&](float t) { return 44 - 16 * t * t * t; }));
-                h.addLock(l, 12);
-                h.strandAlong(l, 0.2f, 0.15f, 0.9f, 2.4f);
-                break;
-            }
-            case State::Straight: {
-                Lock l = M(makeLock(
-                    8,
-                    [&](float t) {
-                        return Vec2{144, top + (end - 6 - top) * t};
-                    },
-                    [&](float) { return 42.0f; }));
-                h.addLock(l, 0);
-                h.strandAlong(l, 0.15f, 0.1f, 1.0f, 2.4f);
-                break;
-            }
-            case State::Wave2: {
-                int rows = std::max(2, int((top - end) / 38.0f) + 1);
-                for (int r = 0; r < rows; ++r) {
-                    float y = top - 10 - (top - 10 - (end + 30)) * float(r) / float(rows - 1);
-                    float zig = (r % 2 ? 8.0f : -8.0f);
-                    Vec2 p{float(side) * (142 + zig), y};
-                    float rad = 38 - 4 * float(r) / float(rows);
-                    h.addCircle(p, rad, 10);
-                    std::vector<Vec2> arc;
-                    for (int k = 0; k <= 10; ++k) {
-                        float t = kPi * (0.8f + 1.3f * float(k) / 10) + (zig > 0 ? 0.6f : -0.4f);
-                        arc.push_back(p + polar(t, rad * 0.55f));
-                    }
-                    h.strand(arc, 2.4f);
-                }
-                break;
-            }
-        }
-    }
+    return 96.0f - 36.0f * float(g - 1);
 }
 
 void crownShine(HairPicture& h, float r, float a0, float a1, float width) {
@@ -456,7 +398,7 @@ void drawFront(HairPicture& h, State st, int g) {
         case State::Wave2: {
             h.mass().add(circle(h.P(0, 6), 204)).clip(halfPlane(h.P(0, 90), {0, 1}), 16);
             for (int a = 0; a <= 8; ++a) {
-                float ang = kPi * (0.12f + 0.76f * float(a) / 8.0f);
+                float ang = kPi * (0.22f + 0.56f * float(a) / 8.0f);
                 h.addCircle(Vec2{0, 6} + polar(ang, 196), 30, 8);
             }
             // A row of curls across the forehead, tips at T.
@@ -479,7 +421,6 @@ void drawFront(HairPicture& h, State st, int g) {
             break;
         }
     }
-    drawFrontSideLocks(h, st, g);
 }
 
 // The menu's customer portraits wear the same pictures, small and inside the portrait's ring:
@@ -488,6 +429,32 @@ constexpr int kPortraitSize = 260;
 constexpr float kPortraitScale = 0.38f;
 constexpr float kPortraitHeadX = 130, kPortraitHeadY = 108;
 constexpr float kPortraitRadius = 116;
+
+// Where the hair is drawn, for the tools that point at it: opaque white wherever a cell of the
+// picture is at least a quarter covered (its soft edge and outline count), at a quarter of the
+// picture's size. Saved beside the picture as
+// "<path>.hit".
+constexpr int kHitCell = 4;
+
+Image hitMask(const Image& hair) {
+    const int w = (hair.width() + kHitCell - 1) / kHitCell;
+    const int h = (hair.height() + kHitCell - 1) / kHitCell;
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = 0;
+            int n = 0;
+            for (int dy = 0; dy < kHitCell; ++dy)
+                for (int dx = 0; dx < kHitCell; ++dx) {
+                    const int sx = x * kHitCell + dx, sy = y * kHitCell + dy;
+                    if (sx >= hair.width() || sy >= hair.height()) continue;
+                    a += hair.get(sx, sy).a;
+                    ++n;
+                }
+            if (n > 0 && a / float(n) >= 0.25f) out.blend(x, y, pal::white, 1);
+        }
+    return out;
+}
 
 Image portraitLayer(const Image& hair, const HairFrame& f) {
     Image scaled(kPortraitSize, kPortraitSize);
@@ -528,7 +495,7 @@ bool makeHair(Context& ctx) {
                     case Kind::Front:
                         drawFront(h, st, g);
                         top = 210;
-                        bottom = std::min(frontTip(g), frontSideEnd(g));
+                        bottom = frontTip(g);
                         break;
                 }
                 const Image& img = h.render(top, bottom);
@@ -537,6 +504,7 @@ bool makeHair(Context& ctx) {
                 if (!ctx.sprite(img, path)) return false;
                 const HairFrame& f = h.frame();
                 if (!ctx.sidecar(path, f.px / float(f.w), 1 - f.py / float(f.h))) return false;
+                if (!ctx.sprite(hitMask(img), path + ".hit")) return false;
                 if (st == State::Normal &&
                     !ctx.sprite(portraitLayer(img, f), std::string("Menu/Portraits/Hair/") +
                                                            kindName(k) + "/" + std::to_string(g)))

@@ -46,6 +46,7 @@ void HairManagerScript::changeHair(HAIRSTATE hairState) {
         const std::string path = "MainGame/" + style + "/" + getStringState() + "/" +
                                  getStringKind() + "/" + std::to_string(i + 1);
         UtilsScript::ChangeImage(pieceAt(i), path);
+        if (HairScript* h = hairAt(i)) h->fitToPicture();
     }
 }
 

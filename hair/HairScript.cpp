@@ -1,7 +1,9 @@
 #include "hair/HairScript.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -119,6 +121,7 @@ void HairScript::Init() {
         baseMat = sr->material;
     }
     getEndPos();
+    fitToPicture();
 }
 
 GameObject* HairScript::getEndPos() {
@@ -130,6 +133,11 @@ GameObject* HairScript::getEndPos() {
     }
     endPos = marker;
     if (!marker) return nullptr;
+    placeEndPos(marker);
+    return marker;
+}
+
+void HairScript::placeEndPos(GameObject* marker) {
     // Our pivots sit at the head centre, not at the top of the picture: the lower end of the
     // hair is the lower edge of its drawn part, not one height below the pivot.
     float y = -getSize().y;
@@ -146,7 +154,57 @@ GameObject* HairScript::getEndPos() {
     } else {
         marker->transform().setLocalPosition({0, y, 0});
     }
-    return marker;
+}
+
+void HairScript::fitToPicture() {
+    SpriteRenderer* r = renderer();
+    Vec2 lo, hi;
+    if (!r || !localHairRect(*r, lo, hi)) return;
+    if (auto* box = getComponent<BoxCollider2D>()) {
+        box->offset = (lo + hi) * 0.5f;
+        box->size = hi - lo;
+        box->syncBody();
+    }
+    // A new style ends at another height: the scissors follow the hair that is drawn now.
+    if (endPos) placeEndPos(endPos.get());
+    const std::string mask = r->sprite->path() + ".hit";
+    if (mask != hitFor_) {
+        hitFor_ = mask;
+        hitMask_ = World::current()->resources().sprite(mask);
+        if (hitMask_) hitMask_->surface();  // decoded now, not under the tool
+    }
+}
+
+bool HairScript::drawnAt(Vec2 world) {
+    SpriteRenderer* r = renderer();
+    Vec2 p = transform().worldToLocal().apply(world);
+    Vec2 lo, hi;
+    if (!r || !localHairRect(*r, lo, hi)) {
+        // A piece without a picture is its box.
+        auto* box = getComponent<BoxCollider2D>();
+        if (!box) return false;
+        const Vec2 d = p - box->offset;
+        return std::fabs(d.x) <= box->size.x * 0.5f && std::fabs(d.y) <= box->size.y * 0.5f;
+    }
+    if (r->sprite->path() + ".hit" != hitFor_) fitToPicture();
+    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
+    SDL_Surface* m = hitMask_ ? hitMask_->surface() : nullptr;
+    if (!m || m->format->BytesPerPixel != 4) return true;
+    // Local units to fractions of the picture from its lower left.
+    if (r->flipX) p.x = -p.x;
+    if (r->flipY) p.y = -p.y;
+    const Vec2 size = r->sprite->worldSize();
+    const Vec2 pivot = r->sprite->pivot;
+    const float u = p.x / size.x + pivot.x, v = p.y / size.y + pivot.y;
+    const int x = std::clamp(int(u * float(m->w)), 0, m->w - 1);
+    const int y = std::clamp(int((1 - v) * float(m->h)), 0, m->h - 1);
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+    SDL_LockSurface(m);
+    const Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m->pixels) +
+                                                       y * m->pitch + x * 4);
+    SDL_UnlockSurface(m);
+    SDL_GetRGBA(px, m->format, &cr, &cg, &cb, &ca);
+    return ca >= 128;
 }
 
 Vec2 HairScript::getSize() const {

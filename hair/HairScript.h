@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/resources/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 
@@ -46,10 +47,19 @@ public:
     void changeColor(Color c);
     void changeMat(int kind);
 
+    // Whether the drawn hair (not its box) covers a world point: read from the picture's
+    // coverage mask ("<sprite path>.hit"), or its visible part when it has none.
+    bool drawnAt(Vec2 world);
+    // After the picture changed: the trigger box and the end marker follow the drawn hair.
+    void fitToPicture();
+
     static constexpr const char* kFadeRoutine = "blackHair";
 
 private:
     Routine blackHair();
+    void placeEndPos(GameObject* marker);
+    SpritePtr hitMask_;  // for the picture named below
+    std::string hitFor_;
     void setRendererColor(Color c);
     SpriteRenderer* renderer() const;
 };

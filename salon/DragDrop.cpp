@@ -123,6 +123,8 @@ void DragDrop::OnEndDrag(PointerEventData&) {
 
     if (bo) bo->stopParticle();
     KitScript* sensor = crashObject ? crashObject->getComponent<KitScript>() : nullptr;
+    // The target where the tool is let go, not where the last physics step saw it.
+    if (sensor) sensor->retarget();
     GameObject* target = sensor ? sensor->curTriggerObject.get() : nullptr;
     // A tool without a sensor or without a target simply goes home and releases the lock. Only
     // hair pieces are targets: a foam spot under the sensor is not something to cut or dye.

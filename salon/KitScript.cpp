@@ -1,13 +1,17 @@
 #include "salon/KitScript.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "hair/HairManagerScript.h"
 #include "hair/HairScript.h"
 #include "salon/ShampooPosScript.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace quorvel {
 
@@ -41,15 +45,8 @@ void KitScript::OnTriggerEnter2D(Collider2D* other) {
         scrub(touched);
         return;
     }
-    if (GameObject* cur = curTriggerObject.get()) {
-        if (cur == touched) return;
-        // A contact that cannot be ranked keeps the current target.
-        if (!touched->getComponent<HairScript>()) return;
-        if (zoneKind(touched) >= zoneKind(cur)) return;
-        if (auto* hs = cur->getComponent<HairScript>()) hs->unSelectHair();
-    }
-    curTriggerObject = touched;
-    select(touched);
+    touching_.emplace_back(touched);
+    retarget();
 }
 
 void KitScript::OnTriggerStay2D(Collider2D* other) {
@@ -58,16 +55,86 @@ void KitScript::OnTriggerStay2D(Collider2D* other) {
         scrub(touched);
         return;
     }
-    if (curTriggerObject) return;
-    curTriggerObject = touched;
-    select(touched);
+    bool known = false;
+    for (const Handle<GameObject>& t : touching_)
+        known = known || t.get() == touched;
+    if (!known) touching_.emplace_back(touched);
+    retarget();
 }
 
 void KitScript::OnTriggerExit2D(Collider2D* other) {
     if (KitGroupKind == 0) return;
     GameObject* gone = &other->gameObject();
+    std::erase_if(touching_, [&](const Handle<GameObject>& t) { return !t || t.get() == gone; });
     if (curTriggerObject.get() == gone) curTriggerObject.reset();
     if (auto* hs = gone->getComponent<HairScript>()) hs->unSelectHair();
+    retarget();
+}
+
+void KitScript::retarget() {
+    if (KitGroupKind == 0) return;
+    std::erase_if(touching_,
+                  [](const Handle<GameObject>& t) { return !t || !t->activeInHierarchy(); });
+    // The sensor's centre and a ring of points over its box, in world units.
+    const Vec2 centre = transform().position().xy();
+    Vec2 half{0, 0};
+    if (auto* box = getComponent<BoxCollider2D>()) {
+        const Vec3 s = transform().lossyScale();
+        half = {box->size.x * std::fabs(s.x) * 0.45f, box->size.y * std::fabs(s.y) * 0.45f};
+    }
+    const Vec2 ring[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    // The hair pieces are asked where the sensor is, so the choice never hangs on the order
+    // or the bookkeeping of the contacts that brought it there.
+    std::vector<GameObject*> pieces;
+    auto consider = [&](GameObject* o) {
+        if (o && o->activeInHierarchy() && o->getComponent<HairScript>() &&
+            std::find(pieces.begin(), pieces.end(), o) == pieces.end())
+            pieces.push_back(o);
+    };
+    for (const Handle<GameObject>& t : touching_)
+        consider(t.get());
+    if (!touching_.empty()) {
+        for (Collider2D* c : Physics2D::overlapPointAll(centre))
+            consider(&c->gameObject());
+        for (const Vec2& d : ring)
+            for (Collider2D* c :
+                 Physics2D::overlapPointAll(centre + Vec2{d.x * half.x, d.y * half.y}))
+                consider(&c->gameObject());
+    }
+    GameObject* best = nullptr;
+    long bestRank = LONG_MAX;
+    for (GameObject* o : pieces) {
+        auto* hs = o->getComponent<HairScript>();
+        int under = 2;
+        if (hs->drawnAt(centre)) {
+            under = 0;
+        } else {
+            for (const Vec2& d : ring)
+                if (hs->drawnAt(centre + Vec2{d.x * half.x, d.y * half.y})) {
+                    under = 1;
+                    break;
+                }
+        }
+        if (under == 2) continue;  // only its box is touched, not its hair
+        const long rank = long(under) * (long(INT_MAX) + 1) + zoneKind(o);
+        if (rank < bestRank) {
+            bestRank = rank;
+            best = o;
+        }
+    }
+    // Not hair (the collision layers keep such contacts away): a last resort.
+    if (!best)
+        for (const Handle<GameObject>& t : touching_)
+            if (!t->getComponent<HairScript>()) {
+                best = t.get();
+                break;
+            }
+    GameObject* cur = curTriggerObject.get();
+    if (best == cur) return;
+    if (cur)
+        if (auto* hs = cur->getComponent<HairScript>()) hs->unSelectHair();
+    curTriggerObject = best;
+    if (best) select(best);
 }
 
 }  // namespace quorvel

@@ -285,16 +285,19 @@ TEST_F(DragDropTest, AToolGrabbedWhileItsTableSlidesInStaysInHandAndGoesHomeOnTh
 
 TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsTargetLeaves) {
     loadSalon();
-    auto* sensor = object("KitTable0/Shampoo/Sensor")->getComponent<KitScript>();
+    GameObject* sensorObject = object("KitTable0/Shampoo/Sensor");
+    auto* sensor = sensorObject->getComponent<KitScript>();
     sensor->KitGroupKind = 1;
+    sensorObject->transform().setPosition(kHairPoint);  // over both pieces
     Collider2D* front = piece("Front")->getComponent<Collider2D>();
     Collider2D* back = piece("Back")->getComponent<Collider2D>();
     auto selected = [&](const char* zone) {
         return piece(zone)->getComponent<HairScript>()->bSelect;
     };
 
+    // The front piece is under the sensor too: it wins whichever contact came first.
     sensor->OnTriggerEnter2D(back);
-    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Back"));
+    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front"));
     sensor->OnTriggerEnter2D(front);
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front"));
     EXPECT_TRUE(selected("Front"));
@@ -306,17 +309,26 @@ TEST_F(DragDropTest, StylingSensorPrefersLowerZonesAndAdoptsTheNextPieceWhenItsT
     auto* frontZone = hairPart("Front")->getComponent<HairManagerScript>();
     GameObject* otherFront = frontZone->pieceAt(frontZone->HairGrade == 0 ? 1 : 0);
     sensor->OnTriggerEnter2D(otherFront->getComponent<Collider2D>());
-    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "nor does the same zone";
+    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Front")) << "nor does a hidden piece";
 
+    // The front piece moves away and its contact ends: the back piece, still under the sensor,
+    // takes over at once.
+    piece("Front")->transform().setPosition(kHairPoint + Vec3{3, 0, 0});
     sensor->OnTriggerExit2D(front);
-    EXPECT_FALSE(sensor->curTriggerObject);
     EXPECT_FALSE(selected("Front"));
-    sensor->OnTriggerStay2D(back);
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Back"));
     EXPECT_TRUE(selected("Back"));
     // The end of a contact that is not the target still releases that piece.
     sensor->OnTriggerExit2D(front);
     EXPECT_EQ(sensor->curTriggerObject.get(), piece("Back"));
+
+    // A piece reported as touched whose hair lies beside the sensor is no target.
+    sensor->OnTriggerEnter2D(front);
+    EXPECT_EQ(sensor->curTriggerObject.get(), piece("Back"));
+    EXPECT_FALSE(selected("Front"));
+    piece("Back")->transform().setPosition(kHairPoint + Vec3{-3, 0, 0});
+    sensor->OnTriggerExit2D(back);
+    EXPECT_FALSE(sensor->curTriggerObject) << "nothing drawn under the sensor";
 }
 
 TEST_F(DragDropTest, WashingSensorAddsAHundredPointsToFoamSpotsPerContactAndStep) {
