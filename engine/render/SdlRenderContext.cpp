@@ -1,6 +1,8 @@
 #include "engine/render/SdlRenderContext.h"
 
+#include <array>
 #include <mutex>
+#include <optional>
 
 namespace quorvel {
 
@@ -32,7 +34,97 @@ SDL_BlendMode blendFor(Material::Mode mode) {
 SDL_Color sdlColor(Color c) {
     return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
+
+// The one colour of a small picture whose pixels are all alike (none for a larger one: looking
+// costs more than it saves).
+std::optional<SDL_Color> soleColor(SDL_Surface* s) {
+    constexpr int kMostPixels = 64 * 64;
+    if (s->w * s->h > kMostPixels || s->w < 1 || s->h < 1) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return std::nullopt;
+    bool alike = true;
+    Uint32 first = *static_cast<const Uint32*>(rgba->pixels);
+    for (int y = 0; y < rgba->h && alike; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                          y * rgba->pitch);
+        for (int x = 0; x < rgba->w && alike; ++x)
+            alike = row[x] == first;
+    }
+    SDL_Color c{};
+    SDL_GetRGBA(first, rgba->format, &c.r, &c.g, &c.b, &c.a);
+    SDL_FreeSurface(rgba);
+    if (!alike) return std::nullopt;
+    return c;
+}
+
+// Pieces no larger than this, in pixels and texels, are filled right by the software renderer;
+// larger triangles may come out with their picture shifted, or read outside it.
+constexpr float kLargestPiece = 256;
 }  // namespace
+
+bool snapToTexels(SDL_FRect& dst, int w, int h) {
+    if (std::fabs(dst.w - float(w)) >= 1 || std::fabs(dst.h - float(h)) >= 1) return false;
+    // Its upper left corner on the pixel SDL puts it on (it drops the fraction), so a picture
+    // lands where its scaled copy did.
+    dst = {std::floor(dst.x), std::floor(dst.y), float(w), float(h)};
+    return true;
+}
+
+void cutTriangles(const SDL_Vertex* v, int nv, const int* idx, int ni, int tw, int th, float most,
+                  std::vector<SDL_Vertex>& outVertices, std::vector<int>& outIndices) {
+    outVertices.clear();
+    outIndices.clear();
+    auto tooLarge = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        auto span = [](float p, float q, float r) {
+            return std::max({p, q, r}) - std::min({p, q, r});
+        };
+        return span(a.position.x, b.position.x, c.position.x) > most ||
+               span(a.position.y, b.position.y, c.position.y) > most ||
+               span(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x) * float(tw) > most ||
+               span(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y) * float(th) > most;
+    };
+    auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        auto avg = [](Uint8 p, Uint8 q) { return Uint8((int(p) + int(q) + 1) / 2); };
+        return SDL_Vertex{
+            {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
+             avg(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+    };
+    // At most four levels of pieces (256 for one triangle): a triangle far larger than the
+    // screen is cut no further than that.
+    constexpr int kDeepest = 4;
+    struct Piece {
+        std::array<SDL_Vertex, 3> p;
+        int depth;
+    };
+    std::vector<Piece> todo;
+    int triangles = idx ? ni / 3 : nv / 3;
+    for (int t = 0; t < triangles; ++t) {
+        int i0 = idx ? idx[3 * t] : 3 * t, i1 = idx ? idx[3 * t + 1] : 3 * t + 1,
+            i2 = idx ? idx[3 * t + 2] : 3 * t + 2;
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nv || i1 >= nv || i2 >= nv) continue;
+        todo.push_back({{v[i0], v[i1], v[i2]}, 0});
+        while (!todo.empty()) {
+            Piece piece = todo.back();
+            todo.pop_back();
+            const auto& q = piece.p;
+            if (piece.depth >= kDeepest || !tooLarge(q[0], q[1], q[2])) {
+                for (const SDL_Vertex& x : q) {
+                    outIndices.push_back(int(outVertices.size()));
+                    outVertices.push_back(x);
+                }
+                continue;
+            }
+            SDL_Vertex a = mid(q[0], q[1]), b = mid(q[1], q[2]), c = mid(q[2], q[0]);
+            int d = piece.depth + 1;
+            todo.push_back({{c, b, q[2]}, d});
+            todo.push_back({{a, q[1], b}, d});
+            todo.push_back({{a, b, c}, d});
+            todo.push_back({{q[0], a, c}, d});
+        }
+    }
+}
 
 SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
@@ -62,6 +154,7 @@ void SdlRenderContext::releaseSpriteTexture(void* texture) {
     if (auto s = ctx->spriteTextures_.find(tex); s != ctx->spriteTextures_.end())
         ctx->dropBaked(s->second);
     ctx->spriteTextures_.erase(tex);
+    ctx->solid_.erase(tex);
     textureOwners().erase(it);
     SDL_DestroyTexture(tex);
 }
@@ -80,8 +173,16 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     slot = {};
     SDL_Surface* surface = sprite.pixelsForUpload();
     if (!surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* tex = nullptr;
+    // An opaque picture is kept in the format of the frame it is drawn into.
+    if (sprite.opaque())
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, targetFormat(), 0)) {
+            tex = SDL_CreateTextureFromSurface(renderer_, same);
+            SDL_FreeSurface(same);
+        }
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) return nullptr;
+    std::optional<SDL_Color> one = soleColor(surface);
     sprite.uploaded();  // the texture has its own copy
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -89,6 +190,7 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
         std::lock_guard<std::mutex> lock(gTextureMutex);
         textureOwners()[tex] = this;
         spriteTextures_[tex] = &sprite;
+        if (one) solid_[tex] = *one;
     }
     slot.texture = tex;
     slot.renderer = renderer_;
@@ -123,7 +225,7 @@ void SdlRenderContext::pruneBaked() {
 }
 
 SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, uint64_t settle,
-                                         const std::function<bool()>& paint) {
+                                         const std::function<bool()>& paint, bool opaque) {
     for (Baked& m : b.made)
         if (m.holds == want) {
             m.used = frame_;
@@ -142,7 +244,7 @@ SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, uint64_t se
     a->last = frame_;
     if (frame_ - a->since + 1 < settle) return nullptr;
     b.asked.erase(a);
-    return bake(b, want, paint);
+    return bake(b, want, paint, opaque);
 }
 
 bool SdlRenderContext::paintTinted(SDL_Texture* tex, SDL_Color rgb) {
@@ -152,16 +254,23 @@ bool SdlRenderContext::paintTinted(SDL_Texture* tex, SDL_Color rgb) {
     return SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0;
 }
 
-SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want,
-                                    const std::function<bool()>& paint) {
+SDL_Texture* SdlRenderContext::bake(Bakes& b, const Look& want, const std::function<bool()>& paint,
+                                    bool opaque) {
     if (b.made.size() >= kLooksPerSprite) {
         auto oldest = std::min_element(b.made.begin(), b.made.end(),
                                        [](auto& x, auto& y) { return x.used < y.used; });
         SDL_DestroyTexture(oldest->texture);
         b.made.erase(oldest);
     }
-    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, want.w, want.h);
+    // An opaque picture in the format of what it is drawn into is copied row by row as it is,
+    // with no conversion of each pixel.
+    SDL_Texture* out = nullptr;
+    if (opaque)
+        out =
+            SDL_CreateTexture(renderer_, targetFormat(), SDL_TEXTUREACCESS_TARGET, want.w, want.h);
+    if (!out)
+        out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                want.w, want.h);
     if (!out) return nullptr;
     SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
     // Changing the target resets the viewport, clip and scale: put them back after.
@@ -218,7 +327,8 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
             h = dh;
         }
     }
-    if (mode != Material::Mode::Wind && whole && upright) {
+    // A swaying picture is drawn in slices of its rows, as plain copies when baked at its size.
+    if (whole && upright) {
         int dw = int(std::lround(std::fabs(s1.x - s0.x)));
         int dh = int(std::lround(std::fabs(s3.y - s0.y)));
         bool resized = std::abs(dw - tw) > 1 || std::abs(dh - th) > 1;
@@ -232,8 +342,9 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
             // Drawn into a screen-sized texture exactly as it would be drawn on the screen.
             int sw = int(screen_.x), sh = int(screen_.y);
             Look cover{c, sw, sh, true, s0, {s1.x, s3.y}};
-            SDL_Texture* out =
-                bakedLook(baked_[&sprite], cover, kSizeSettles, [&, tex, tint, uv0, uv1] {
+            SDL_Texture* out = bakedLook(
+                baked_[&sprite], cover, kSizeSettles,
+                [&, tex, tint, uv0, uv1] {
                     Vec2 s[4];
                     for (int i = 0; i < 4; ++i)
                         s[i] = toScreen_.apply(corners[i]);
@@ -241,7 +352,8 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
                     bool ok = copyAxisAligned(tex, s, uv0, uv1, tint, Material::Mode::Normal);
                     opaqueDraw_ = false;
                     return ok;
-                });
+                },
+                true);
             if (out) {
                 opaqueDraw_ = true;
                 prepare(out, Color::white(), Material::Mode::Normal);
@@ -259,11 +371,13 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
         Bakes& b = baked_[&sprite];
         SDL_Texture* out = nullptr;
         if (w != tw || h != th)
-            out = bakedLook(b, {c, w, h, false, {}, {}}, kSizeSettles,
-                            [&] { return paintTinted(tex, c); });
+            out = bakedLook(
+                b, {c, w, h, false, {}, {}}, kSizeSettles, [&] { return paintTinted(tex, c); },
+                sprite.opaque());
         if (!out && tinted)
-            out = bakedLook(b, {c, tw, th, false, {}, {}}, kTintSettles,
-                            [&] { return paintTinted(tex, c); });
+            out = bakedLook(
+                b, {c, tw, th, false, {}, {}}, kTintSettles, [&] { return paintTinted(tex, c); },
+                sprite.opaque());
         if (out) {
             tex = out;
             tint = {1, 1, 1, tint.a};
@@ -362,6 +476,10 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect src;
     const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
+    if (fillSolid(tex, dst, tint, mode)) return true;
+    // Within a pixel of its texels' size it is drawn at that size: SDL would otherwise scale
+    // the whole picture to a size a fraction of a pixel off.
+    snapToTexels(dst, srcp ? src.w : tw, srcp ? src.h : th);
     // A picture blown up far past the screen (the iris cover) would make the software
     // renderer scale all of it; copy only the texels that land on screen.
     Vec2 screen = screenSize();
@@ -406,8 +524,10 @@ bool SdlRenderContext::copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, V
     bool mirrored = e1.x * e3.y - e1.y * e3.x > 0;
     Vec2 upright = mirrored ? Vec2{-sn * h, c * h} : Vec2{sn * h, -c * h};
     Vec2 far = s[0] + e1 + e3 - s[2];
-    // Only a true rectangle (a shear, as under a parent stretched one way, stays triangles).
-    constexpr float kSnug = 0.35f;  // pixels
+    // Only a rectangle (a shear, as under a parent stretched one way, stays triangles). Close
+    // enough is a share of its size, so a picture is drawn the same way at every screen size:
+    // a slight shear while it sways moves its corners by under a pixel of a 640x960 screen.
+    const float kSnug = std::max(0.35f, std::max(w, h) / 600.0f);  // pixels
     if (std::fabs(e3.x - upright.x) > kSnug || std::fabs(e3.y - upright.y) > kSnug ||
         std::fabs(far.x) > kSnug || std::fabs(far.y) > kSnug)
         return false;
@@ -466,11 +586,99 @@ void SdlRenderContext::drawQuad(SDL_Texture* tex, const Vec2 corners[4], Vec2 uv
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
     prepare(tex, Color::white(), mode);
     ++drawCalls_;
-    SDL_RenderGeometry(renderer_, tex, v, 4, kIdx, 6);
-    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, v, 4, kIdx, 6);
+    geometry(tex, v, 4, kIdx, 6);
+}
+
+void SdlRenderContext::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
+                                int ni) {
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (software_ && tex) {
+        cutTriangles(v, nv, idx, ni, tw, th, kLargestPiece, pieceVertices_, pieceIndices_);
+        v = pieceVertices_.data();
+        nv = int(pieceVertices_.size());
+        idx = pieceIndices_.data();
+        ni = int(pieceIndices_.size());
+    }
+    SDL_RenderGeometry(renderer_, tex, v, nv, idx, ni);
+    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, v, nv, idx, ni);
+}
+
+Uint32 SdlRenderContext::targetFormat() const {
+    Uint32 format = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) == 0 && format)
+            return format;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        if ((format = SDL_GetWindowPixelFormat(window)) != SDL_PIXELFORMAT_UNKNOWN) return format;
+    return SDL_PIXELFORMAT_RGB888;  // an offscreen surface, as the headless host draws into
+}
+
+bool SdlRenderContext::fillSolid(SDL_Texture* tex, const SDL_FRect& dst, Color tint,
+                                 Material::Mode mode) {
+    auto it = solid_.find(tex);
+    if (it == solid_.end()) return false;
+    SDL_Color k = it->second;
+    Color c{tint.r * float(k.r) / 255, tint.g * float(k.g) / 255, tint.b * float(k.b) / 255,
+            tint.a * float(k.a) / 255};
+    if (toByte(c.a) == 0) return true;  // nothing shows
+    prepare(nullptr, c, mode);
+    SDL_RenderFillRectF(renderer_, &dst);
+    record(SdlDrawCall::Fill, nullptr, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
+    return true;
+}
+
+namespace {
+// How far a row of a swaying picture moves sideways, as a share of its width: t runs from the
+// fixed top (0) to the free end (1).
+float windSway(float t, float time) {
+    float reach = t * std::sqrt(t);
+    return kWindAmplitude * reach * std::sin(2 * kPi * kWindHz * time - 1.2f * t);
+}
+}  // namespace
+
+bool SdlRenderContext::windSlices(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1,
+                                  Color tint) {
+    // The software renderer fills triangles slowly; an upright picture is drawn as slices of
+    // its rows instead, each a copy moved sideways by whole pixels.
+    if (!software_) return false;
+    Vec2 e1 = s[1] - s[0], e3 = s[3] - s[0];
+    if (std::fabs(e1.y) > kEps || std::fabs(e3.x) > kEps || e3.y >= 0) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src;
+    if (!sourceRect(uv0, uv1, tw, th, src)) src = {0, 0, tw, th};
+    SDL_FRect dst{std::min(s[0].x, s[1].x), s[3].y, std::fabs(e1.x), -e3.y};
+    snapToTexels(dst, src.w, src.h);
+    bool flipH = (e1.x < 0) != (uv0.x > uv1.x);
+    bool flipV = uv0.y > uv1.y;
+    SDL_RendererFlip flip =
+        SDL_RendererFlip((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+    prepare(tex, tint, Material::Mode::Normal);
+    ++drawCalls_;
+    float perRow = dst.h / float(src.h);  // pixels per texel row
+    auto shiftAt = [&](int row) {         // row: 0 at the top of the picture on screen
+        float t = (float(row) + 0.5f) / float(src.h);
+        return std::lround(e1.x * windSway(t, time_));
+    };
+    for (int r0 = 0; r0 < src.h;) {
+        long shift = shiftAt(r0);
+        int r1 = r0 + 1;
+        while (r1 < src.h && shiftAt(r1) == shift)
+            ++r1;
+        // A flipped picture shows its last rows at the top.
+        SDL_Rect band{src.x, flipV ? src.y + src.h - r1 : src.y + r0, src.w, r1 - r0};
+        SDL_FRect to{dst.x + float(shift), dst.y + float(r0) * perRow, dst.w,
+                     float(r1 - r0) * perRow};
+        SDL_RenderCopyExF(renderer_, tex, &band, &to, 0, nullptr, flip);
+        record(SdlDrawCall::Copy, tex, &band, &to, flip, nullptr, 0, nullptr, 0);
+        r0 = r1;
+    }
+    return true;
 }
 
 void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint) {
+    if (windSlices(tex, s, uv0, uv1, tint)) return;
     // A strip of rows from the fixed top (s[3]..s[2]) to the free bottom (s[0]..s[1]); each
     // row sways sideways, the lower the further, with a slight lag down the strip.
     SDL_Color c = sdlColor(tint);
@@ -479,8 +687,7 @@ void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec
     indexScratch_.clear();
     for (int i = 0; i <= kWindRows; ++i) {
         float t = float(i) / kWindRows;
-        float reach = t * std::sqrt(t);
-        float sway = kWindAmplitude * reach * std::sin(2 * kPi * kWindHz * time_ - 1.2f * t);
+        float sway = windSway(t, time_);
         Vec2 l = lerp(s[3], s[0], t) + across * sway;
         Vec2 r = lerp(s[2], s[1], t) + across * sway;
         float v = lerp(1 - uv1.y, 1 - uv0.y, t);
@@ -494,10 +701,8 @@ void SdlRenderContext::drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec
     }
     prepare(tex, Color::white(), Material::Mode::Normal);
     ++drawCalls_;
-    SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
-                       indexScratch_.data(), int(indexScratch_.size()));
-    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, vertexScratch_.data(),
-           int(vertexScratch_.size()), indexScratch_.data(), int(indexScratch_.size()));
+    geometry(tex, vertexScratch_.data(), int(vertexScratch_.size()), indexScratch_.data(),
+             int(indexScratch_.size()));
 }
 
 void SdlRenderContext::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
@@ -512,11 +717,8 @@ void SdlRenderContext::drawGeometry(SDL_Texture* tex, const std::vector<RenderVe
     if (mode == Material::Mode::Wind) mode = Material::Mode::Normal;
     prepare(tex, Color::white(), mode);
     ++drawCalls_;
-    SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), int(vertexScratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
-    record(SdlDrawCall::Geometry, tex, nullptr, nullptr, 0, vertexScratch_.data(),
-           int(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
-           int(indices.size()));
+    geometry(tex, vertexScratch_.data(), int(vertexScratch_.size()),
+             indices.empty() ? nullptr : indices.data(), int(indices.size()));
 }
 
 }  // namespace quorvel

@@ -83,6 +83,12 @@ private:
     bool copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint,
                     Material::Mode mode);
     void drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint);
+    bool windSlices(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint);
+    bool fillSolid(SDL_Texture* tex, const SDL_FRect& dst, Color tint, Material::Mode mode);
+    // Triangles to SDL; in software, cut first into pieces it fills right.
+    void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // The pixel format of what is drawn into now.
+    Uint32 targetFormat() const;
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -92,6 +98,9 @@ private:
     float time_ = 0;
     long drawCalls_ = 0;
     std::unordered_map<SDL_Texture*, const Sprite*> spriteTextures_;
+    // Sprite textures whose every pixel is one colour (a small white picture stretched over the
+    // screen as a flash): drawn as a fill of that colour.
+    std::unordered_map<SDL_Texture*, SDL_Color> solid_;
     // A sprite's tint and drawn size baked into a texture of its own, so SDL copies it without
     // modulating or scaling. A tint asked two frames running is baked at the picture's own
     // size; a drawn size only once it has held for a few frames, so a size that keeps changing
@@ -124,8 +133,8 @@ private:
     };
     // `paint` draws the look into the new texture, the current target.
     SDL_Texture* bakedLook(Bakes& b, const Look& want, uint64_t settle,
-                           const std::function<bool()>& paint);
-    SDL_Texture* bake(Bakes& b, const Look& want, const std::function<bool()>& paint);
+                           const std::function<bool()>& paint, bool opaque);
+    SDL_Texture* bake(Bakes& b, const Look& want, const std::function<bool()>& paint, bool opaque);
     bool paintTinted(SDL_Texture* tex, SDL_Color rgb);
     void pruneBaked();
     std::unordered_map<const Sprite*, Bakes> baked_;
@@ -140,7 +149,19 @@ private:
     SDL_Color lastColor_{255, 255, 255, 255};
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
+    std::vector<SDL_Vertex> pieceVertices_;
+    std::vector<int> pieceIndices_;
 };
+
+// Triangles cut into pieces (each edge halved, four for one) until none spans more than `most`
+// pixels or, with a texture of tw x th texels, `most` texels in either direction. The pieces
+// map the picture exactly as the whole triangles do.
+void cutTriangles(const SDL_Vertex* v, int nv, const int* idx, int ni, int tw, int th, float most,
+                  std::vector<SDL_Vertex>& outVertices, std::vector<int>& outIndices);
+
+// Where a copy of `texels` (w x h) to `dst` lands when it is drawn unscaled: when dst is within
+// a pixel of that size, the same size on whole pixels (true); otherwise dst as it is (false).
+bool snapToTexels(SDL_FRect& dst, int w, int h);
 
 // 0..1 colour channel → 0..255.
 inline Uint8 toByte(float c) {
