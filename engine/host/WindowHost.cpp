@@ -65,6 +65,9 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
 SDL_Renderer* createRenderer(SDL_Window* window) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && *asked) {
+        // As above: asked for by name, the software renderer would still present through GL.
+        if (SDL_strcasecmp(asked, "software") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
         return SDL_CreateRenderer(window, -1, 0);
     }

@@ -3,6 +3,7 @@
 
 #include "engine/host/WindowHost.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/ui/UiFixture.h"
 
 #include <SDL.h>
@@ -268,6 +269,25 @@ TEST_F(WindowTest, ThePlaceSizeAndFullScreenAreRememberedAndBadOnesIgnored) {
         EXPECT_FALSE(host->fullscreen());
         host.reset();
     }
+}
+
+TEST_F(WindowTest, ASoftwareRendererAskedForPresentsWithoutGlUnlessTheUserSaysOtherwise) {
+    // Presenting through GL costs the idle window over twice the processor time.
+    struct Case {
+        const char* userSetting;  // SDL_FRAMEBUFFER_ACCELERATION in the environment
+        const char* want;
+    };
+    const Case cases[] = {{nullptr, "0"}, {"1", "1"}};
+    for (const Case& c : cases) {
+        ScopedEnv driver("SDL_RENDER_DRIVER", "software");
+        ScopedEnv accel("SDL_FRAMEBUFFER_ACCELERATION", c.userSetting);
+        SDL_ResetHints();
+        open();
+        const char* got = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        EXPECT_STREQ(got ? got : "(unset)", c.want) << (c.userSetting ? c.userSetting : "unset");
+        host.reset();
+    }
+    SDL_ResetHints();
 }
 
 }  // namespace
