@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace quorvel;
 
@@ -90,8 +92,9 @@ struct DataDir {
     DataDir& operator=(const DataDir&) = delete;
 };
 
-HeadlessHost::Config drawnConfig(bool draw, const DataDir& data) {
+HeadlessHost::Config drawnConfig(bool draw, const DataDir& data, Vec2 screen = {640, 960}) {
     HeadlessHost::Config c;
+    c.screenSize = screen;
     c.draw = draw;
     c.stringTables = {"Quorvel"};
     c.dataDir = data.dir.string();
@@ -114,17 +117,19 @@ struct Visit {
     GameHost gh;
     std::string err;
     std::unique_ptr<AutoPlayer> player;
-    explicit Visit(bool draw) : gh(drawnConfig(draw, data)) { player = startVisit(host(), err); }
+    explicit Visit(bool draw, Vec2 screen = {640, 960}) : gh(drawnConfig(draw, data, screen)) {
+        player = startVisit(host(), err);
+    }
     HeadlessHost& host() { return *gh.host; }
 };
 
 // The visit that fills the shared cache runs in a process of its own, as an earlier run of the
 // game would: memory it freed but the allocator kept would otherwise count in the figures of
 // what runs after it (a warm-up in the same process made an undrawn visit look 27 MB bigger).
-void warmPictureCache() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void warmPictureCache(Vec2 screen = {640, 960}) {
+    static std::vector<Vec2> done;
+    if (std::find(done.begin(), done.end(), screen) != done.end()) return;
+    done.push_back(screen);
     fs::create_directories(sharedPictureCache() / "pictures");
     std::fflush(nullptr);
     pid_t child = ::fork();
@@ -136,7 +141,7 @@ void warmPictureCache() {
     }
     {
         DataDir data(true);
-        GameHost gh(drawnConfig(false, data));
+        GameHost gh(drawnConfig(false, data, screen));
         HeadlessHost& host = *gh.host;
         host.engine().resources().setRasterOnLoad(true);
         std::string err;
@@ -182,6 +187,77 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
         }
     }
     SDL_RenderFlush(r);
+}
+
+// The frame's calls as they would be with every picture ready for its draw: at the size it is
+// drawn, on whole pixels, its tint baked in, an opaque one in the format of the frame. The
+// textures made for it are kept in `made`.
+struct Prepared {
+    std::vector<SdlDrawCall> calls;
+    std::vector<SDL_Texture*> made;
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() {
+        for (SDL_Texture* t : made)
+            SDL_DestroyTexture(t);
+    }
+};
+void prepareCalls(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls, Prepared& out) {
+    Uint32 frameFormat = SDL_PIXELFORMAT_RGB888;  // the headless frame's
+    for (SdlDrawCall c : calls) {
+        if (c.kind != SdlDrawCall::Copy || !c.texture) {
+            out.calls.push_back(std::move(c));
+            continue;
+        }
+        int w = int(std::lround(c.dest.w)), h = int(std::lround(c.dest.h));
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th);
+        int sw = c.hasSource ? c.source.w : tw, sh = c.hasSource ? c.source.h : th;
+        bool opaque = c.blend == SDL_BLENDMODE_NONE;
+        bool tinted = c.modulation.r != 255 || c.modulation.g != 255 || c.modulation.b != 255;
+        bool ready = w == sw && h == sh && !tinted && (!opaque || format == frameFormat);
+        if (!ready && w > 0 && h > 0) {
+            SDL_Texture* t = SDL_CreateTexture(r, opaque ? frameFormat : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                               SDL_TEXTUREACCESS_TARGET, w, h);
+            if (t) {
+                SDL_Texture* previous = SDL_GetRenderTarget(r);
+                SDL_SetRenderTarget(r, t);
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_RenderCopy(r, c.texture, c.hasSource ? &c.source : nullptr, nullptr);
+                SDL_RenderFlush(r);
+                SDL_SetRenderTarget(r, previous);
+                out.made.push_back(t);
+                c.texture = t;
+                c.hasSource = false;
+                c.modulation = {255, 255, 255, c.modulation.a};
+            }
+        }
+        c.dest = {std::floor(c.dest.x), std::floor(c.dest.y), float(w), float(h)};
+        out.calls.push_back(std::move(c));
+    }
+    SDL_RenderSetViewport(r, nullptr);
+}
+
+// The calls of a frame, one a line (while their textures still exist).
+std::string describeCalls(const std::vector<SdlDrawCall>& calls) {
+    std::string out;
+    char line[200];
+    for (const SdlDrawCall& c : calls) {
+        int w = 0, h = 0;
+        if (c.texture) SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+        std::snprintf(line, sizeof line,
+                      "  kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.1fx%.1f angle %.1f"
+                      " src %d verts %zu\n",
+                      int(c.kind), int(c.blend), c.modulation.r, c.modulation.g, c.modulation.b,
+                      c.modulation.a, w, h, c.dest.w, c.dest.h, c.angle, int(c.hasSource),
+                      c.vertices.size());
+        out += line;
+    }
+    return out;
 }
 
 // Where the replay's time goes, call by call.
@@ -238,7 +314,9 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     host.step();
     rs->context().setRecorder(nullptr);
     if (std::getenv("QUORVEL_BENCH_CALLS")) printCallCosts(rs->renderer(), calls);
-    double game = 0, raw = 0;
+    Prepared ideal;
+    prepareCalls(rs->renderer(), calls, ideal);
+    double game = 0, raw = 0, best = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         host.step();
@@ -246,6 +324,9 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
         t0 = Clock::now();
         replay(rs->renderer(), calls);
         double w = secondsSince(t0);
+        t0 = Clock::now();
+        replay(rs->renderer(), ideal.calls);
+        best += secondsSince(t0);
         game += g;
         raw += w;
         state.SetIterationTime(g);
@@ -254,6 +335,9 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     state.counters["game_ms"] = 1000 * game / n;
     state.counters["replay_ms"] = 1000 * raw / n;
     state.counters["ratio"] = raw > 0 ? game / raw : 0;
+    // Against the same frame with every picture ready for its draw: what is left to gain.
+    state.counters["prepared_ms"] = 1000 * best / n;
+    state.counters["prepared_ratio"] = best > 0 ? game / best : 0;
     state.counters["calls"] = double(calls.size());
 }
 BENCHMARK(BM_SalonFrameVsReplay)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -372,32 +456,53 @@ BENCHMARK(BM_VisitMemoryHeadlessUndrawn)->Iterations(1)->Unit(benchmark::kSecond
 
 // What a drawn frame costs in each stage of a visit (the frames left out as unchanged count as
 // the little they cost): the mean and the longest, in ms.
+// At 640x960 and at 1280x1920 (the game in full screen on a large display). With
+// QUORVEL_BENCH_CALLS set, the calls of each stage's worst frame are printed with their costs.
 void BM_VisitFramePerStage(benchmark::State& state) {
-    warmPictureCache();
+    const Vec2 screen{float(state.range(0)), float(state.range(0)) * 1.5f};
+    warmPictureCache(screen);
+    const bool calls = std::getenv("QUORVEL_BENCH_CALLS") != nullptr;
     for (auto _ : state) {
-        Visit visit(true);
+        Visit visit(true, screen);
         if (!visit.player) return state.SkipWithError(visit.err.c_str());
         HeadlessHost& host = visit.host();
         AutoPlayer* player = visit.player.get();
         std::map<std::string, std::pair<double, int>> sums;
         std::map<std::string, double> worst;
+        std::map<std::string, std::string> worstCalls;
+        std::vector<SdlDrawCall> frame;
         for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
             std::string stage = stageOf(host.engine());
+            RenderSystem* rs = RenderSystem::current();
+            frame.clear();
+            if (calls && rs) rs->context().setRecorder(&frame);
             auto t0 = Clock::now();
             host.step();
             double ms = 1000 * secondsSince(t0);
+            if (calls && rs && RenderSystem::current() == rs) rs->context().setRecorder(nullptr);
             if (stageOf(host.engine()) != stage) continue;  // a load, measured elsewhere
             sums[stage].first += ms;
             sums[stage].second += 1;
-            worst[stage] = std::max(worst[stage], ms);
+            if (ms > worst[stage]) {
+                worst[stage] = ms;
+                if (calls) worstCalls[stage] = describeCalls(frame);
+            }
         }
         for (auto& [stage, sum] : sums) {
             state.counters[stage + "_mean_ms"] = sum.first / std::max(1, sum.second);
             state.counters[stage + "_worst_ms"] = worst[stage];
         }
+        for (auto& [stage, list] : worstCalls)
+            std::printf("worst frame of %s (%.2f ms):\n%s", stage.c_str(), worst[stage],
+                        list.c_str());
     }
 }
-BENCHMARK(BM_VisitFramePerStage)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VisitFramePerStage)
+    ->ArgName("width")
+    ->Arg(640)
+    ->Arg(1280)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The longest frame around each scene change of a drawn visit (the 40 frames before it, while
 // the cover closes, to 20 after): the load itself should only build objects.
