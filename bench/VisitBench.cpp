@@ -219,8 +219,9 @@ void prepareCalls(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls, Prepar
         bool tinted = c.modulation.r != 255 || c.modulation.g != 255 || c.modulation.b != 255;
         bool ready = w == sw && h == sh && !tinted && (!opaque || format == frameFormat);
         if (!ready && w > 0 && h > 0) {
-            SDL_Texture* t = SDL_CreateTexture(r, opaque ? frameFormat : Uint32(SDL_PIXELFORMAT_ARGB8888),
-                                               SDL_TEXTUREACCESS_TARGET, w, h);
+            SDL_Texture* t =
+                SDL_CreateTexture(r, opaque ? frameFormat : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                  SDL_TEXTUREACCESS_TARGET, w, h);
             if (t) {
                 SDL_Texture* previous = SDL_GetRenderTarget(r);
                 SDL_SetRenderTarget(r, t);

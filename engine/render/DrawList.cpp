@@ -1,5 +1,8 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 
 namespace quorvel {
@@ -116,8 +119,47 @@ void DrawList::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& v
     indices_.insert(indices_.end(), indices.begin(), indices.end());
 }
 
+namespace {
+// An opaque picture (or fill) drawn upright over all of the screen: nothing under it shows.
+bool hidesAllBelow(const Vec2 corners[4], const Affine2& toScreen, Vec2 screen) {
+    constexpr float kEps = 0.01f;
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i)
+        s[i] = toScreen.apply(corners[i]);
+    Vec2 far = s[0] + (s[1] - s[0]) + (s[3] - s[0]) - s[2];
+    if (std::fabs(s[1].y - s[0].y) > kEps || std::fabs(s[3].x - s[0].x) > kEps ||
+        std::fabs(far.x) > kEps || std::fabs(far.y) > kEps)
+        return false;
+    float x0 = std::min(s[0].x, s[1].x), x1 = std::max(s[0].x, s[1].x);
+    float y0 = std::min(s[0].y, s[3].y), y1 = std::max(s[0].y, s[3].y);
+    return x0 <= kEps && y0 <= kEps && x1 >= screen.x - kEps && y1 >= screen.y - kEps;
+}
+}  // namespace
+
+size_t DrawList::firstShown() const {
+    size_t from = 0;
+    const Pass* pass = nullptr;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[i];
+        if (c.kind == Call::Begin) {
+            pass = &passes_[c.pass];
+            continue;
+        }
+        if (!pass || c.kind == Call::Geometry || c.mode != Material::Mode::Normal ||
+            toByte(c.tint.a) != 255)
+            continue;
+        bool opaque = c.kind == Call::Sprite ? c.sprite->opaque() : c.texture == nullptr;
+        if (opaque && hidesAllBelow(c.corners, pass->toScreen, pass->screen)) from = i;
+    }
+    return from;
+}
+
 void DrawList::replay() {
-    for (const Call& c : calls_) {
+    // What lies under the last picture that covers the whole screen is never seen.
+    const size_t from = firstShown();
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[i];
+        if (i < from && c.kind != Call::Begin) continue;
         switch (c.kind) {
             case Call::Begin: {
                 const Pass& p = passes_[c.pass];

@@ -66,6 +66,8 @@ private:
         size_t first = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
     };
     void addQuad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint, Material::Mode mode);
+    // The first call that shows: the last one that covers the whole screen opaquely.
+    size_t firstShown() const;
     Call& quad(Call::Kind kind, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
                Material::Mode mode);
 

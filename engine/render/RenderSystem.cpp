@@ -142,16 +142,16 @@ void RenderSystem::drawNow() {
     lists.background =
         lists.cameras.empty() ? Color::black() : lists.cameras.front()->backgroundColor;
 
+    // Write the frame down first: the same calls as last time draw the picture the target
+    // already holds, and what a picture over the whole screen hides need not be drawn.
+    if (!list_) list_ = std::make_unique<DrawList>(ctx_);
+    DrawList& list = *list_;
+    list.clear();
+    list.addColor(lists.background);
+    list.addPointer(target_);
+    drawPasses(lists, list);
+    list.add(gTexturesMadeAbove);
     if (skipUnchanged_) {
-        // Write the frame down first: the same calls as last time draw the picture the target
-        // already holds.
-        if (!list_) list_ = std::make_unique<DrawList>(ctx_);
-        DrawList& list = *list_;
-        list.clear();
-        list.addColor(lists.background);
-        list.addPointer(target_);
-        drawPasses(lists, list);
-        list.add(gTexturesMadeAbove);
         bool same = !redraw_ && !list.madeTextures() && list.signature() == lastSignature_;
         lastSignature_ = list.signature();
         redraw_ = false;
@@ -159,14 +159,10 @@ void RenderSystem::drawNow() {
             ++skipped_;
             return;
         }
-        ctx_.beginFrame();
-        clearTarget(lists.background);
-        list.replay();
-    } else {
-        ctx_.beginFrame();
-        clearTarget(lists.background);
-        drawPasses(lists, ctx_);
     }
+    ctx_.beginFrame();
+    clearTarget(lists.background);
+    list.replay();
     ++frames_;
 }
 

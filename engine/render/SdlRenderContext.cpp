@@ -65,8 +65,8 @@ constexpr float kLargestPiece = 256;
 bool snapToTexels(SDL_FRect& dst, int w, int h) {
     if (std::fabs(dst.w - float(w)) >= 1 || std::fabs(dst.h - float(h)) >= 1) return false;
     // Its upper left corner on the pixel SDL puts it on (it drops the fraction), so a picture
-    // lands where its scaled copy did.
-    dst = {std::floor(dst.x), std::floor(dst.y), float(w), float(h)};
+    // lands where its scaled copy did and one that covers the screen still does.
+    dst = {std::trunc(dst.x), std::trunc(dst.y), float(w), float(h)};
     return true;
 }
 
@@ -336,8 +336,8 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
         if (dw > 0 && dh > 0 && float(dw) * float(dh) <= screen_.x * screen_.y && resized) {
             w = dw;
             h = dh;
-        } else if (resized && mode == Material::Mode::Normal && c.a == 255 && sprite.opaque() &&
-                   std::min(s0.x, s1.x) <= 0 && std::min(s0.y, s3.y) <= 0 &&
+        } else if ((dw != tw || dh != th) && mode == Material::Mode::Normal && c.a == 255 &&
+                   sprite.opaque() && std::min(s0.x, s1.x) <= 0 && std::min(s0.y, s3.y) <= 0 &&
                    std::max(s0.x, s1.x) >= screen_.x && std::max(s0.y, s3.y) >= screen_.y) {
             // Drawn into a screen-sized texture exactly as it would be drawn on the screen.
             int sw = int(screen_.x), sh = int(screen_.y);

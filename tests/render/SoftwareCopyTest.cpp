@@ -130,10 +130,9 @@ TEST(SoftwareCopy, APictureWithinAPixelOfItsSizeIsCopiedTexelForTexel) {
         float x, y, w, h;  // where it is drawn, world pixels from the lower left
     };
     const Case cases[] = {
-        {320, 450, 10, 20, 319.99997f, 449.99997f},
-        {428, 300, 10.25f, 20.5f, 427.5f, 300.4f},
-        {428, 300, 3.7f, 5.2f, 428.6f, 299.3f},
-        {64, 32, 0, 0, 64.00001f, 31.99999f},
+        {320, 450, 10, 20, 319.99997f, 449.99997f}, {428, 300, 10.25f, 20.5f, 427.5f, 300.4f},
+        {428, 300, 3.7f, 5.2f, 428.6f, 299.3f},     {64, 32, 0, 0, 64.00001f, 31.99999f},
+        {480, 480, -0.4f, -0.3f, 480.8f, 480.6f},
     };
     for (const Case& c : cases) {
         Screen screen(480, 480);
@@ -145,14 +144,18 @@ TEST(SoftwareCopy, APictureWithinAPixelOfItsSizeIsCopiedTexelForTexel) {
         const SDL_FRect& d = screen.calls[0].dest;
         EXPECT_EQ(d.w, float(c.tw)) << c.w;
         EXPECT_EQ(d.h, float(c.th)) << c.h;
-        EXPECT_EQ(d.x, std::floor(d.x)) << c.x;
-        EXPECT_EQ(d.y, std::floor(d.y)) << c.y;
+        // Where SDL puts a rectangle at fractions of a pixel: a picture over the screen's edge
+        // still reaches the far one.
+        EXPECT_EQ(d.x, std::trunc(c.x)) << c.x;
+        EXPECT_EQ(d.y, std::trunc(float(screen.h) - c.y - c.h)) << c.y;
         // Every texel once, in order: the screen pixel's offset from its texel never changes.
         int left = int(d.x), top = int(d.y);
         long wrong = 0;
         for (int ty = 0; ty < c.th; ++ty)
             for (int tx = 0; tx < c.tw; ++tx)
-                if (screen.texelAt(left + tx, top + ty) != std::pair{tx, ty}) ++wrong;
+                if (left + tx >= 0 && left + tx < screen.w && top + ty >= 0 &&
+                    top + ty < screen.h && screen.texelAt(left + tx, top + ty) != std::pair{tx, ty})
+                    ++wrong;
         EXPECT_EQ(wrong, 0) << c.tw << "x" << c.th << " drawn at " << c.w << "x" << c.h;
         SDL_DestroyTexture(tex);
     }

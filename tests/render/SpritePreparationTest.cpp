@@ -187,6 +187,35 @@ TEST_F(RenderTest, ABackgroundLargerThanTheScreenIsKeptAsTheScreenItDraws) {
     EXPECT_EQ(frame(), moved);
 }
 
+TEST_F(RenderTest, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        float alpha;
+        Vec2 position;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over all of it", 1, {0, 0}, true},
+        {"half clear", 0.5f, {0, 0}, false},
+        {"short of the left edge", 1, {0.3f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        start({200, 200});
+        camera(1, kBlue);
+        RenderSystem::current()->setSkipUnchanged(false);
+        sprite("Under", kRed, {0, 0});
+        SpriteRenderer* top = sprite("Top", {0, 1, 0, c.alpha}, c.position, 1);
+        top->transform().setLocalScale({2.1f, 2.1f, 1});
+        std::vector<SdlDrawCall> calls;
+        RenderSystem::current()->context().setRecorder(&calls);
+        host->step();
+        RenderSystem::current()->context().setRecorder(nullptr);
+        EXPECT_EQ(calls.size(), c.hides ? 1u : 2u) << c.what;
+        Color centre = c.alpha < 1 ? Color{0.5f, 0.5f, 0, 1} : kGreen;
+        EXPECT_TRUE(near(pixel(100, 100), centre)) << c.what;
+    }
+}
+
 // Quadrants of a picture: red top left, green top right, blue bottom left, white bottom right.
 SpritePtr quadrants(int side) {
     SDL_Surface* s = rgba(side, side);
