@@ -45,6 +45,13 @@ double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Processor time of the calling thread.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // A line of /proc/self/status in megabytes ("VmHWM", "VmRSS").
 double statusMB(const char* key) {
     std::ifstream in("/proc/self/status");
@@ -244,18 +251,28 @@ void prepareCalls(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls, Prepar
 }
 
 // The calls of a frame, one a line (while their textures still exist).
-std::string describeCalls(const std::vector<SdlDrawCall>& calls) {
+// The calls of a frame, one a line with what each costs replayed alone (while their textures
+// still exist; the replays overwrite the frame's picture).
+std::string describeCalls(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
+    auto cost = [r](const std::vector<SdlDrawCall>& list) {
+        double t0 = threadSeconds();
+        for (int k = 0; k < 5; ++k)
+            replay(r, list);
+        return 1000 * (threadSeconds() - t0) / 5;
+    };
+    double clear = cost({});
     std::string out;
-    char line[200];
+    char line[240];
     for (const SdlDrawCall& c : calls) {
         int w = 0, h = 0;
         if (c.texture) SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
         std::snprintf(line, sizeof line,
-                      "  kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d dst %.1fx%.1f angle %.1f"
-                      " src %d verts %zu\n",
+                      "  kind %d blend %d mod %3d,%3d,%3d,%3d tex %4dx%-4d src %4dx%-4d dst "
+                      "%.1fx%.1f angle %.1f verts %zu: %.3f ms\n",
                       int(c.kind), int(c.blend), c.modulation.r, c.modulation.g, c.modulation.b,
-                      c.modulation.a, w, h, c.dest.w, c.dest.h, c.angle, int(c.hasSource),
-                      c.vertices.size());
+                      c.modulation.a, w, h, c.hasSource ? c.source.w : w,
+                      c.hasSource ? c.source.h : h, c.dest.w, c.dest.h, c.angle, c.vertices.size(),
+                      cost({c}) - clear);
         out += line;
     }
     return out;
@@ -469,7 +486,7 @@ void BM_VisitFramePerStage(benchmark::State& state) {
         HeadlessHost& host = visit.host();
         AutoPlayer* player = visit.player.get();
         std::map<std::string, std::pair<double, int>> sums;
-        std::map<std::string, double> worst;
+        std::map<std::string, double> worst, worstCpu, sumCpu;
         std::map<std::string, std::string> worstCalls;
         std::vector<SdlDrawCall> frame;
         for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
@@ -477,25 +494,39 @@ void BM_VisitFramePerStage(benchmark::State& state) {
             RenderSystem* rs = RenderSystem::current();
             frame.clear();
             if (calls && rs) rs->context().setRecorder(&frame);
+            long bakes = rs ? rs->context().bakesMade() : 0;
+            size_t textures = rs ? rs->context().textureCount() : 0;
             auto t0 = Clock::now();
+            double c0 = threadSeconds();
             host.step();
-            double ms = 1000 * secondsSince(t0);
+            double ms = 1000 * secondsSince(t0), cpu = 1000 * (threadSeconds() - c0);
             if (calls && rs && RenderSystem::current() == rs) rs->context().setRecorder(nullptr);
             if (stageOf(host.engine()) != stage) continue;  // a load, measured elsewhere
             sums[stage].first += ms;
             sums[stage].second += 1;
-            if (ms > worst[stage]) {
-                worst[stage] = ms;
-                if (calls) worstCalls[stage] = describeCalls(frame);
+            sumCpu[stage] += cpu;
+            worst[stage] = std::max(worst[stage], ms);
+            if (cpu > worstCpu[stage]) {
+                worstCpu[stage] = cpu;
+                if (calls && rs && RenderSystem::current() == rs)
+                    worstCalls[stage] =
+                        "  looks baked " + std::to_string(rs->context().bakesMade() - bakes) +
+                        ", pictures uploaded " +
+                        std::to_string(long(rs->context().textureCount()) - long(textures)) + "\n" +
+                        describeCalls(rs->renderer(), frame);
             }
         }
+        // The frame's own thread's processor time as well: on a busy machine the wall clock
+        // mostly counts waiting for a core.
         for (auto& [stage, sum] : sums) {
             state.counters[stage + "_mean_ms"] = sum.first / std::max(1, sum.second);
             state.counters[stage + "_worst_ms"] = worst[stage];
+            state.counters[stage + "_mean_cpu_ms"] = sumCpu[stage] / std::max(1, sum.second);
+            state.counters[stage + "_worst_cpu_ms"] = worstCpu[stage];
         }
         for (auto& [stage, list] : worstCalls)
-            std::printf("worst frame of %s (%.2f ms):\n%s", stage.c_str(), worst[stage],
-                        list.c_str());
+            std::printf("worst frame of %s (%.2f ms of processor time):\n%s", stage.c_str(),
+                        worstCpu[stage], list.c_str());
     }
 }
 BENCHMARK(BM_VisitFramePerStage)

@@ -208,6 +208,7 @@ void SdlRenderContext::dropBaked(const Sprite* sprite) {
 
 void SdlRenderContext::beginFrame() {
     ++frame_;
+    bakedPixels_ = 0;
     if (frame_ % kPruneEvery == 0) pruneBaked();
 }
 
@@ -243,6 +244,12 @@ SDL_Texture* SdlRenderContext::bakedLook(Bakes& b, const Look& want, uint64_t se
     }
     a->last = frame_;
     if (frame_ - a->since + 1 < settle) return nullptr;
+    // Looks that settle together (a scene's pictures as it opens) are baked over a few frames:
+    // each frame bakes at most half a screen of pixels, or one look larger than that.
+    double pixels = double(want.w) * double(want.h);
+    if (bakedPixels_ > 0 && bakedPixels_ + pixels > 0.5 * double(screen_.x) * double(screen_.y))
+        return nullptr;  // still asked: baked in a later frame
+    bakedPixels_ += pixels;
     b.asked.erase(a);
     return bake(b, want, paint, opaque);
 }
@@ -549,6 +556,16 @@ bool SdlRenderContext::copyTurned(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, V
     double angle = std::atan2(double(sn), double(c)) * 180.0 / double(kPi);
     SDL_Rect src;
     const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
+    // Turned so little that no corner moves half a pixel (a sway at its turning point): an
+    // upright copy lands the same, at a fraction of the cost.
+    if (c > 0 && std::fabs(sn) * std::max(w, h) < 0.5f) {
+        snapToTexels(dst, srcp ? src.w : tw, srcp ? src.h : th);
+        prepare(tex, tint, mode);
+        ++drawCalls_;
+        SDL_RenderCopyExF(renderer_, tex, srcp, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        record(SdlDrawCall::Copy, tex, srcp, &dst, flip, nullptr, 0, nullptr, 0);
+        return true;
+    }
     // Its corners turn out transparent: never unblended. Sampled nearest, as the triangles
     // are; the smoothing turn costs as much as the triangles did.
     opaqueDraw_ = false;

@@ -140,6 +140,7 @@ private:
     std::unordered_map<const Sprite*, Bakes> baked_;
     uint64_t frame_ = 0;
     long bakesMade_ = 0;
+    double bakedPixels_ = 0;  // this frame's
     bool opaqueDraw_ = false;
     void record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect* dst,
                 int flip, const SDL_Vertex* v, int nv, const int* idx, int ni, double angle = 0);

@@ -128,17 +128,23 @@ TEST(SoftwareCopy, APictureWithinAPixelOfItsSizeIsCopiedTexelForTexel) {
     struct Case {
         int tw, th;
         float x, y, w, h;  // where it is drawn, world pixels from the lower left
+        float turn = 0;    // degrees about its centre
     };
     const Case cases[] = {
-        {320, 450, 10, 20, 319.99997f, 449.99997f}, {428, 300, 10.25f, 20.5f, 427.5f, 300.4f},
-        {428, 300, 3.7f, 5.2f, 428.6f, 299.3f},     {64, 32, 0, 0, 64.00001f, 31.99999f},
+        {320, 450, 10, 20, 319.99997f, 449.99997f},
+        {428, 300, 10.25f, 20.5f, 427.5f, 300.4f},
+        {428, 300, 3.7f, 5.2f, 428.6f, 299.3f},
+        {64, 32, 0, 0, 64.00001f, 31.99999f},
         {480, 480, -0.4f, -0.3f, 480.8f, 480.6f},
+        {320, 450, 60.3f, 10.3f, 320, 450, 0.02f},  // turned so little no corner moves half a pixel
     };
     for (const Case& c : cases) {
         Screen screen(480, 480);
         SDL_Texture* tex = screen.picture(c.tw, c.th);
         ASSERT_NE(tex, nullptr);
-        Vec2 corners[4] = {{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
+        Affine2 turn = Affine2::trs({c.x + c.w / 2, c.y + c.h / 2}, c.turn, {1, 1});
+        Vec2 corners[4] = {turn.apply({-c.w / 2, -c.h / 2}), turn.apply({c.w / 2, -c.h / 2}),
+                           turn.apply({c.w / 2, c.h / 2}), turn.apply({-c.w / 2, c.h / 2})};
         screen.ctx->drawQuad(tex, corners, {0, 0}, {1, 1}, Color::white(), Material::Mode::Normal);
         ASSERT_EQ(screen.calls.size(), 1u);
         const SDL_FRect& d = screen.calls[0].dest;
