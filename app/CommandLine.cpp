@@ -26,8 +26,10 @@ Option number(const char* name, T CommandLine::*field, long long min, long long 
     return {name, "N", help, [=](CommandLine& c, const std::string& v) {
                 long long n = 0;
                 if (!parseInteger(v, min, max, n))
-                    return std::string(name) + " needs a whole number from " + std::to_string(min) +
-                           " to " + std::to_string(max);
+                    return std::string(name) + " needs a whole number " +
+                           (max >= std::numeric_limits<long>::max()
+                                ? "of at least " + std::to_string(min)
+                                : "from " + std::to_string(min) + " to " + std::to_string(max));
                 c.*field = T(n);
                 return std::string();
             }};
@@ -63,6 +65,9 @@ std::string screenshotOption(CommandLine& c, const std::string& v) {
     std::error_code ec;
     if (fs::is_directory(p, ec) || p.filename().empty())
         return "--screenshot " + v + ": is a folder, not a file";
+    // The picture replaces what is there: only ever a file (never a pipe, a device...).
+    if (fs::exists(p, ec) && !fs::is_regular_file(p, ec))
+        return "--screenshot " + v + ": is not a regular file";
     if (!p.parent_path().empty() && !fs::is_directory(p.parent_path(), ec))
         return "--screenshot " + v + ": no such folder";
     c.screenshot = v;
@@ -98,8 +103,15 @@ const std::vector<CommandLine::Option>& CommandLine::options() {
         flag("--monkey", &CommandLine::monkey,
              "random touches check that the game never locks; status 1 and a screenshot when it "
              "does"),
-        number("--seed", &CommandLine::seed, 0, std::numeric_limits<unsigned>::max(),
-               "seed of the random numbers (default 1)"),
+        {"--seed", "N",
+         "seed of the random numbers, to play a run again (default: a new one every start)",
+         [](CommandLine& c, const std::string& v) {
+             std::string problem =
+                 number("--seed", &CommandLine::seed, 0, std::numeric_limits<unsigned>::max(), "")
+                     .apply(c, v);
+             c.seedGiven = problem.empty();
+             return problem;
+         }},
         {"--screenshot", "PATH", "write the last frame as a PNG file", screenshotOption},
         text("--data-dir", "DIR", &CommandLine::dataDir, "a folder",
              "keep settings, temporary files and photos in DIR"),
@@ -122,10 +134,19 @@ CommandLine::Parsed CommandLine::parse(int argc, const char* const* argv, Comman
                 return {Outcome::Error,
                         std::string(found->name) + " needs a value: " + found->valueName};
             value = argv[++i];
+            // "--scene --headless": the value left out, the next option taken for it.
+            if (value.rfind("--", 0) == 0 || value == "-h")
+                return {Outcome::Error, std::string(found->name) + " needs a value: " +
+                                            found->valueName + " (" + value + " is an option)"};
         }
         if (std::string problem = found->apply(out, value); !problem.empty())
             return {Outcome::Error, problem};
     }
+    // Options that only mean something together, or that cannot run together.
+    if (out.visits > 0 && !out.autoplay)
+        return {Outcome::Error, "--visits counts the built-in player's visits: add --autoplay"};
+    if (out.monkey && out.autoplay)
+        return {Outcome::Error, "--monkey and --autoplay are two players: choose one"};
     return {};
 }
 
@@ -147,6 +168,11 @@ std::string CommandLine::helpText() {
     for (const Option& o : options())
         row(left(o.name, o.valueName), o.help);
     row("-h, --help", "show this help and exit");
+    text +=
+        "\n"
+        "Keys in the window:\n"
+        "  F11     full screen, and back\n"
+        "  Escape  back: closes a popup, or asks whether to leave\n";
     return text;
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
     long frames = 0;  // 0: run until the program ends itself
     std::string dataDir;
     unsigned seed = 1;
+    bool seedGiven = false;  // without --seed every start draws its own from the system
     bool verbose = false;
     bool autoplay = false;
     int visits = 0;  // with autoplay: stop after this many visits to the salon (0: never)

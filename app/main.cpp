@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ std::unique_ptr<AutoPlayer> autoplay(Host& host, const CommandLine& a) {
     return player;
 }
 
+// A window needs a display. Without one the video system carries on with a driver that
+// shows nothing, and the game would run for ever with no window.
+std::string displayProblem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("cannot start the video system: ") + SDL_GetError();
+    const char* name = SDL_GetCurrentVideoDriver();
+    std::string driver = name ? name : "";
+    if (driver == "offscreen" || driver == "dummy")
+        return "no display to open a window on (the video system has only its " + driver +
+               " driver): run it on a desktop, or with --headless";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,8 +69,15 @@ int main(int argc, char** argv) {
     log::setVerbose(a.verbose);
     bool dataDirGiven = !a.dataDir.empty();
     if (a.dataDir.empty()) a.dataDir = prepareDefaultDataFolder();
+    // Every start plays differently (the gate's sums above all) unless a seed is asked for;
+    // the verbose log names the one drawn, so any run can be played again.
+    if (!a.seedGiven) a.seed = std::random_device{}();
+    log::info("seed: " + std::to_string(a.seed));
     UtilsScript::seed(a.seed);
     std::srand(a.seed);
+
+    if (!a.headless)
+        if (std::string problem = displayProblem(); !problem.empty()) return usage(problem);
 
     Registry registry;
     registerGameTypes(registry);

@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "tests/support/RunQuorvel.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -61,10 +63,38 @@ TEST(CommandLine, AScreenshotShowsTheDrawnScene) {
     EXPECT_GT(colours.size(), 500u);  // a picture, not a cleared screen
 }
 
+// Runs quorvel in a window (no --headless) with `env` changed, and a data folder of its own.
+Outcome windowed(const std::string& env, const std::string& args) {
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("quorvel-cli-w" + std::to_string(::getpid()));
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QUORVEL_BINARY +
+                      " --data-dir " + data.string() + " " + args + " 2>&1 >/dev/null";
+    Outcome r;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            r.err += buf;
+        int st = ::pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    fs::remove_all(data);
+    return r;
+}
+
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
+    namespace fs = std::filesystem;
+    const fs::path fifo =
+        fs::temp_directory_path() / ("quorvel-fifo-" + std::to_string(::getpid()));
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The desktop's own folder, empty: no display server answers there.
+    const fs::path xdg = fs::temp_directory_path() / ("quorvel-xdg-" + std::to_string(::getpid()));
+    fs::create_directories(xdg);
+    fs::permissions(xdg, fs::perms::owner_all);
     struct Case {
         std::string args;
         std::string mentions;
+        std::string windowEnv = "";  // set: run in a window, with this environment
     };
     const Case cases[] = {
         {"--bogus", "--bogus"},
@@ -77,13 +107,27 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         {"--scene " + kData + "/BadScene.json --frames 1",
          "BadScene.json: /objects/0/components/0/orthographicSize: expected a number"},
         {"--scene /nonexistent/x.json --frames 1", "/nonexistent/x.json"},
+        {"--frames 0", "--frames needs a whole number of at least 1"},
+        {"--visits 2 --frames 1", "add --autoplay"},
+        {"--monkey --autoplay --frames 1", "choose one"},
+        {"--screenshot " + fifo.string() + " --frames 1", "is not a regular file"},
+        {"--scene --frames 1", "--scene needs a value: NAME|FILE (--frames is an option)"},
+        {"--data-dir -h --frames 1", "(-h is an option)"},
+        // No display at all: it says so, and does not run on without a window.
+        {"--frames 100000000", "no display to open a window on", "SDL_VIDEODRIVER=offscreen"},
+        {"--frames 100000000", "no display to open a window on", "SDL_VIDEODRIVER=dummy"},
+        {"--monkey --frames 100000000", "no display to open a window on",
+         "-u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + xdg.string()},
     };
     for (const Case& c : cases) {
-        Outcome r = quorvel(c.args);
+        Outcome r = c.windowEnv.empty() ? quorvel(c.args) : windowed(c.windowEnv, c.args);
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
+    EXPECT_TRUE(fs::is_fifo(fifo));  // left as it was
+    fs::remove(fifo);
+    fs::remove_all(xdg);
 }
 
 // Parsing in the process: every number is whole decimal text inside its range.
@@ -122,7 +166,7 @@ TEST(CommandLine, NumbersAreReadStrictlyWithinTheirRange) {
         {{"--size", "4294967936x960"}, false},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv{"quorvel"};
+        std::vector<const char*> argv{"quorvel", "--autoplay"};  // which --visits goes with
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         CommandLine cl;
         CommandLine::Parsed p = CommandLine::parse(int(argv.size()), argv.data(), cl);
@@ -140,6 +184,23 @@ TEST(CommandLine, NumbersAreReadStrictlyWithinTheirRange) {
     EXPECT_EQ(cl.height, 8192);
 }
 
+TEST(CommandLine, EveryStartDrawsItsOwnSeedUnlessOneIsGiven) {
+    auto seedOf = [](const std::string& args) {
+        Outcome r = quorvel("--scene TitleScene --frames 2 --verbose " + args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        size_t at = r.err.find("seed: ");
+        return at == std::string::npos ? std::string("none")
+                                       : r.err.substr(at + 6, r.err.find('\n', at) - at - 6);
+    };
+    std::set<std::string> drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn.insert(seedOf(""));
+    EXPECT_FALSE(drawn.count("none"));
+    EXPECT_GT(drawn.size(), 1u);
+    EXPECT_EQ(seedOf("--seed 7"), "7");
+    EXPECT_EQ(seedOf("--seed 0"), "0");
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     for (const char* flag : {"--help", "-h", "--frames 5 --help"}) {
         Outcome r = quorvel::testing::runQuorvel(flag, /*keepStdout=*/true);
@@ -150,6 +211,10 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
                 << o.name << " missing from:\n"
                 << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos);
+        for (const char* key : {"F11", "Escape"})
+            EXPECT_NE(r.err.find(std::string("  ") + key + " "), std::string::npos)
+                << key << " missing from:\n"
+                << r.err;
     }
 }
 
