@@ -38,8 +38,17 @@ void Slider::setValue(float v) {
         if (f) f(now);
 }
 
+float Slider::travelInset() const {
+    auto* rt = dynamic_cast<const RectTransform*>(&transform());
+    const RectTransform* knob = handleRect.get();
+    if (!knobInside || !rt || !knob || knob->anchorMin.x != knob->anchorMax.x) return 0;
+    float width = rt->rectSize().x, half = knob->sizeDelta.x * 0.5f;
+    return width > 0 && half > 0 && 2 * half < width ? half / width : 0;
+}
+
 void Slider::updateVisuals() {
-    float n = normalizedValue();
+    const float inset = travelInset();
+    float n = inset + normalizedValue() * (1 - 2 * inset);
     if (RectTransform* fill = fillRect.get()) {
         fill->anchorMin.x = 0;
         fill->anchorMax.x = n;
@@ -60,7 +69,9 @@ void Slider::setValueFromScreen(Vec2 screen) {
     Vec2 local = rt->worldToLocal().apply(onCanvas);
     Vec2 size = rt->rectSize();
     if (size.x <= 0) return;
-    float t = std::clamp((local.x - rt->rectMin().x) / size.x, 0.0f, 1.0f);
+    const float inset = travelInset();
+    float across = (local.x - rt->rectMin().x) / size.x;
+    float t = std::clamp((across - inset) / (1 - 2 * inset), 0.0f, 1.0f);
     setValue(lerp(minValue, maxValue, t));
 }
 

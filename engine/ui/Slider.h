@@ -16,6 +16,9 @@ class Slider : public Selectable {
 public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
+    // On: the knob's centre stops half a knob short of each end, so the knob stays on the
+    // slider and a touch anywhere on it at an end is that end (volume sliders: 0 and 100 %).
+    bool knobInside = false;
     Handle<RectTransform> fillRect;              // stretched from the left to the value
     Handle<RectTransform> handleRect;            // placed at the value
     BindingList<ArgKind::Float> onValueChanged;  // bindings without argument get the value
@@ -35,6 +38,8 @@ public:
 private:
     friend void registerUiTypes(Registry& r);
     float clampValue(float v) const;
+    // With knobInside, half the knob's width as a part of the slider's; else 0.
+    float travelInset() const;
     void updateVisuals();
     float value_ = 0;
 };

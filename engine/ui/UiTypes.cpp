@@ -77,6 +77,7 @@ void registerUiTypes(Registry& r) {
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("knobInside", &Slider::knobInside)
         .field("value", &Slider::value_)
         .field("fillRect", &Slider::fillRect)
         .field("handleRect", &Slider::handleRect)

@@ -30,10 +30,11 @@ TEST_F(SettingsPopup, SlidersShowAndSetTheVolumesAndZeroMutes) {
         float volume;
         bool muted;
     };
-    const Case cases[] = {{music, 0.0f, 0.0f, true},
-                          {effect, 0.5f, 0.5f, false},
-                          {effect, 0.0f, 0.0f, true},
-                          {music, 1.0f, 1.0f, false}};
+    // A finger at either end, anywhere on the knob there, is silence or full volume.
+    const Case cases[] = {{music, 0.0f, 0.0f, true},   {effect, 0.5f, 0.5f, false},
+                          {effect, 0.0f, 0.0f, true},  {music, 1.0f, 1.0f, false},
+                          {music, 0.04f, 0.0f, true},  {effect, 0.97f, 1.0f, false},
+                          {effect, 0.02f, 0.0f, true}, {music, 0.75f, 0.8125f, false}};
     for (const Case& c : cases) {
         host->tap(screenPoint(*c.slider->getComponent<Image>(), {c.across, 0.5f}));
         bool isMusic = c.slider == music;
