@@ -31,23 +31,25 @@ void SoundManager::Awake() {
     }
 }
 
+std::optional<float> SoundManager::storedVolume(const Settings& s, bool music) {
+    // Older files hold only the mute flags; those still silence the channel.
+    const char* volumeKey = music ? "BGMVolume" : "EffectVolume";
+    if (s.hasKey(volumeKey)) return std::clamp(s.getInt(volumeKey), 0, 100) / 100.0f;
+    if (s.getInt(music ? "BGMMuted" : "EffectMuted", 0) == 1) return 0.0f;
+    return std::nullopt;
+}
+
 void SoundManager::restoreVolumes() {
-    // A parent who turned the music off expects it off at the next start. Older files hold
-    // only the mute flags; those still silence the channel.
+    // A parent who turned the music off expects it off at the next start.
     const Settings& s = World::current()->settings();
-    auto restore = [&s](const char* volumeKey, const char* mutedKey, Ref<bool>& muted,
-                        AudioSource* source) {
-        if (!source) return;
-        if (s.hasKey(volumeKey))
-            source->setVolume(std::clamp(s.getInt(volumeKey), 0, 100) / 100.0f);
-        else if (s.getInt(mutedKey, 0) == 1)
-            source->setVolume(0);
-        else
-            return;
+    auto restore = [&s](bool music, Ref<bool>& muted, AudioSource* source) {
+        std::optional<float> v = storedVolume(s, music);
+        if (!source || !v) return;
+        source->setVolume(*v);
         muted.Value(source->volume <= 0);
     };
-    restore("EffectVolume", "EffectMuted", effectMuted, effectSource.get());
-    restore("BGMVolume", "BGMMuted", bgmMuted, bgmSource.get());
+    restore(false, effectMuted, effectSource.get());
+    restore(true, bgmMuted, bgmSource.get());
 }
 
 void SoundManager::Play(const std::string& clipName, bool oneShot, bool Loop, uint64_t delay,

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quorvel {
+
+class Settings;
 
 class SoundManager : public Singleton<SoundManager> {
 public:
@@ -30,6 +33,10 @@ public:
     void StopEffectPlay();
     void SetEffectVolume(float volume);
     void SetBGMVolume(float volume);
+
+    // The volume (0 to 1) the effect or the music channel was last set to by a player, as the
+    // settings keep it; nothing when none was ever set. Read also where no sound manager is.
+    static std::optional<float> storedVolume(const Settings& settings, bool music);
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
+#include "framework/SoundManager.h"
 #include "frontend/TitleManagerScript.h"
 
 #include <algorithm>
@@ -107,7 +108,13 @@ Routine Splash::RunSplash() {
     loader_ = std::make_unique<FrameLoader>(resources, 1);
 
     co_await WaitSeconds{0.1f};
-    if (AudioSource* a = SplashAudio.get()) a->play();
+    if (AudioSource* a = SplashAudio.get()) {
+        // The chime is one of the game's sounds: the sound volume a parent set holds for it
+        // too, and at 0 it is not played at all.
+        float v = SoundManager::storedVolume(World::current()->settings(), false).value_or(1);
+        a->setVolume(a->volume * v);
+        if (a->volume > 0) a->play();
+    }
 
     for (int i = 0; i < kFrameCount; ++i) {
         SpritePtr frame = i == 0 ? std::move(first) : loader_->take(resources, i);

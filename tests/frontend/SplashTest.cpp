@@ -94,5 +94,32 @@ TEST_F(SplashScene, AFrameLongerThanTheFadeEndsItAtOnceWithChannelsBelowZero) {
     EXPECT_EQ(sceneName(), "TitleScene");
 }
 
+TEST_F(SplashScene, TheChimeKeepsTheSoundVolumeAParentSet) {
+    struct Case {
+        const char* settings;  // the stored settings ("" for none)
+        float volume;          // of the chime, as a part of the scene's; 0: not played
+    };
+    const Case cases[] = {{"", 1},
+                          {R"({ "EffectVolume": 0, "BGMVolume": 0 })", 0},
+                          {R"({ "EffectVolume": 0, "BGMVolume": 100 })", 0},
+                          {R"({ "EffectMuted": 1 })", 0},  // a file from before the volumes
+                          {R"({ "EffectVolume": 50 })", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::filesystem::remove_all(root / "data");
+        if (*c.settings) writeTextFile(root, "data/settings.json", c.settings);
+        makeHost(1.0f / 60.0f);
+        open("SplashScene");
+        auto* chime = comp<AudioSource>("Splash");
+        ASSERT_TRUE(chime);
+        const float own = chime->volume;
+        host->runSeconds(0.3f);
+        EXPECT_EQ(has(played(), "splash"), c.volume > 0);
+        if (c.volume > 0) {
+            EXPECT_NEAR(chime->volume, own * c.volume, 0.01f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::testing
