@@ -41,6 +41,9 @@ bool TransitionScript::playState(const char* state) {
 }
 
 void TransitionScript::startTransition(STATE kind, const std::string& name, int TKind) {
+    // Closing or opening now: a change under way is never started again from its beginning
+    // (nor sent elsewhere).
+    if (kind == STATE::CLOSE && (bTransition || changePending_)) return;
     sceneName = name;
     switch (kind) {
         case STATE::NONE:
@@ -77,6 +80,7 @@ void TransitionScript::startTransition2(STATE kind, GameObject*, const std::stri
 void TransitionScript::endClosing() {
     bTransition = false;
     if (!sceneName.empty()) {
+        changePending_ = true;
         startCoroutine(sceneChange(), "sceneChange");
         return;
     }
@@ -86,6 +90,7 @@ void TransitionScript::endClosing() {
 
 Routine TransitionScript::sceneChange() {
     co_await WaitSeconds{0.1f};
+    changePending_ = false;
     TransitionMode = 1;
     GameManager::Instance()->ChangeScene(sceneName);
 }

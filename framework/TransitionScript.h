@@ -40,6 +40,7 @@ public:
 
 private:
     Routine sceneChange();
+    bool changePending_ = false;  // closed, the scene about to be loaded
     // False when there is nothing to play (no animator, no such state, an unknown kind).
     bool playState(const char* state);
 };

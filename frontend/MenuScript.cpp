@@ -69,6 +69,7 @@ void MenuScript::changeMenu() {
 }
 
 void MenuScript::StartGame() {
+    if (isPause) return;  // a tap while the scene changes (or a popup shows) does nothing
     runTransition(0, "MainGameScene", 0);
 }
 

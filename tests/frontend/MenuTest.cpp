@@ -2,6 +2,7 @@
 // that confirms a choice, the start into the salon with the customer picked, and input while a
 // popup is open.
 #include "character/EquipVisualComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -42,6 +43,34 @@ protected:
         ASSERT_TRUE(host->stepUntil([&] { return !menu()->isPause; }));
     }
 };
+
+TEST_F(MenuScene, ATapWhileTheSceneChangesDoesNothing) {
+    struct Case {
+        const char* scene;
+        const char* next;
+    };
+    for (const Case& c : {Case{"TitleScene", "MenuScene"}, Case{"MenuScene", "MainGameScene"}}) {
+        SCOPED_TRACE(c.scene);
+        open(c.scene);
+        ASSERT_TRUE(host->stepUntil([&] {
+            auto* m = engine().findObjectOfType<BaseManagerScript>();
+            return m && !m->isPause;
+        }));
+        tapOn("MainCanvas/BtnStart");
+        host->runSeconds(0.2f);
+        Animator* cover = TransitionScript::Instance()->getComponent<Animator>();
+        ASSERT_TRUE(cover);
+        const float closed = cover->getCurrentAnimatorStateInfo(0).normalizedTime;
+        EXPECT_GT(closed, 0);
+        tapOn("MainCanvas/BtnStart");  // the second tap of a double tap
+        // Straight to the manager too, past its button: the cover goes on closing.
+        engine().findObjectOfType<BaseManagerScript>()->runTransition(0, c.next, 0);
+        host->step();
+        EXPECT_GT(cover->getCurrentAnimatorStateInfo(0).normalizedTime, closed);
+        EXPECT_EQ(TransitionScript::Instance()->sceneName, c.next);
+        ASSERT_TRUE(waitForScene(c.next));
+    }
+}
 
 TEST_F(MenuScene, OpensOnTheStageChosenLast) {
     for (int last : {0, 3, 4}) {
