@@ -87,6 +87,7 @@ void ParentalGate::open(Answer answer) {
             managerWasPaused_ = manager->isPause;
             manager->isPause = true;
         }
+    rightAnswers_ = 0;
     newQuestion();
     gameObject().transform().setAsLastSibling();  // above every other popup
     gameObject().setActive(true);
@@ -176,17 +177,18 @@ std::vector<Localization::Refusal> ParentalGate::checkTexts(const std::string& t
 }
 
 void ParentalGate::newQuestion() {
-    // Sums of two numbers from 2 to 9: always two-digit or a guess away from obvious, and
+    // Sums of two numbers from 2 to 9 that make 10 or more: every answer takes two digits, and
     // never the same sum twice in a row.
     std::uniform_int_distribution<int> pick(kLowest, kHighest);
     int a = first_, b = second_;
-    while (a == first_ && b == second_) {
+    while ((a == first_ && b == second_) || a + b < 10) {
         a = pick(UtilsScript::rng());
         b = pick(UtilsScript::rng());
     }
     first_ = a;
     second_ = b;
     entered_.clear();
+    pauseLeft_ = 0;
     if (question) question->text = questionFor(first_, second_);
     showEntered();
 }
@@ -195,29 +197,41 @@ void ParentalGate::showEntered() {
     if (answerText) answerText->text = entered_;
 }
 
+bool ParentalGate::takesKeys() const {
+    return gOpenGate.get() == this && pauseLeft_ <= 0;
+}
+
+void ParentalGate::wrongAnswer() {
+    // Shut, and for a moment deaf: random tapping gets no quick second guess.
+    rightAnswers_ = 0;
+    entered_.clear();
+    pauseLeft_ = kPauseAfterWrong;
+    if (question) question->text.clear();
+    showEntered();
+}
+
 void ParentalGate::pressDigit(int digit) {
-    if (gOpenGate.get() != this || digit < 0 || digit > 9) return;
+    if (!takesKeys() || digit < 0 || digit > 9) return;
     click();
-    if (entered_.size() < 2) entered_ += char('0' + digit);
+    entered_ += char('0' + digit);
+    if (entered_.size() > 2) return wrongAnswer();  // every answer has two digits
     showEntered();
 }
 
 void ParentalGate::pressClear() {
-    if (gOpenGate.get() != this) return;
+    if (!takesKeys()) return;
     click();
     entered_.clear();
     showEntered();
 }
 
 void ParentalGate::pressOk() {
-    if (gOpenGate.get() != this) return;
+    if (!takesKeys()) return;
     click();
     if (entered_.empty()) return;
-    if (std::stoi(entered_) == first_ + second_) {
-        finish(true);
-        return;
-    }
-    newQuestion();  // a wrong answer stays shut and asks something else
+    if (std::stoi(entered_) != first_ + second_) return wrongAnswer();
+    if (++rightAnswers_ < kRightAnswersNeeded) return newQuestion();
+    finish(true);
 }
 
 void ParentalGate::pressClose() {
@@ -227,7 +241,12 @@ void ParentalGate::pressClose() {
 }
 
 void ParentalGate::Update() {
-    if (World::current()->input().backKeyDown()) pressClose();
+    if (World::current()->input().backKeyDown()) return pressClose();
+    // Game time stands still while the gate shows: the pause runs on the clock.
+    if (pauseLeft_ > 0) {
+        pauseLeft_ -= World::current()->unscaledDeltaTime();
+        if (pauseLeft_ <= 0) newQuestion();
+    }
 }
 
 void ParentalGate::finish(bool passed) {

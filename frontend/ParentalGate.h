@@ -1,7 +1,8 @@
 #pragma once
-// The grown-ups' gate in front of everything that leaves the game (links out, share): a sum
-// written out in words in the game's language, answered on a number pad. A child who cannot
-// read yet cannot pass it; a new sum comes with every opening and after every wrong answer.
+// The grown-ups' gate in front of everything that leaves the game (links out, share): sums
+// written out in words in the game's language, answered on a number pad, two right in a row.
+// A child who cannot read yet cannot pass it, nor tap through it by chance: every answer has
+// two digits, and a wrong one keeps the pad deaf for a moment before a new sum.
 // While it shows, game time stands still and the scene's manager is paused; the close button
 // and the back key cancel.
 
@@ -36,9 +37,14 @@ public:
     void pressOk();
     void pressClose();
 
+    static constexpr int kRightAnswersNeeded = 2;
+    static constexpr float kPauseAfterWrong = 1.5f;  // seconds on the clock
+
     int first() const { return first_; }
     int second() const { return second_; }
     const std::string& entered() const { return entered_; }
+    // False while a gate pauses after a wrong answer (and when it is not open).
+    bool takesKeys() const;
     // The question's text for a sum in the selected language.
     static std::string questionFor(int first, int second);
     // The rule the gate's texts keep (the question names each number once, and no two
@@ -54,10 +60,13 @@ private:
     void newQuestion();
     void showEntered();
     void finish(bool passed);
+    void wrongAnswer();
 
     Answer answer_;
     int first_ = 0, second_ = 0;
     std::string entered_;
+    int rightAnswers_ = 0;
+    float pauseLeft_ = 0;
     float oldTimeScale_ = 1;
     bool managerWasPaused_ = false;
     Handle<BaseManagerScript> pausedManager_;

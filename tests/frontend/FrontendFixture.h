@@ -85,13 +85,16 @@ protected:
         return s + "] }";
     }
     // Answers the open parental gate on its number pad, rightly or `off` from the sum.
+    // Right, it answers every sum the gate asks; wrong, only the one it shows.
     void answerGate(int off = 0) {
         ParentalGate* gate = comp<ParentalGate>("MainCanvas/ParentalGate");
         ASSERT_TRUE(gate && gate->gameObject().activeInHierarchy());
-        host->step();  // a popup shown during a frame takes input from the next one
-        for (char d : std::to_string(gate->first() + gate->second() + off))
-            tapOn(std::string("MainCanvas/ParentalGate/Panel/Key") + d);
-        tapOn("MainCanvas/ParentalGate/Panel/KeyOk");
+        for (int n = 0; n < (off ? 1 : ParentalGate::kRightAnswersNeeded); ++n) {
+            host->step();  // a popup shown during a frame takes input from the next one
+            for (char d : std::to_string(gate->first() + gate->second() + off))
+                tapOn(std::string("MainCanvas/ParentalGate/Panel/Key") + d);
+            tapOn("MainCanvas/ParentalGate/Panel/KeyOk");
+        }
     }
     std::string spriteOf(const std::string& path) {
         auto* img = comp<Image>(path);

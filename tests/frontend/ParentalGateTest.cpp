@@ -5,6 +5,7 @@
 #include "frontend/TitleManagerScript.h"
 #include "tests/frontend/FrontendFixture.h"
 
+#include <random>
 #include <set>
 
 namespace quorvel::testing {
@@ -44,18 +45,82 @@ TEST_F(Gate, ALinkOpensOnlyAfterTheRightAnswer) {
     EXPECT_EQ(asked.find_first_of("0123456789"), std::string::npos) << asked;  // words only
 
     played();
-    answerGate(+1);  // wrong: stays shut, and asks something else
+    answerGate(+1);  // wrong: stays shut, deaf for a moment, then asks something else
     EXPECT_TRUE(has(played(), "button"));
     EXPECT_TRUE(gateShows());
     EXPECT_TRUE(platform().openedURLs.empty());
-    EXPECT_NE(comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text, asked);
     EXPECT_EQ(gate()->entered(), "");
+    EXPECT_FALSE(gate()->takesKeys());
+    gate()->pressDigit(1);
+    EXPECT_EQ(gate()->entered(), "");
+    host->runSeconds(ParentalGate::kPauseAfterWrong + 0.1f);  // on the clock: game time stands
+    ASSERT_TRUE(gate()->takesKeys());
+    EXPECT_NE(comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text, asked);
+    EXPECT_EQ(comp<Text>("MainCanvas/ParentalGate/Panel/Question")->text,
+              ParentalGate::questionFor(gate()->first(), gate()->second()));
+
+    // One right answer is not yet enough; a third digit is a wrong answer at once.
+    gate()->pressDigit(1);
+    gate()->pressDigit(1);
+    gate()->pressDigit(1);
+    EXPECT_FALSE(gate()->takesKeys());
+    host->runSeconds(ParentalGate::kPauseAfterWrong + 0.1f);
+    for (char d : std::to_string(gate()->first() + gate()->second()))
+        gate()->pressDigit(d - '0');
+    gate()->pressOk();
+    EXPECT_TRUE(gateShows());
+    EXPECT_TRUE(gate()->takesKeys());
+    EXPECT_TRUE(platform().openedURLs.empty());
+    gate()->pressDigit(1);
+    gate()->pressOk();  // one digit: wrong, and the answer before it counts no more
+    EXPECT_FALSE(gate()->takesKeys());
+    host->runSeconds(ParentalGate::kPauseAfterWrong + 0.1f);
 
     answerGate();
     EXPECT_FALSE(gateShows());
     EXPECT_EQ(platform().openedURLs, std::vector<std::string>{"https://promo.quorvel.test/0"});
     EXPECT_FALSE(title()->isPause);
     EXPECT_EQ(World::current()->timeScale(), 1);
+}
+
+TEST_F(Gate, RandomTappingAlmostNeverGetsThrough) {
+    // A child tapping the pad at random, between a tenth and half a second apart, up to
+    // fifteen taps at a go; each run from its own seed.
+    write("scenes/GateOnly.json", R"({ "objects": [ { "template": "Services" },
+        { "name": "MainCanvas", "rect": {}, "components": [ { "type": "Canvas" } ],
+          "children": [ { "template": "Popups/ParentalGate", "active": false } ] } ] })");
+    makeHost(0.1f);
+    open("GateOnly");
+    constexpr int kRuns = 5000;
+    int passes = 0, pauses = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::mt19937 rng{unsigned(run)};
+        bool passed = false;
+        ParentalGate::ask([&passed](bool p) { passed = p; });
+        ParentalGate* g = gate();
+        ASSERT_TRUE(g);
+        for (int tap = 0; tap < 15 && gateShows(); ++tap) {
+            host->step(1 + int(rng() % 5));
+            switch (int key = int(rng() % 13)) {
+                case 10:
+                    g->pressClear();
+                    break;
+                case 11:
+                    g->pressOk();
+                    break;
+                case 12:
+                    g->pressClose();
+                    break;
+                default:
+                    g->pressDigit(key);
+            }
+            pauses += gateShows() && !g->takesKeys();
+        }
+        if (gateShows()) g->pressClose();
+        passes += passed;
+    }
+    EXPECT_GT(pauses, 0);
+    EXPECT_LE(passes, kRuns / 5000);  // at most one run in five thousand
 }
 
 TEST_F(Gate, BackAndCloseCancelWithoutReachingTheTitle) {
@@ -92,6 +157,7 @@ TEST_F(Gate, EveryOpeningAsksANewSum) {
         std::pair<int, int> sum{gate()->first(), gate()->second()};
         EXPECT_NE(sum, last);
         EXPECT_TRUE(sum.first >= 2 && sum.first <= 9 && sum.second >= 2 && sum.second <= 9);
+        EXPECT_GE(sum.first + sum.second, 10);  // two digits to tap
         seen.insert(last = sum);
         gate()->pressClose();
     }

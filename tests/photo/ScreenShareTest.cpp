@@ -182,9 +182,11 @@ protected:
         GameObject* o = at("MainCanvas/ParentalGate");
         ParentalGate* gate = o ? o->getComponent<ParentalGate>() : nullptr;
         ASSERT_TRUE(gate && o->activeInHierarchy());
-        for (char d : std::to_string(gate->first() + gate->second() + off))
-            gate->pressDigit(d - '0');
-        gate->pressOk();
+        for (int n = 0; n < (off ? 1 : ParentalGate::kRightAnswersNeeded); ++n) {
+            for (char d : std::to_string(gate->first() + gate->second() + off))
+                gate->pressDigit(d - '0');
+            gate->pressOk();
+        }
     }
     // Opens the popup with the camera button and runs the frame that takes the picture.
     void takePhoto() {
