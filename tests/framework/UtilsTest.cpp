@@ -7,7 +7,9 @@
 #include "framework/PelaAPI/WaitAPI.h"
 #include "framework/UtilsScript.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/support/ScopedEnv.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace quorvel;
@@ -45,19 +47,39 @@ TEST(UtilsScriptTest, ShufflesKeepTheElements) {
     EXPECT_EQ(many, copy);
 }
 
-TEST(UtilsScriptTest, DateOfZeroIsTheEpochInLocalTime) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    EXPECT_NE(UtilsScript::GetMilliSecondsToDate(0).find("01/01/70"), std::string::npos);
+TEST(UtilsScriptTest, DatesAreShownInTheLocalTimeOfTheZone) {
+    struct Case {
+        const char* tz;  // east of UTC is a negative offset in these strings
+        const char* epoch;
+        const char* later;  // an hour and a half on
+    };
+    for (Case c : {Case{"UTC0", "01/01/70 00:00:00", "01/01/70 01:30:00"},
+                   Case{"XST-9", "01/01/70 09:00:00", "01/01/70 10:30:00"},
+                   Case{"YST+5", "12/31/69 19:00:00", "12/31/69 20:30:00"}}) {
+        {
+            ScopedEnv zone("TZ", c.tz);
+            ::tzset();
+            EXPECT_EQ(UtilsScript::GetMilliSecondsToDate(0), c.epoch) << c.tz;
+            EXPECT_EQ(UtilsScript::GetMilliSecondsToDate(90 * 60 * 1000.0), c.later) << c.tz;
+        }
+        ::tzset();  // the zone the later tests started with
+    }
     EXPECT_GT(UtilsScript::GetCurrentMilliSeconds(), 1.7e12);
 }
 
 TEST(WaitAPITest, TimedWaitsAreCachedByExactLength) {
-    auto a = WaitAPI::Seconds(0.5f);
-    EXPECT_EQ(a, WaitAPI::Seconds(0.5f));
+    const size_t before = WaitAPI::cachedCount();
+    auto a = WaitAPI::Seconds(0.375f);
+    EXPECT_EQ(a, WaitAPI::Seconds(0.375f));  // asked again: the same object, none added
+    EXPECT_EQ(WaitAPI::cachedCount(), before + 1);
+    auto next = WaitAPI::Seconds(std::nextafter(0.375f, 1.0f));  // no tolerance
+    EXPECT_NE(a, next);
+    EXPECT_EQ(WaitAPI::cachedCount(), before + 2);
+    EXPECT_FLOAT_EQ(a->seconds, 0.375f);
     EXPECT_NE(WaitAPI::Seconds(0.10001f), WaitAPI::Seconds(0.10002f));
-    EXPECT_FLOAT_EQ(a->seconds, 0.5f);
-    EXPECT_EQ(WaitAPI::EndOfFrame, WaitAPI::EndOfFrame);
+    // The frame waits are made before first use.
+    EXPECT_NE(WaitAPI::EndOfFrame, nullptr);
+    EXPECT_NE(WaitAPI::AfterPhysicsStep, nullptr);
 }
 
 using UtilsWorldTest = FrameworkTest;

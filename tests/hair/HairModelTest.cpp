@@ -234,6 +234,11 @@ TEST_F(HairTest, TargetedPieceFadesToBlackHoldsAndPulsesAgain) {
     EXPECT_NEAR(r->color.g / r->color.r, 0.75f, 0.01f);
     EXPECT_FLOAT_EQ(r->color.a, 1.0f);
     EXPECT_FALSE(hs->bDelay);
+    // Selected again mid-fade: one fade, from the start again, at its own pace.
+    hs->selectHair();
+    host->runSeconds(1.0f);
+    EXPECT_NEAR(maxChannel(r->color), 0.4f, 0.05f);
+    EXPECT_FALSE(hs->bDelay);
 
     // The fade ends on black, then snaps back to the own colour and holds.
     bool sawBlack = false;

@@ -66,11 +66,30 @@ TEST_F(DragDropTest, TapFiresOnReleaseForDraggableToolsAndOnPressForTapOnlyOnes)
     EXPECT_EQ(shower->count("touch"), 1);
     EXPECT_EQ(shower->count("startParticle"), 0) << "a tap-only tool never drags";
 
+    // A press alone leaves an open accessory popup open (only a drag closes it).
+    mgs()->kitPopupOpen(2);
+    host->pointerDown(screenOf(object("KitTable0/Shampoo")));
+    host->step();
+    EXPECT_TRUE(mgs()->isKitPopupOpen(2));
+    host->pointerUp(screenOf(object("KitTable0/Shampoo")));
+    host->step();
+    EXPECT_EQ(shampoo->count("touch"), 2);
+    mgs()->kitPopupOpen(-1);
+
+    // Tools that do not take touches now take neither a press nor a tap.
+    for (const char* tool : {"KitTable0/Shampoo", "KitTable0/Shower"}) {
+        dragAt(tool)->TouchEnable = false;
+        host->tap(screenOf(object(tool)));
+        dragAt(tool)->TouchEnable = true;
+    }
+    EXPECT_EQ(shower->count("touch"), 1);
+    EXPECT_EQ(shampoo->count("touch"), 2);
+
     mgs()->isPopup = true;
     host->tap(screenOf(object("KitTable0/Shower")));
     host->tap(screenOf(object("KitTable0/Shampoo")));
     EXPECT_EQ(shower->count("touch"), 1);
-    EXPECT_EQ(shampoo->count("touch"), 1);
+    EXPECT_EQ(shampoo->count("touch"), 2);
 }
 
 TEST_F(DragDropTest, DragHoldsTheLockUntilTheToolIsHomeAndBackInItsPlace) {
@@ -125,6 +144,17 @@ TEST_F(DragDropTest, DragHoldsTheLockUntilTheToolIsHomeAndBackInItsPlace) {
     host->runSeconds(0.2f);
     EXPECT_TRUE(m->bShaking);
     EXPECT_EQ(stateOf(tool), "shake");
+
+    // Picked up again within the second after landing: no shake while in hand.
+    grab("KitTable0/Shampoo", {2, -5, 0});
+    release();
+    ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+    host->runSeconds(0.5f);
+    grab("KitTable0/Shampoo", {2, -5, 0});
+    host->runSeconds(0.8f);
+    EXPECT_FALSE(m->bShaking);
+    EXPECT_EQ(stateOf(tool), "run");
+    release();
 }
 
 TEST_F(DragDropTest, FlightHomeSlowsDownAsItNears) {
@@ -372,8 +402,12 @@ TEST_F(DragDropTest, FoamSpotCompletesOnTheEleventhCallAndShowsTheStepsResult) {
     host->step();
     ASSERT_EQ(spotObject->transform().childCount(), 1);
     EXPECT_EQ(spotObject->transform().getChild(0)->gameObject().name, "Fx1");
+    Handle<GameObject> effect(&spotObject->transform().getChild(0)->gameObject());
     spot->addHP(100);
     EXPECT_FLOAT_EQ(spot->HP, 1100) << "points still add up once complete";
+    host->step();
+    EXPECT_TRUE(effect) << "the result shows once, not again at every point";
+    EXPECT_EQ(spotObject->transform().childCount(), 1);
 
     struct Case {
         GS state;
