@@ -47,9 +47,10 @@ int MonkeyRun::run() {
             c.dataDir = config_.dataDir;
             c.seed = config_.seed + unsigned(lives - 1);
             c.stringTables = {"Quorvel"};
-            HeadlessHost host(registry_, c);
             // Never the real desktop: links, shares and the gallery are only recorded.
-            installPlatform(host.engine(), /*recording=*/true, /*galleryInDataDir=*/true);
+            c.recordPlatform = true;
+            c.galleryInDataDir = true;
+            HeadlessHost host(registry_, c);
             if (!host.loadScene(scene, &err)) {
                 std::fprintf(stderr, "quorvel: %s\n", err.c_str());
                 return 2;
@@ -62,8 +63,7 @@ int MonkeyRun::run() {
                 player.feed(ev);
             };
             while (!failure && (config_.frames <= 0 || framesLeft() > 0)) {
-                host.step();
-                if (host.engine().quitRequested()) {
+                if (!host.tick()) {
                     quit = true;
                     break;
                 }
@@ -80,13 +80,14 @@ int MonkeyRun::run() {
             c.screenSize = size;
             c.dataDir = config_.dataDir;
             c.seed = config_.seed + unsigned(lives - 1);
+            c.stringTables = {"Quorvel"};
+            c.recordPlatform = true;
+            c.galleryInDataDir = true;
             WindowHost host(registry_, c);
             if (!host.ok()) {
                 std::fprintf(stderr, "quorvel: %s\n", host.error().c_str());
                 return 2;
             }
-            installPlatform(host.engine(), /*recording=*/true, /*galleryInDataDir=*/true);
-            startLocalization(host.engine(), {"Quorvel"});
             if (!host.loadScene(scene, &err)) {
                 std::fprintf(stderr, "quorvel: %s\n", err.c_str());
                 return 2;

@@ -8,11 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
-#include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/DataFolder.h"
-#include "engine/services/Platform.h"
 #include "framework/UtilsScript.h"
 
 #include <SDL.h>
@@ -101,15 +99,14 @@ int main(int argc, char** argv) {
         c.stringTables = {"Quorvel"};
         c.draw = !a.screenshot.empty();  // otherwise frames run without rasterising
         c.drawOnlyWhenRead = true;       // only the frames whose picture is read
-        HeadlessHost host(registry, c);
         // Headless runs record platform requests unless a data folder was given for them.
-        installPlatform(host.engine(), /*recording=*/!dataDirGiven, /*galleryInDataDir=*/true);
+        c.recordPlatform = !dataDirGiven;
+        c.galleryInDataDir = true;
+        HeadlessHost host(registry, c);
         if (!host.loadScene(a.scene, &err)) return usage(err);
         std::unique_ptr<AutoPlayer> player = autoplay(host, a);
-        for (long f = 0; a.frames <= 0 || f < a.frames; ++f) {
-            host.step();
-            if (host.engine().quitRequested()) break;
-        }
+        for (long f = 0; a.frames <= 0 || f < a.frames; ++f)
+            if (!host.tick()) break;
         if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
         return 0;
     }
@@ -117,10 +114,10 @@ int main(int argc, char** argv) {
     if (a.sizeGiven) c.screenSize = {float(a.width), float(a.height)};
     c.dataDir = a.dataDir;
     c.seed = a.seed;
+    c.stringTables = {"Quorvel"};
+    c.galleryInDataDir = dataDirGiven;
     WindowHost host(registry, c);
     if (!host.ok()) return usage(host.error());
-    installPlatform(host.engine(), /*recording=*/false, dataDirGiven);
-    startLocalization(host.engine(), {"Quorvel"});
     if (!host.loadScene(a.scene, &err)) return usage(err);
     std::unique_ptr<AutoPlayer> player = autoplay(host, a);
     host.run(a.frames);

@@ -3,22 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
-#include <chrono>
-
 namespace quorvel {
 
 void AnalyticsStartup::Start() {
-    auto f = AnalyticsService::checkAndFixDependenciesAsync();
+    auto check = AnalyticsService::checkAndFixDependenciesAsync();
     // Headless runs take the answer at once, so they stay reproducible.
-    if (World::current()->options().headless) f.wait();
-    startCoroutine(waitForAnswer(f), "analytics");
+    if (World::current()->options().headless) check->finish();
+    startCoroutine(waitForAnswer(check), "analytics");
 }
 
-Routine AnalyticsStartup::waitForAnswer(std::shared_future<DependencyStatus> f) {
-    WaitUntil ready{
-        [f] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+Routine AnalyticsStartup::waitForAnswer(std::shared_ptr<DependencyCheck> check) {
+    WaitUntil ready{[check] { return check->ready(); }};
     co_await ready;
-    DependencyStatus s = f.get();
+    DependencyStatus s = check->status();
     if (s == DependencyStatus::Available)
         app = AnalyticsService::defaultInstance();
     else

@@ -16,7 +16,7 @@ protected:
     void Start() override;
 
 private:
-    Routine waitForAnswer(std::shared_future<DependencyStatus> f);
+    Routine waitForAnswer(std::shared_ptr<DependencyCheck> check);
     bool answered_ = false;
 };
 

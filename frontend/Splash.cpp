@@ -1,5 +1,6 @@
 #include "frontend/Splash.h"
 
+#include "engine/core/JobService.h"
 #include "engine/localization/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -12,9 +13,7 @@
 #include "frontend/TitleManagerScript.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <future>
 #include <mutex>
 #include <vector>
 
@@ -34,52 +33,51 @@ std::string framePath(int i) {
 }
 }  // namespace
 
-// Decodes the frames on a worker, in the order they are shown and only a few ahead of the one
-// on screen, so the frames never all sit in memory at once.
+// Decodes the frames in the background, in the order they are shown and only a few ahead of
+// the one on screen, so the frames never all sit in memory at once.
 struct Splash::FrameLoader {
     static constexpr int kAhead = 4;
+    Resources& resources;
     std::mutex mutex;
-    std::condition_variable moved;
     std::vector<SpritePtr> frames = std::vector<SpritePtr>(kFrameCount);
     int ready = 0;
     int shown = 0;
-    bool cancelled = false;
-    std::future<void> worker;
+    Job job;  // last: cancelled before the rest goes
 
-    FrameLoader(Resources& resources, int from) : ready(from), shown(from) {
-        worker = std::async(std::launch::async, [this, &resources, from] {
-            for (int i = from; i < kFrameCount; ++i) {
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    moved.wait(lock, [&] { return cancelled || i < shown + kAhead; });
-                    if (cancelled) return;
-                }
-                SpritePtr s = resources.sprite(framePath(i));
-                std::lock_guard<std::mutex> lock(mutex);
-                frames[size_t(i)] = std::move(s);
-                ready = i + 1;
-            }
-        });
+    FrameLoader(JobService& jobs, Resources& res, int from)
+        : resources(res), ready(from), shown(from) {
+        job = jobs.start("splash frames", [this] { return decodeNext(); });
     }
-    ~FrameLoader() {
+    ~FrameLoader() { job.cancel(); }
+
+    JobStep decodeNext() {
+        int i = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            cancelled = true;
+            if (ready >= kFrameCount) return JobStep::Done;
+            if (ready >= shown + kAhead) return JobStep::Wait;
+            i = ready;
         }
-        moved.notify_all();
-        if (worker.valid()) worker.wait();
+        SpritePtr s = resources.sprite(framePath(i));
+        std::lock_guard<std::mutex> lock(mutex);
+        if (i == ready) {
+            if (i >= shown) frames[size_t(i)] = std::move(s);  // else shown already
+            ready = i + 1;
+        }
+        return ready < kFrameCount ? JobStep::More : JobStep::Done;
     }
-    // Frame i, decoded here if the worker has not got to it yet; the list lets it go.
-    SpritePtr take(Resources& resources, int i) {
+    // Frame i, decoded here if the job has not got to it yet; the list lets it go.
+    SpritePtr take(int i) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             shown = std::max(shown, i);
+            if (i < ready) {
+                SpritePtr s = std::move(frames[size_t(i)]);
+                job.wake();
+                return s;
+            }
         }
-        moved.notify_all();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (i < ready) return std::move(frames[size_t(i)]);
-        }
+        job.wake();
         return resources.sprite(framePath(i));
     }
 };
@@ -105,7 +103,7 @@ Routine Splash::RunSplash() {
     loader_.reset();
     SpritePtr first = resources.sprite(framePath(0));
     if (Image* img = SplashImage.get(); img && first) img->sprite = first;
-    loader_ = std::make_unique<FrameLoader>(resources, 1);
+    loader_ = std::make_unique<FrameLoader>(World::current()->jobs(), resources, 1);
 
     co_await WaitSeconds{0.1f};
     if (AudioSource* a = SplashAudio.get()) {
@@ -117,7 +115,7 @@ Routine Splash::RunSplash() {
     }
 
     for (int i = 0; i < kFrameCount; ++i) {
-        SpritePtr frame = i == 0 ? std::move(first) : loader_->take(resources, i);
+        SpritePtr frame = i == 0 ? std::move(first) : loader_->take(i);
         // A missing frame keeps the one before it on screen; one replaced is shown no more.
         if (Image* img = SplashImage.get(); img && frame) {
             img->sprite = frame;

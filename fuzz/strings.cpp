@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzWorld& w = fuzz::FuzzWorld::get(false);
     w.write("localization/Fuzz.json", data, size);
     Localization& l = Localization::instance();
-    l.initialize(w.engine().resources(), {"Fuzz"}, "en");
+    l.initialize(w.engine(), {"Fuzz"}, "en");
     l.waitUntilInitialized();
     return 0;
 }

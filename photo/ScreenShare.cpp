@@ -14,9 +14,9 @@
 #include "framework/SoundManager.h"
 #include "salon/MainGameScript.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace quorvel {
 
@@ -163,24 +163,26 @@ void ScreenShare::OnPostRender() {
 }
 
 void ScreenShare::capture() {
-    finishEncode();  // the worker reads the photo it was given until it is done
+    finishEncode();  // the job reads the photo it was given until it is done
     ++shot_;
     texture2D = ScreenCapture::capture();
     if (!texture2D) return;
     filePath =
         (std::filesystem::path(Platform::current().temporaryCachePath()) / kTempFileName).string();
-    // The encode takes longer than a frame: a worker makes the file, reading the pixels of
+    // The encode takes longer than a frame: a job makes the file, reading the pixels of
     // the photo on show (kept until the encode is finished).
     png_.clear();
-    encoding_ = std::async(std::launch::async, [pixels = texture2D->surface(), path = filePath] {
-        Encoded e;
-        e.png = ScreenCapture::encodePng(pixels);
-        if (e.png.empty())
-            e.error = path + ": cannot encode the photo as PNG";
-        else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
-            e.error = path + ": cannot write the file";
-        return e;
-    });
+    auto encoded = std::make_shared<Encoded>();
+    encoded_ = encoded;
+    encoding_ = World::current()->jobs().run(
+        "photo file", [encoded, pixels = texture2D->surface(), path = filePath] {
+            Encoded& e = *encoded;
+            e.png = ScreenCapture::encodePng(pixels);
+            if (e.png.empty())
+                e.error = path + ": cannot encode the photo as PNG";
+            else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
+                e.error = path + ": cannot write the file";
+        });
 
     texture2D->pivot = {0.5f, 0.5f};
     Vec2 size{texture2D->width(), texture2D->height()};
@@ -191,13 +193,14 @@ void ScreenShare::capture() {
 }
 
 bool ScreenShare::photoPending() const {
-    return encoding_.valid() &&
-           encoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return encoded_ && !encoding_.done();
 }
 
 void ScreenShare::finishEncode() {
-    if (!encoding_.valid()) return;
-    Encoded e = encoding_.get();
+    if (!encoded_) return;
+    encoding_.finish();
+    encoding_ = Job();
+    Encoded e = std::move(*std::exchange(encoded_, nullptr));
     if (!e.error.empty()) log::error(e.error);
     if (texture2D) png_ = std::move(e.png);  // kept for saving while the photo shows
 }

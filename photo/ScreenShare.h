@@ -6,12 +6,13 @@
 // it to the gallery or hands the file to the share sheet. The saved notice shows once the photo
 // is really in the album; a save or a share that fails shows a notice of its own instead.
 
+#include "engine/core/JobService.h"
 #include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
 #include <ctime>
-#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,18 +60,19 @@ private:
     Handle<Image> flashImage;
     SpritePtr texture2D;
     std::vector<uint8_t> png_;  // the capture as written to filePath, saved from here
-    // The capture being encoded and written on a worker, from texture2D's pixels: declared
-    // after texture2D, so it is waited for before the picture goes.
+    // The capture being encoded and written as a job, from texture2D's pixels: declared after
+    // texture2D, so it is done with them before the picture goes.
     struct Encoded {
         std::vector<uint8_t> png;
         std::string error;  // why the file was not written; "" when it was
     };
-    std::future<Encoded> encoding_;
+    std::shared_ptr<Encoded> encoded_;  // filled by the job
+    Job encoding_;
     int shot_ = 0;  // counts captures, so a late answer finds its own photo
     Handle<MainGameScript> mainGameScript;
 
     void capture();
-    // Takes the worker's result, waiting for it if it is not there yet. Called where the game
+    // Takes the job's result, finishing the job here if it is not done yet. Called where the game
     // needs the file or is done with it (save, share, close), which a child reaches long after
     // the encode is over; in runs faster than real time it keeps every run the same.
     void finishEncode();

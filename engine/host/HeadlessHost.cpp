@@ -1,7 +1,6 @@
 #include "engine/host/HeadlessHost.h"
 
 #include "engine/core/Log.h"
-#include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -12,12 +11,14 @@
 namespace quorvel {
 
 HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::move(config)) {
-    engine_ = std::make_unique<Engine>(registry, config_.engineOptions(true));
+    makeEngine(registry, config_, true);
     engine_->input().screenSize = config_.screenSize;
     engine_->resources().setRasterScale(config_.screenSize.y / 1920.0f);
-    installEngineModules(*engine_, true);
+    finishSetUp(config_, true);
+}
+
+void HeadlessHost::setUpDrawing() {
     if (config_.draw) startDrawing();
-    if (!config_.stringTables.empty()) startLocalization(*engine_, config_.stringTables);
 }
 
 bool HeadlessHost::startDrawing() {
@@ -77,18 +78,19 @@ Color HeadlessHost::pixel(int x, int y) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
 }
 
-bool HeadlessHost::loadScene(const std::string& nameOrPath, std::string* error) {
-    return engine_->loadSceneNow(nameOrPath, error);
+bool HeadlessHost::gatherEvents(std::vector<InputEvent>& events) {
+    events.insert(events.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+    return true;
+}
+
+void HeadlessHost::present() {
+    if (renderer_) SDL_RenderFlush(renderer_);  // step 11: the frame is complete
 }
 
 void HeadlessHost::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (inputFeed) inputFeed(queued_);
-        engine_->input().beginFrame(queued_);
-        queued_.clear();
-        engine_->frame(config_.frameTime);
-        if (renderer_) SDL_RenderFlush(renderer_);  // step 11: the frame is complete
-    }
+    for (int i = 0; i < frames; ++i)
+        tick();
 }
 
 void HeadlessHost::runSeconds(float seconds) {

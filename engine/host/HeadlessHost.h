@@ -2,9 +2,7 @@
 // Runs the game without a window: fixed frame time, injected input, silent audio with a log.
 // Tests, the benchmarks and `quorvel --headless` all go through it.
 
-#include "engine/core/Input.h"
-#include "engine/host/HostConfig.h"
-#include "engine/runtime/Engine.h"
+#include "engine/host/FrameDriver.h"
 
 #include <memory>
 #include <string>
@@ -18,26 +16,27 @@ namespace quorvel {
 class Registry;
 class RenderSystem;
 
-class HeadlessHost {
+class HeadlessHost final : public FrameDriver {
 public:
     struct Config : HostConfig {
-        Config() { seed = 1; }
+        Config() {
+            seed = 1;
+            recordPlatform = true;
+        }
         float frameTime = 1.0f / 60.0f;
         Vec2 screenSize{640, 960};
         bool draw = false;  // rasterise frames (pixel checks, screenshots)
         // With draw: a frame is rasterised only when its picture is read (a screenshot, a
         // photo, a pixel); the others run every step but the drawing.
         bool drawOnlyWhenRead = false;
-        std::vector<std::string> stringTables;  // loaded at start when given
     };
     HeadlessHost(Registry& registry, Config config);
     explicit HeadlessHost(Registry& registry) : HeadlessHost(registry, Config{}) {}
-    ~HeadlessHost();
+    ~HeadlessHost() override;
 
-    Engine& engine() { return *engine_; }
     const Config& config() const { return config_; }
 
-    bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
+    // Runs frames through tick(), whether or not the game asked to quit.
     void step(int frames = 1);
     // Steps until `seconds` of real (unscaled) time have passed.
     void runSeconds(float seconds);
@@ -53,8 +52,6 @@ public:
     // Presses at the first point, moves through the rest one frame per point, releases.
     void drag(const std::vector<Vec2>& path);
     void pressBack();
-    // Called before every frame with the queued input; may add its own (the built-in player).
-    std::function<void(std::vector<InputEvent>&)> inputFeed;
 
     // With Config.draw, frames are drawn by a software renderer into an opaque picture of the
     // screen size. Writes the last frame as PNG (atomically); false, with the reason, when the
@@ -69,18 +66,20 @@ public:
     // draws from then on (a run that only needs a picture when something went wrong).
     bool drawNow();
 
+protected:
+    void setUpDrawing() override;
+    bool gatherEvents(std::vector<InputEvent>& events) override;
+    double frameSeconds() override { return config_.frameTime; }
+    void present() override;
+
 private:
     bool startDrawing();
 
     Config config_;
-    std::unique_ptr<Engine> engine_;
     std::vector<InputEvent> queued_;
     SDL_Surface* frame_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     RenderSystem* render_ = nullptr;  // owned by the engine's hooks
 };
-
-// Adds the engine's subsystems (physics, audio, animation…) to an engine.
-void installEngineModules(Engine& engine, bool headless);
 
 }  // namespace quorvel

@@ -12,6 +12,12 @@ struct HostConfig {
     std::string dataDir;                     // empty: settings kept in memory
     std::vector<std::string> resourceRoots;  // empty: the built-in roots
     unsigned seed = 0;
+    bool inlineJobs = false;                // background jobs between frames on the main thread
+    std::vector<std::string> stringTables;  // loaded at start when given
+    // The platform: one that only records what was asked (tests), or the desktop's own, whose
+    // gallery lies in <data folder>/Gallery with `galleryInDataDir`.
+    bool recordPlatform = false;
+    bool galleryInDataDir = false;
 
     EngineOptions engineOptions(bool headless) const {
         EngineOptions o;
@@ -19,6 +25,7 @@ struct HostConfig {
         o.headless = headless;
         o.seed = seed;
         o.resourceRoots = resourceRoots;
+        o.inlineJobs = inlineJobs;
         return o;
     }
 };

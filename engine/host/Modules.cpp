@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/host/HeadlessHost.h"
+#include "engine/host/FrameDriver.h"
 #include "engine/particles/Particles.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/services/Platform.h"
@@ -11,7 +11,7 @@
 
 namespace quorvel {
 
-void installEngineModules(Engine& engine, bool headless) {
+void installEngineModules(Engine& engine, const HostConfig& config, bool headless) {
     installPhysics(engine);
     installAnimation(engine);
     installSkeletons(engine);  // after the animators
@@ -20,7 +20,7 @@ void installEngineModules(Engine& engine, bool headless) {
     installAudio(engine, headless);
     engine.hooks().layout.push_back(Canvas::layoutAll);
     installToast(engine);
-    installPlatform(engine, /*recording=*/headless);
+    installPlatform(engine, config.recordPlatform, config.galleryInDataDir);
 }
 
 }  // namespace quorvel

@@ -1,7 +1,6 @@
 #include "engine/host/WindowHost.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/resources/AppIcon.h"
@@ -111,7 +110,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return;
     }
-    engine_ = std::make_unique<Engine>(registry, config_.engineOptions(false));
+    makeEngine(registry, config_, false);
 
     bool full = false;
     windowed_ = openingPlacement(&full);
@@ -136,7 +135,13 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     log::info("window: drawing with the " + rendererName_ + " renderer");
 
     layout();
-    installEngineModules(*engine_, false);
+    finishSetUp(config_, false);
+    SDL_DisplayMode mode;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    pacer_.setRate(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void WindowHost::setUpDrawing() {
     // Pictures are prepared for the largest the game can be on this display (full screen),
     // so F11 stays sharp without preparing them again.
     float rasterHeight = screen_.y;
@@ -152,9 +157,6 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     render_->setFrameTarget(frame_);
     // Frames that show nothing new are neither drawn nor presented.
     render_->setSkipUnchanged(true);
-    SDL_DisplayMode mode;
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    pacer_.setRate(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 WindowHost::~WindowHost() {
@@ -244,10 +246,6 @@ bool WindowHost::makeFrameTexture() {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     return true;
-}
-
-bool WindowHost::loadScene(const std::string& nameOrPath, std::string* error) {
-    return engine_->loadSceneNow(nameOrPath, error);
 }
 
 Vec2 WindowHost::pointToGame(float wx, float wy) const {
@@ -365,35 +363,42 @@ bool WindowHost::pumpEvents() {
     return true;
 }
 
-void WindowHost::run(long maxFrames) {
-    if (!ok()) return;
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
-        if (!pumpEvents()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
-        last = now;
-        if (inputFeed) inputFeed(events_);
-        engine_->input().beginFrame(events_);
-        events_.clear();
-        // Drawing straight into the window leaves nothing to show again after a present.
-        if (windowDirty_ && !frame_ && render_) render_->requestRedraw();
-        uint64_t drawn = render_ ? render_->framesDrawn() : 0;
-        engine_->frame(frame == 0 ? 1.0 / 60.0 : dt);
-        // A frame the renderer skipped (it would draw what the last one did) is not shown
-        // again, unless the window itself needs its picture back.
-        bool redrawn = !render_ || render_->framesDrawn() != drawn;
-        if (redrawn || windowDirty_) present();
-        windowDirty_ = false;
-        if (engine_->quitRequested()) break;
-        if (config_.paced) pacer_.waitForNextFrame();
-    }
+bool WindowHost::gatherEvents(std::vector<InputEvent>& events) {
+    bool open = pumpEvents();
+    events.insert(events.end(), events_.begin(), events_.end());
+    events_.clear();
+    return open;
+}
+
+double WindowHost::frameSeconds() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = lastCounter_ == 0
+                    ? 1.0 / 60.0
+                    : double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return dt;
+}
+
+void WindowHost::beforeFrame() {
+    // Drawing straight into the window leaves nothing to show again after a present.
+    if (windowDirty_ && !frame_ && render_) render_->requestRedraw();
+    drawnBefore_ = render_ ? render_->framesDrawn() : 0;
+}
+
+void WindowHost::present() {
+    // A frame the renderer skipped (it would draw what the last one did) is not shown again,
+    // unless the window itself needs its picture back.
+    bool redrawn = !render_ || render_->framesDrawn() != drawnBefore_;
+    if (redrawn || windowDirty_) showFrame();
+    windowDirty_ = false;
+}
+
+void WindowHost::endRun() {
     rememberPlacement();
     storePlacement();
 }
 
-void WindowHost::present() {
+void WindowHost::showFrame() {
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

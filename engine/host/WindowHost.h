@@ -5,10 +5,9 @@
 // screen follows the window's pixel size (an exact 2:3 area, at most the art's reference
 // size) unless the run fixes it; either way it is shown centred with borders.
 
+#include "engine/host/FrameDriver.h"
 #include "engine/host/FramePacer.h"
-#include "engine/host/HostConfig.h"
 #include "engine/host/WindowFit.h"
-#include "engine/runtime/Engine.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +24,7 @@ namespace quorvel {
 class Registry;
 class RenderSystem;
 
-class WindowHost {
+class WindowHost final : public FrameDriver {
 public:
     struct Config : HostConfig {
         // The game's screen size for the whole run; zero follows the window.
@@ -34,19 +33,16 @@ public:
         bool paced = true;  // sleep to the display's refresh rate between frames
     };
     WindowHost(Registry& registry, Config config);
-    ~WindowHost();
+    ~WindowHost() override;
     bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    Engine& engine() { return *engine_; }
-    bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
-    // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit).
-    // The window's place, size and full screen are stored when it ends.
+    // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit),
+    // calling tick() once per frame: on the desktop a loop paced to the display, in a browser
+    // its main loop. The window's place, size and full screen are stored when it ends.
     void run(long maxFrames);
     // Writes the last frame (at the game's screen size) as PNG, atomically.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
-    // Called before every frame with the platform's events; may add its own (the built-in player).
-    std::function<void(std::vector<InputEvent>&)> inputFeed;
 
     // What the window shows now, for tests and the game's own checks.
     Vec2 screenSize() const { return screen_; }
@@ -56,10 +52,19 @@ public:
     SDL_Window* window() const { return window_; }
     FramePacer& pacer() { return pacer_; }
 
+protected:
+    void setUpDrawing() override;
+    bool gatherEvents(std::vector<InputEvent>& events) override;
+    double frameSeconds() override;
+    void beforeFrame() override;
+    void present() override;
+
 private:
+    // After the last frame: where the window was is kept for the next run.
+    void endRun();
     bool pumpEvents();
     void handle(const SDL_Event& ev);
-    void present();
+    void showFrame();
     void setFullscreen(bool on);
     void layout();  // follows the window's pixel size
     bool makeFrameTexture();
@@ -70,7 +75,6 @@ private:
     Vec2 fingerToGame(float nx, float ny) const;  // 0..1 across the window
 
     Config config_;
-    std::unique_ptr<Engine> engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;    // the game draws here; shown in the window's centre
@@ -79,10 +83,12 @@ private:
     std::string rendererName_;
     std::vector<InputEvent> events_;
     bool fullscreen_ = false;
-    bool windowDirty_ = true;  // the window needs the picture shown again
-    Vec2 screen_;              // the game's screen now
-    PixelRect picture_;        // where the frame goes in the window's pixels
-    PixelRect windowed_;       // the window's place when not in full screen
+    bool windowDirty_ = true;   // the window needs the picture shown again
+    uint64_t drawnBefore_ = 0;  // frames drawn before this one
+    uint64_t lastCounter_ = 0;  // when the last frame began (0: none has)
+    Vec2 screen_;               // the game's screen now
+    PixelRect picture_;         // where the frame goes in the window's pixels
+    PixelRect windowed_;        // the window's place when not in full screen
     FramePacer pacer_;
     // Touch: SDL finger ids become small pointer numbers (1 and up); the mouse is 0.
     struct Finger {

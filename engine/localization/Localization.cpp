@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "engine/settings/Settings.h"
 
-#include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace quorvel {
 
@@ -17,8 +17,8 @@ Localization& Localization::instance() {
 }
 
 void Localization::reset() {
-    if (pending_.valid()) pending_.wait();
-    pending_ = {};
+    pending_.cancel();
+    loaded_.reset();
     initialized_ = false;
     error_.clear();
     locales_.clear();
@@ -26,65 +26,72 @@ void Localization::reset() {
     selected_ = -1;
 }
 
-void Localization::initialize(Resources& resources, std::vector<std::string> tables,
+void Localization::initialize(World& game, std::vector<std::string> tables,
                               std::string systemLanguage, int storedIndex) {
     reset();
     wantLanguage_ = std::move(systemLanguage);
     storedIndex_ = storedIndex;
-    Resources* res = &resources;
-    pending_ = std::async(std::launch::async, [res, tables]() {
-        Loaded out;
-        for (size_t t = 0; t < tables.size(); ++t) {
-            std::string file = "localization/" + tables[t] + ".json";
-            DataError err;
-            std::string text;
-            if (!res->readText(file, text)) {
-                out.error = file + ": missing string table";
+    Resources* res = &game.resources();
+    auto loaded = std::make_shared<Loaded>();
+    loaded_ = loaded;
+    pending_ = game.jobs().run("string tables", [res, loaded, tables = std::move(tables)] {
+        *loaded = read(*res, tables);
+    });
+}
+
+Localization::Loaded Localization::read(Resources& resources,
+                                        const std::vector<std::string>& tables) {
+    Loaded out;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        std::string file = "localization/" + tables[t] + ".json";
+        DataError err;
+        std::string text;
+        if (!resources.readText(file, text)) {
+            out.error = file + ": missing string table";
+            return out;
+        }
+        auto j = parseJson(text, file, err);
+        JsonReader r(file);
+        if (!j) {
+            out.error = err.str();
+            return out;
+        }
+        if (!r.expectObject(*j, "") || !r.onlyKeys(*j, "", {"locales", "entries"})) {
+            out.error = r.error().str();
+            return out;
+        }
+        if (t == 0) {
+            if (!j->contains("locales") || !r.expectArray((*j)["locales"], "/locales")) {
+                out.error =
+                    r.ok() ? file + ": /locales: expected the locale list" : r.error().str();
                 return out;
             }
-            auto j = parseJson(text, file, err);
-            JsonReader r(file);
-            if (!j) {
-                out.error = err.str();
-                return out;
-            }
-            if (!r.expectObject(*j, "") || !r.onlyKeys(*j, "", {"locales", "entries"})) {
-                out.error = r.error().str();
-                return out;
-            }
-            if (t == 0) {
-                if (!j->contains("locales") || !r.expectArray((*j)["locales"], "/locales")) {
-                    out.error =
-                        r.ok() ? file + ": /locales: expected the locale list" : r.error().str();
-                    return out;
-                }
-                const Json& ls = (*j)["locales"];
-                for (size_t i = 0; i < ls.size(); ++i) {
-                    std::string p = "/locales/" + std::to_string(i);
-                    if (!r.expectObject(ls[i], p) || !r.onlyKeys(ls[i], p, {"code", "name"})) break;
-                    out.locales.push_back({r.string(ls[i], p, "code"), r.string(ls[i], p, "name")});
-                }
-            }
-            auto& table = out.tables[tables[t]];
-            if (j->contains("entries")) {
-                const Json& es = (*j)["entries"];
-                if (r.expectObject(es, "/entries"))
-                    for (auto it = es.begin(); it != es.end(); ++it) {
-                        std::string p = JsonReader::child("/entries", it.key());
-                        if (!r.expectObject(*it, p)) break;
-                        for (auto lt = it->begin(); lt != it->end(); ++lt) {
-                            if (!r.isString(*lt, JsonReader::child(p, lt.key()))) break;
-                            table[it.key()][lt.key()] = lt->get<std::string>();
-                        }
-                    }
-            }
-            if (!r.ok()) {
-                out.error = r.error().str();
-                return out;
+            const Json& ls = (*j)["locales"];
+            for (size_t i = 0; i < ls.size(); ++i) {
+                std::string p = "/locales/" + std::to_string(i);
+                if (!r.expectObject(ls[i], p) || !r.onlyKeys(ls[i], p, {"code", "name"})) break;
+                out.locales.push_back({r.string(ls[i], p, "code"), r.string(ls[i], p, "name")});
             }
         }
-        return out;
-    });
+        auto& table = out.tables[tables[t]];
+        if (j->contains("entries")) {
+            const Json& es = (*j)["entries"];
+            if (r.expectObject(es, "/entries"))
+                for (auto it = es.begin(); it != es.end(); ++it) {
+                    std::string p = JsonReader::child("/entries", it.key());
+                    if (!r.expectObject(*it, p)) break;
+                    for (auto lt = it->begin(); lt != it->end(); ++lt) {
+                        if (!r.isString(*lt, JsonReader::child(p, lt.key()))) break;
+                        table[it.key()][lt.key()] = lt->get<std::string>();
+                    }
+                }
+        }
+        if (!r.ok()) {
+            out.error = r.error().str();
+            return out;
+        }
+    }
+    return out;
 }
 
 void Localization::adopt(Loaded loaded) {
@@ -105,13 +112,15 @@ void Localization::adopt(Loaded loaded) {
 }
 
 void Localization::poll() {
-    if (!pending_.valid()) return;
-    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    adopt(pending_.get());
+    if (!loaded_ || !pending_.done()) return;
+    pending_ = Job();
+    adopt(std::move(*std::exchange(loaded_, nullptr)));
 }
 
 void Localization::waitUntilInitialized() {
-    if (pending_.valid()) adopt(pending_.get());
+    if (!loaded_) return;
+    pending_.finish();
+    poll();
 }
 
 void Localization::setCheck(const std::string& name, TextCheck check) {
@@ -185,7 +194,7 @@ std::string Localization::systemLanguage() {
 void startLocalization(World& engine, std::vector<std::string> tables) {
     Localization& l = Localization::instance();
     int stored = engine.settings().getInt("LanguageIdx", -1);
-    l.initialize(engine.resources(), std::move(tables), Localization::systemLanguage(), stored);
+    l.initialize(engine, std::move(tables), Localization::systemLanguage(), stored);
     bool headless = engine.options().headless;
     // The loading thread reads through the engine's resources: finish it before they go. The
     // tables and the choice go with the game, so a host that loads none starts without them.

@@ -1,9 +1,10 @@
 #pragma once
 // String tables, the ordered list of locales and the selected one. Initialisation reads the
-// tables on a worker thread and completes at the end of a later frame.
+// tables as a background job and completes at the end of a later frame.
+
+#include "engine/core/JobService.h"
 
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,15 +24,17 @@ class Localization {
 public:
     static Localization& instance();
 
-    // Starts reading `tables` (names under localization/); the first table's locale list is the
-    // game's. `storedIndex` (the player's last choice, -1 for none) wins over the system
-    // language when it names a locale of the list. Safe to call again: it starts over.
-    void initialize(Resources& resources, std::vector<std::string> tables,
-                    std::string systemLanguage, int storedIndex = -1);
+    // Starts reading `tables` (names under localization/) through the game's resources, as one
+    // of its jobs; the first table's locale list is the game's. `storedIndex` (the player's last
+    // choice, -1 for none) wins over the system language when it names a locale of the list.
+    // Safe to call again: it starts over.
+    void initialize(World& game, std::vector<std::string> tables, std::string systemLanguage,
+                    int storedIndex = -1);
     // Completes a finished initialisation (the engine calls it at the end of each frame).
     void poll();
     bool isInitialized() const { return initialized_; }
-    // Blocks until initialisation is done (tests, headless start-up).
+    // Completes initialisation now, reading the tables here if the job has not (tests,
+    // headless start-up).
     void waitUntilInitialized();
     const std::string& error() const { return error_; }
 
@@ -74,7 +77,9 @@ private:
     void adopt(Loaded loaded);
     void applyChecks();
     std::map<std::string, TextCheck> checks_;
-    std::future<Loaded> pending_;
+    static Loaded read(Resources& resources, const std::vector<std::string>& tables);
+    std::shared_ptr<Loaded> loaded_;  // filled by the job
+    Job pending_;
     std::string wantLanguage_;
     int storedIndex_ = -1;
     bool initialized_ = false;

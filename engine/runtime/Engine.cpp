@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/JobService.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
@@ -47,6 +48,7 @@ Engine::Engine(Registry& registry, Options options)
     setCurrent(this);
     Registry::setCurrent(&registry_);
     Scheduler::setCurrent(&scheduler_);
+    jobs_ = makeJobService(options_.inlineJobs);
     settings_ = std::make_unique<Settings>(
         options_.dataDir.empty() ? std::string() : options_.dataDir + "/settings.json");
     resources_ = options_.resourceRoots.empty()
@@ -64,7 +66,7 @@ Engine::Engine(Registry& registry, Options options)
 }
 
 Engine::~Engine() {
-    pendingLoad_.reset();  // waits for a worker still reading
+    pendingLoad_.reset();  // stops a read still under way
     prefetch_.reset();
     warmup_.reset();
     // Scenes go first, while the services they use still exist. Hooks may add objects, so
@@ -521,19 +523,19 @@ void Engine::loadSceneAsync(const std::string& name) {
         pendingLoad_->async = std::move(prefetch_);
     } else {
         prefetch_.reset();
-        pendingLoad_->async = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
+        pendingLoad_->async = std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
     }
 }
 
 void Engine::prefetchScene(const std::string& name) {
     if (prefetch_ && prefetch_->name() == name) return;
-    prefetch_ = std::make_unique<ScenePrefetch>(*loader_, *resources_, name);
+    prefetch_ = std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
 }
 
 void Engine::warmPictures(std::vector<std::string> scenes, std::vector<std::string> pictures) {
     warmup_.reset();
     if (!resources_->pictureCache().on() || !resources_->rasterOnLoad()) return;
-    warmup_ = std::make_unique<PictureWarmup>(*loader_, *resources_, std::move(scenes),
+    warmup_ = std::make_unique<PictureWarmup>(*jobs_, *loader_, *resources_, std::move(scenes),
                                               std::move(pictures));
 }
 

@@ -40,6 +40,7 @@ class SceneLoader;
 class ScenePrefetch;
 class PictureWarmup;
 class LayerTable;
+class JobService;
 
 // The engine object sits above every module it drives: they, and the game, reach it as the
 // World.
@@ -63,6 +64,7 @@ public:
     // The game's layers, read once at start-up.
     const LayerTable& layers() const override { return *layers_; }
     FrameHooks& hooks() override { return hooks_; }
+    JobService& jobs() override { return *jobs_; }
     const Options& options() const override { return options_; }
 
     // Runs one frame of `realDt` seconds (the host measures or fixes it).
@@ -163,6 +165,8 @@ private:
 
     Registry& registry_;
     Options options_;
+    // First made, last gone: every job is finished or cancelled by its owner before.
+    std::unique_ptr<JobService> jobs_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<LayerTable> layers_;

@@ -3,63 +3,47 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/ScenePrefetch.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace quorvel {
 
-namespace {
-// On a machine with few cores the frame comes first.
-void lowerThisThreadsPriority() {
-#ifdef __linux__
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
-}
-}  // namespace
-
-PictureWarmup::PictureWarmup(const SceneLoader& loader, Resources& resources,
-                             std::vector<std::string> scenes, std::vector<std::string> pictures) {
-    worker_ = std::async(std::launch::async, [this, &loader, &resources, scenes = std::move(scenes),
-                                              pictures = std::move(pictures)] {
-        lowerThisThreadsPriority();
-        return run(loader, resources, scenes, pictures);
-    });
+PictureWarmup::PictureWarmup(JobService& jobs, const SceneLoader& loader, Resources& resources,
+                             std::vector<std::string> scenes, std::vector<std::string> pictures)
+    : loader_(loader),
+      resources_(resources),
+      scenes_(std::move(scenes)),
+      pictures_(std::move(pictures)) {
+    job_ = jobs.start(
+        "picture warm-up", [this] { return slice(); }, JobPriority::Low);
 }
 
 PictureWarmup::~PictureWarmup() {
-    stop_ = true;
-    if (worker_.valid()) worker_.wait();
-}
-
-bool PictureWarmup::done() const {
-    return !worker_.valid() ||
-           worker_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    job_.cancel();
 }
 
 size_t PictureWarmup::wait() {
-    if (worker_.valid()) made_ = worker_.get();
+    job_.finish();
     return made_;
 }
 
-size_t PictureWarmup::run(const SceneLoader& loader, Resources& resources,
-                          const std::vector<std::string>& scenes,
-                          const std::vector<std::string>& pictures) {
-    size_t made = 0;
-    auto prepare = [&](const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) {
-            if (stop_) return false;
-            if (resources.prepareOnDisk(path)) ++made;
-        }
-        return true;
-    };
-    for (const std::string& name : scenes) {
-        // A scene that does not read is reported by its own load, not here.
-        ParsedScene p = readAndParseScene(loader, name);
-        if (p.ok && !prepare(ScenePrefetch::picturePaths(p.doc, resources, false))) return made;
+JobStep PictureWarmup::slice() {
+    if (nextPicture_ < queue_.size()) {
+        if (resources_.prepareOnDisk(queue_[nextPicture_++])) ++made_;
+        return JobStep::More;
     }
-    prepare(pictures);
-    return made;
+    if (nextScene_ < scenes_.size()) {
+        // A scene that does not read is reported by its own load, not here.
+        ParsedScene p = readAndParseScene(loader_, scenes_[nextScene_++]);
+        queue_ = p.ok ? ScenePrefetch::picturePaths(p.doc, resources_, false)
+                      : std::vector<std::string>{};
+        nextPicture_ = 0;
+        return JobStep::More;
+    }
+    if (!namedQueued_) {
+        namedQueued_ = true;
+        queue_ = std::move(pictures_);
+        nextPicture_ = 0;
+        return queue_.empty() ? JobStep::Done : JobStep::More;
+    }
+    return JobStep::Done;
 }
 
 }  // namespace quorvel

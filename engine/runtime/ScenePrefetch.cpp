@@ -84,39 +84,36 @@ std::vector<std::string> ScenePrefetch::picturePaths(const Json& doc, Resources&
     return std::move(w.out);
 }
 
-ScenePrefetch::ScenePrefetch(const SceneLoader& loader, Resources& resources, std::string name,
-                             bool pictures)
-    : name_(std::move(name)) {
-    worker_ = std::async(std::launch::async, [this, &loader, &resources, pictures] {
-        return run(loader, resources, pictures);
-    });
+ScenePrefetch::ScenePrefetch(JobService& jobs, const SceneLoader& loader, Resources& resources,
+                             std::string name, bool pictures)
+    : loader_(loader), resources_(resources), name_(std::move(name)), wantPictures_(pictures) {
+    job_ = jobs.start("scene prefetch " + name_, [this] { return slice(); });
 }
 
 ScenePrefetch::~ScenePrefetch() {
-    stop_ = true;
-    if (worker_.valid()) worker_.wait();
+    job_.cancel();
 }
 
-ParsedScene ScenePrefetch::run(const SceneLoader& loader, Resources& resources, bool pictures) {
-    ParsedScene p = readAndParseScene(loader, name_);
-    if (!p.ok || !pictures) return p;
-    for (const std::string& path : picturePaths(p.doc, resources)) {
-        if (stop_) break;
-        // With pictures decoded on load this prepares the pixels; otherwise it is only a
-        // lookup, and the pixels wait for whoever reads them.
-        if (SpritePtr s = resources.sprite(path)) pictures_.push_back(std::move(s));
+JobStep ScenePrefetch::slice() {
+    if (!read_) {
+        read_ = true;
+        parsed_ = readAndParseScene(loader_, name_);
+        if (!parsed_.ok || !wantPictures_) return JobStep::Done;
+        paths_ = picturePaths(parsed_.doc, resources_);
+        return JobStep::More;
     }
-    return p;
-}
-
-bool ScenePrefetch::ready() const {
-    return !worker_.valid() ||
-           worker_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (nextPath_ >= paths_.size()) return JobStep::Done;
+    // With pictures decoded on load this prepares the pixels; otherwise it is only a lookup,
+    // and the pixels wait for whoever reads them.
+    if (SpritePtr s = resources_.sprite(paths_[nextPath_++])) pictures_.push_back(std::move(s));
+    return nextPath_ < paths_.size() ? JobStep::More : JobStep::Done;
 }
 
 ParsedScene ScenePrefetch::take() {
-    if (!worker_.valid()) return {};
-    return worker_.get();
+    if (!job_.valid()) return {};
+    job_.finish();
+    job_ = Job();
+    return std::move(parsed_);
 }
 
 }  // namespace quorvel

@@ -1,14 +1,13 @@
 #pragma once
-// A scene read and parsed on a worker, with the pictures it names (in its own file and in the
-// templates it uses) prepared there too, so the load that follows only builds objects. Started
+// A scene read and parsed in the background, with the pictures it names (in its own file and in
+// the templates it uses) prepared there too, so the load that follows only builds objects. Started
 // while the screen is covered; the pictures are held until the prefetch goes, so a load that
 // fails or never comes leaves nothing behind once the resources let go of what is unused.
 
+#include "engine/core/JobService.h"
 #include "engine/core/Json.h"
 #include "engine/resources/Sprite.h"
 
-#include <atomic>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -30,15 +29,15 @@ ParsedScene readAndParseScene(const SceneLoader& loader, const std::string& name
 class ScenePrefetch {
 public:
     // `pictures` off: only the file is read and parsed.
-    ScenePrefetch(const SceneLoader& loader, Resources& resources, std::string name,
-                  bool pictures = true);
-    ~ScenePrefetch();  // stops the worker at the next picture and waits for it
+    ScenePrefetch(JobService& jobs, const SceneLoader& loader, Resources& resources,
+                  std::string name, bool pictures = true);
+    ~ScenePrefetch();  // stops at the next picture
     ScenePrefetch(const ScenePrefetch&) = delete;
     ScenePrefetch& operator=(const ScenePrefetch&) = delete;
 
     const std::string& name() const { return name_; }
-    bool ready() const;
-    // Waits for the worker; the parsed scene, once.
+    bool ready() const { return job_.done(); }
+    // Finishes the work (here, or waiting for a slice under way); the parsed scene, once.
     ParsedScene take();
     // The pictures prepared so far (for the load and for tests).
     const std::vector<SpritePtr>& pictures() const { return pictures_; }
@@ -50,12 +49,18 @@ public:
                                                  bool keepFiles = true);
 
 private:
-    ParsedScene run(const SceneLoader& loader, Resources& resources, bool pictures);
+    JobStep slice();
 
+    const SceneLoader& loader_;
+    Resources& resources_;
     std::string name_;
-    std::vector<SpritePtr> pictures_;  // written by the worker only, read after take()
-    std::atomic<bool> stop_{false};
-    std::future<ParsedScene> worker_;
+    bool wantPictures_;
+    bool read_ = false;
+    ParsedScene parsed_;
+    std::vector<std::string> paths_;
+    size_t nextPath_ = 0;
+    std::vector<SpritePtr> pictures_;  // written by the job only, read after take()
+    Job job_;                          // last: cancelled before the rest goes
 };
 
 }  // namespace quorvel

@@ -19,6 +19,7 @@ namespace quorvel {
 class Behaviour;
 class Component;
 class GameObject;
+class JobService;
 class LayerTable;
 class Registry;
 class Resources;
@@ -33,6 +34,7 @@ struct EngineOptions {
     bool headless = true;
     unsigned seed = 0;
     std::vector<std::string> resourceRoots;  // empty: the built-in roots
+    bool inlineJobs = false;                 // background jobs run between frames, no threads
 };
 
 class World {
@@ -52,6 +54,8 @@ public:
     virtual SceneLoader& loader() = 0;
     virtual const LayerTable& layers() const = 0;
     virtual FrameHooks& hooks() = 0;
+    // Where every piece of background work runs (threads, or slices between frames).
+    virtual JobService& jobs() = 0;
     virtual const EngineOptions& options() const = 0;
     virtual void quit() = 0;
     // The one way game code changes scenes.

@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
-#include <atomic>
+#include "engine/core/InlineJobService.h"
+#include "engine/scene/World.h"
 
 namespace quorvel {
 
@@ -30,15 +31,21 @@ const char* toString(DependencyStatus s) {
     return "UnavailableOther";
 }
 
-std::shared_future<DependencyStatus> AnalyticsService::checkAndFixDependenciesAsync() {
+DependencyCheck::DependencyCheck(JobService& jobs) {
     int sim = gSimulated.load();
-    return std::async(std::launch::async,
-                      [sim] {
-                          // The desktop build has everything it needs.
-                          return sim < 0 ? DependencyStatus::Available
-                                         : static_cast<DependencyStatus>(sim);
-                      })
-        .share();
+    job_ = jobs.run("analytics dependency check", [this, sim] {
+        // The desktop build has everything it needs.
+        answer_ = sim < 0 ? int(DependencyStatus::Available) : sim;
+    });
+}
+
+std::shared_ptr<DependencyCheck> AnalyticsService::checkAndFixDependenciesAsync() {
+    if (World* game = World::current()) return std::make_shared<DependencyCheck>(game->jobs());
+    // Outside a game the check answers at once.
+    InlineJobService here;
+    auto check = std::make_shared<DependencyCheck>(here);
+    check->finish();
+    return check;
 }
 
 AnalyticsService* AnalyticsService::defaultInstance() {

@@ -1,6 +1,8 @@
 #include "engine/services/DesktopPlatform.h"
 
+#include "engine/core/InlineJobService.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,16 +72,15 @@ std::string outputOf(std::vector<std::string> args) {
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(World* engine, std::string dataDir, Config config)
-    : Platform(engine, std::move(dataDir)), config_(std::move(config)) {}
+    : Platform(engine, std::move(dataDir)), config_(std::move(config)) {
+    if (!engine) ownJobs_ = std::make_unique<InlineJobService>();
+    jobs_ = engine ? &engine->jobs() : ownJobs_.get();
+}
 
 DesktopPlatform::~DesktopPlatform() {
     // Photos asked for are written before the game ends.
-    {
-        std::lock_guard lock(jobsMutex_);
-        stopping_ = true;
-    }
-    jobsChanged_.notify_all();
-    if (writer_.joinable()) writer_.join();
+    writer_.finish();
+    writer_.cancel();
     // Openers still running finish on their own; the ones already done are collected.
     reap();
 }
@@ -137,6 +138,7 @@ std::string DesktopPlatform::picturesFolder() {
 }
 
 std::string DesktopPlatform::galleryRoot() {
+    std::lock_guard lock(rootMutex_);
     if (galleryRoot_.empty())
         galleryRoot_ = config_.galleryInDataDir && !dataDir().empty()
                            ? (fs::path(dataDir()) / "Gallery").string()
@@ -151,57 +153,50 @@ std::string DesktopPlatform::galleryPath(const std::string& album, const std::st
 GalleryPermission DesktopPlatform::saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                                  const std::string& fileName,
                                                  std::function<void(GallerySaveResult)> finished) {
-    SaveJob job{std::move(png), (fs::path(galleryRoot()) / album).string(), fileName,
-                std::move(finished)};
     {
-        std::lock_guard lock(jobsMutex_);
-        jobs_.push_back(std::move(job));
-        ++unanswered_;
-        if (!writer_.joinable()) writer_ = std::thread([this] { writeJobs(); });
+        std::lock_guard lock(savesMutex_);
+        saves_.push_back({std::move(png), album, fileName, std::move(finished)});
     }
-    jobsChanged_.notify_one();
+    if (writer_.valid())
+        writer_.wake();
+    else
+        writer_ = jobs_->start("gallery writer", [this] { return writeNext(); });
     return GalleryPermission::Granted;
 }
 
-void DesktopPlatform::writeJobs() {
-    for (;;) {
-        SaveJob job;
-        {
-            std::unique_lock lock(jobsMutex_);
-            jobsChanged_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        storage::Written f = storage::addFile(
-            job.folder, job.fileName,
-            std::string_view(reinterpret_cast<const char*>(job.png.data()), job.png.size()),
-            {true, config_.room});
-        // The log line is written on the main thread, in order with the answer.
-        std::string wanted = (fs::path(job.folder) / job.fileName).string();
-        std::string why =
-            f.error.starts_with(wanted + ": ") ? f.error.substr(wanted.size() + 2) : f.error;
-        GallerySaveResult r{GalleryPermission::Granted, f.ok, f.path, why};
-        post([r, wanted] {
-            if (r.saved)
-                log::info("saved to the gallery: " + r.path);
-            else
-                log::error(wanted + ": cannot save the photo: " + r.error);
-        });
-        job.finished(std::move(r));
-        {
-            std::lock_guard lock(jobsMutex_);
-            --unanswered_;
-        }
-        answered_.notify_all();
+JobStep DesktopPlatform::writeNext() {
+    SaveJob job;
+    {
+        std::lock_guard lock(savesMutex_);
+        if (saves_.empty()) return JobStep::Wait;
+        job = std::move(saves_.front());
+        saves_.pop_front();
     }
+    std::string folder = (fs::path(galleryRoot()) / job.album).string();
+    storage::Written f = storage::addFile(
+        folder, job.fileName,
+        std::string_view(reinterpret_cast<const char*>(job.png.data()), job.png.size()),
+        {true, config_.room});
+    // The log line is written on the main thread, in order with the answer.
+    std::string wanted = (fs::path(folder) / job.fileName).string();
+    std::string why =
+        f.error.starts_with(wanted + ": ") ? f.error.substr(wanted.size() + 2) : f.error;
+    GallerySaveResult r{GalleryPermission::Granted, f.ok, f.path, why};
+    post([r, wanted] {
+        if (r.saved)
+            log::info("saved to the gallery: " + r.path);
+        else
+            log::error(wanted + ": cannot save the photo: " + r.error);
+    });
+    job.finished(std::move(r));
+    return JobStep::More;
 }
 
 void DesktopPlatform::onDeliver() {
     reap();
-    if (!config_.answerSavesInTheirFrame) return;
-    std::unique_lock lock(jobsMutex_);
-    answered_.wait(lock, [&] { return unanswered_ == 0; });
+    // Without a game's frames to run it, or when each save is answered in its own frame, the
+    // writer does what is queued now.
+    if (config_.answerSavesInTheirFrame || ownJobs_) writer_.finish();
 }
 
 bool DesktopPlatform::startShare(const std::string& path, const std::string& /*subject*/,

@@ -3,18 +3,20 @@
 // started with an argument vector (never through a shell); the gallery is a folder: the
 // user's pictures folder (or <data folder>/Gallery) with one subfolder per album. Saving needs
 // no permission here, so it always answers Granted; whether the picture really landed is
-// reported when the write is over. Writes run on a thread of their own, in order, so a slow or
-// full disk never holds up a frame; the ones still queued finish before the platform goes.
+// reported when the write is over. Writes run as one background job, in order, so a slow or
+// full disk (or the helper that names the pictures folder) never holds up a frame; the ones
+// still queued finish before the platform goes.
 
+#include "engine/core/JobService.h"
 #include "engine/core/Storage.h"
 #include "engine/services/Platform.h"
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <thread>
+#include <memory>
+#include <mutex>
 
 namespace quorvel {
 
@@ -36,7 +38,7 @@ public:
 
     // Where album/fileName (made safe) is stored.
     std::string galleryPath(const std::string& album, const std::string& fileName);
-    // The folder that holds the albums (found once).
+    // The folder that holds the albums (found once; may run a helper program).
     std::string galleryRoot();
     // Helper programs started and not yet finished.
     size_t runningPrograms() const { return children_.size(); }
@@ -61,26 +63,26 @@ private:
     };
     struct SaveJob {
         std::vector<uint8_t> png;
-        std::string folder, fileName;
+        std::string album, fileName;
         std::function<void(GallerySaveResult)> finished;
     };
 
     bool spawnOpener(const std::string& argument, std::function<void()> failed = {});
     std::string picturesFolder();
     void reap();
-    void writeJobs();
+    // Writes the next queued save; waits when none is left.
+    JobStep writeNext();
 
     Config config_;
+    std::mutex rootMutex_;
     std::string galleryRoot_;
     std::vector<Child> children_;
 
-    std::mutex jobsMutex_;
-    std::condition_variable jobsChanged_;
-    std::deque<SaveJob> jobs_;
-    size_t unanswered_ = 0;  // saves asked for whose answer is not yet posted
-    std::condition_variable answered_;
-    bool stopping_ = false;
-    std::thread writer_;  // started with the first save
+    std::unique_ptr<JobService> ownJobs_;  // only for a platform made without a game
+    JobService* jobs_;
+    std::mutex savesMutex_;
+    std::deque<SaveJob> saves_;
+    Job writer_;  // started with the first save; last, so it goes first
 };
 
 }  // namespace quorvel

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace quorvel {
 
@@ -20,7 +21,7 @@ namespace {
 
 struct Installed {
     World* engine;
-    Platform* platform;
+    std::shared_ptr<Platform> platform;
 };
 
 std::vector<Installed>& installed() {
@@ -222,14 +223,31 @@ Platform& installPlatform(World& engine, bool recording, bool galleryInDataDir) 
 
 Platform& installPlatform(World& engine, std::shared_ptr<Platform> p) {
     auto& all = installed();
-    std::erase_if(all, [&](const Installed& i) { return i.engine == &engine; });
-    all.push_back({&engine, p.get()});
-    engine.hooks().endOfFrame.push_back([p] { p->deliver(); });
-    engine.hooks().shutdown.push_back([p] {
-        Platform* raw = p.get();
-        std::erase_if(installed(), [raw](const Installed& i) { return i.platform == raw; });
+    auto mine = std::find_if(all.begin(), all.end(),
+                             [&](const Installed& i) { return i.engine == &engine; });
+    Platform& out = *p;
+    if (mine != all.end()) {
+        // A second platform replaces the first: only one is ever asked and delivered.
+        std::shared_ptr<Platform> old = std::exchange(mine->platform, std::move(p));
+        return out;
+    }
+    all.push_back({&engine, std::move(p)});
+    World* e = &engine;
+    engine.hooks().endOfFrame.push_back([e] {
+        for (const Installed& i : installed())
+            if (i.engine == e) {
+                std::shared_ptr<Platform> p = i.platform;  // a delivered call may replace it
+                p->deliver();
+                return;
+            }
     });
-    return *p;
+    engine.hooks().shutdown.push_back([e] {
+        std::shared_ptr<Platform> gone;
+        for (Installed& i : installed())
+            if (i.engine == e) gone = std::move(i.platform);
+        std::erase_if(installed(), [e](const Installed& i) { return i.engine == e; });
+    });
+    return out;
 }
 
 }  // namespace quorvel

@@ -231,7 +231,7 @@ TEST_F(ContentTest, SkeletonsLoadAndTheirSpritesExist) {
 
 TEST_F(ContentTest, TheStringTableListsTwelveLocalesInOrder) {
     Localization& l = Localization::instance();
-    l.initialize(res(), {"Quorvel"}, "en");
+    l.initialize(host->engine(), {"Quorvel"}, "en");
     l.waitUntilInitialized();
     ASSERT_TRUE(l.error().empty()) << l.error();
     std::vector<std::string> codes;

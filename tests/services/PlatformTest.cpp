@@ -336,6 +336,21 @@ TEST_F(PlatformTest, AHeadlessRunsSaveIsAnsweredInTheFrameThatAskedForIt) {
     }
 }
 
+TEST_F(PlatformTest, APlatformInstalledAgainReplacesTheFirstAndOnlyItIsDelivered) {
+    auto first = std::make_shared<RecordingPlatform>(&engine(), "");
+    auto second = std::make_shared<RecordingPlatform>(&engine(), "");
+    installPlatform(engine(), first);
+    installPlatform(engine(), second);
+    EXPECT_EQ(&Platform::current(), second.get());
+    int firstCalls = 0, secondCalls = 0;
+    first->post([&] { ++firstCalls; });
+    second->post([&] { ++secondCalls; });
+    host->step();
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_EQ(firstCalls, 0) << "the replaced platform is still delivered every frame";
+    EXPECT_EQ(first.use_count(), 1) << "the game still holds the replaced platform";
+}
+
 TEST_F(PlatformTest, CacheFolderLiesInTheDataFolderAndFilesAreReplacedWhole) {
     Platform& p = installPlatform(engine(), true);
     fs::path cache = p.temporaryCachePath();

@@ -1,0 +1,15 @@
+// On the desktop the window's frames run in a loop of their own, paced to the display.
+#include "engine/host/WindowHost.h"
+
+namespace quorvel {
+
+void WindowHost::run(long maxFrames) {
+    if (!ok()) return;
+    for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
+        if (!tick()) break;
+        if (config_.paced) pacer_.waitForNextFrame();
+    }
+    endRun();
+}
+
+}  // namespace quorvel
