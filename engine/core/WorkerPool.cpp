@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
-#ifdef __GLIBC__
+// The address sanitizer brings its own allocator, which glibc's trim knows nothing of.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(QUORVEL_OWN_ALLOCATOR)
+#define QUORVEL_TRIM_HEAPS 1
 #include <malloc.h>
 #endif
 #ifdef __linux__
@@ -17,7 +26,7 @@ namespace {
 // A worker that lives on keeps the memory its jobs let go in its own heap; handing it back when
 // the work is over keeps the game as small as threads that end would.
 void returnFreedMemory() {
-#ifdef __GLIBC__
+#ifdef QUORVEL_TRIM_HEAPS
     malloc_trim(0);
 #endif
 }

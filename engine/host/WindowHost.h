@@ -41,6 +41,8 @@ public:
     // calling tick() once per frame: on the desktop a loop paced to the display, in a browser
     // its main loop. The window's place, size and full screen are stored when it ends.
     void run(long maxFrames);
+    // After the last frame: the window's place is kept for the next run (run() calls it).
+    void endRun();
     // Writes the last frame (at the game's screen size) as PNG, atomically.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
 
@@ -60,8 +62,6 @@ protected:
     void present() override;
 
 private:
-    // After the last frame: where the window was is kept for the next run.
-    void endRun();
     bool pumpEvents();
     void handle(const SDL_Event& ev);
     void showFrame();

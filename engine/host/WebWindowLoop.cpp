@@ -1,0 +1,36 @@
+// In a browser the page's frame callback runs the window's frames: a loop of our own would
+// freeze the tab. run() does not return to its caller; what the caller made stays alive, as
+// the browser keeps the stack it had when the loop began.
+#include "engine/host/WindowHost.h"
+
+#include <emscripten.h>
+
+namespace quorvel {
+
+namespace {
+
+struct BrowserLoop {
+    WindowHost* host = nullptr;
+    long framesLeft = 0;  // 0: no limit
+};
+BrowserLoop gLoop;
+
+void browserFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    bool more = loop->host->tick();
+    if (loop->framesLeft > 0 && --loop->framesLeft == 0) more = false;
+    if (more) return;
+    loop->host->endRun();
+    emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void WindowHost::run(long maxFrames) {
+    if (!ok()) return;
+    gLoop = {this, maxFrames};
+    // 0 frames per second: at the display's own rate (the browser's animation frames).
+    emscripten_set_main_loop_arg(browserFrame, &gLoop, 0, 1);
+}
+
+}  // namespace quorvel
