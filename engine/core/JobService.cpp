@@ -8,13 +8,18 @@ using Status = JobState::Status;
 
 void JobService::settle(const std::shared_ptr<JobState>& state, JobStep answer) {
     JobState& s = *state;
-    std::function<JobStep()> dropped;  // let go outside the lock
+    bool over = answer == JobStep::Done;
+    if (!over) {
+        std::lock_guard lock(s.mutex);
+        over = s.cancelled;
+    }
+    // Let go while still marked as running, so whoever waits for the end finds it gone.
+    if (over) std::function<JobStep()>().swap(s.work);
     JobService* again = nullptr;
     {
         std::lock_guard lock(s.mutex);
-        if (s.cancelled || answer == JobStep::Done) {
-            s.status = Status::Finished;
-            dropped = std::move(s.work);
+        if (over || s.cancelled) {
+            s.status = Status::Finished;  // a cancel that came since lets go of the rest
         } else if (answer == JobStep::Wait && !s.wakeAsked) {
             s.status = Status::Parked;
         } else {
