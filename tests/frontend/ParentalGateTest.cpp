@@ -263,7 +263,7 @@ TEST_F(Gate, RefusedTextsAreSaidWithTheirPlaceAndTheGateAsksInEnglish) {
         if (level == "error") errors.push_back(line);
     });
     Localization& loc = Localization::instance();
-    loc.initialize(engine().resources(), {"Quorvel"}, "fr");
+    loc.initialize(engine(), {"Quorvel"}, "fr");
     loc.waitUntilInitialized();
     log::setSink(nullptr);
     ASSERT_EQ(loc.selectedLocale()->code, "fr");
