@@ -14,6 +14,10 @@ namespace {
 using namespace synth;
 
 constexpr float kPeakDb = -1.5f;
+// Loops play for as long as a tool is dragged, so they sit at the loudness of the music as
+// heard (its files at about -18 dBFS RMS on a channel at 0.7), not at the peak ceiling.
+constexpr float kLoopRmsDb = -20.0f;
+constexpr float kSoftRmsDb = -21.0f;
 
 Buffer button() {
     Buffer b(0.2, false);
@@ -200,9 +204,140 @@ Buffer splashChime(Rng& rng) {
     return b;
 }
 
+// The straightener gliding down the hair: a warm sizzle that settles, over a smooth tone.
+Buffer straighten(Rng& rng) {
+    Buffer b(0.8, false);
+    sweptNoise(b, 0, 0.7, 6000, 2500, 2.5f, 0.5f, rng);
+    noiseBurst(b, 0.05, 0.55, 8000, 0.8f, 0.12f, 0.05f, 5, rng);
+    chirp(b, 0, 0.7, 880, 660, 0.28f, 2.5f, 0.06f);
+    chirp(b, 0, 0.7, 1320, 990, 0.12f, 3.0f, 0.06f);
+    return b;
+}
+
+// The wave iron: a springy boing that wobbles up and down, like a curl bouncing.
+Buffer waveBoing() {
+    Buffer b(0.9, false);
+    std::vector<float>& s = b.data();
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        double f = 330 + 140 * std::sin(2 * 3.14159265 * 6 * t) * std::exp(-t * 2.5) + 90 * t;
+        phase += f / kRate;
+        float env = std::exp(-float(t) * 3.2f) * std::min(1.0f, float(t / 0.004));
+        s[i] = 0.7f * env *
+               float(std::sin(2 * 3.14159265 * phase) + 0.3 * std::sin(4 * 3.14159265 * phase));
+    }
+    return b;
+}
+
+// A washing step done: a bubbly rising run of marimba notes with little pops.
+Buffer stepDone(Rng& rng) {
+    Buffer b(1.0, false);
+    const float notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        play(b, Voice::Marimba, {0.08 * i, 0.1, midiToHz(notes[i]), 0.6f});
+    play(b, Voice::Marimba, {0.32, 0.3, midiToHz(88), 0.7f});
+    for (int i = 0; i < 8; ++i) {
+        double t = 0.05 + 0.6 * rng.uniform();
+        float f = 600 + 900 * rng.uniform();
+        chirp(b, t, 0.04, f, f * 2.4f, 0.15f, 35);
+    }
+    return b;
+}
+
+// The hair appearing: a soft whoosh under a quick harp-like run upwards.
+Buffer hairShow(Rng& rng) {
+    Buffer b(1.1, false);
+    sweptNoise(b, 0, 0.5, 400, 3000, 1.2f, 0.5f, rng);
+    const float notes[] = {67, 71, 74, 79, 83, 86};
+    for (int i = 0; i < 6; ++i)
+        play(b, Voice::Pluck, {0.04 + 0.05 * i, 0.08, midiToHz(notes[i]), 0.45f});
+    return b;
+}
+
+// "Not yet": two soft, low notes stepping down, gentle rather than a buzzer.
+Buffer notYet() {
+    Buffer b(0.55, false);
+    play(b, Voice::Marimba, {0.0, 0.1, midiToHz(67), 0.5f});
+    play(b, Voice::Marimba, {0.16, 0.16, midiToHz(62), 0.45f});
+    return b;
+}
+
+// A prop answering a tap: a short rubbery boing.
+Buffer propTap() {
+    Buffer b(0.4, false);
+    std::vector<float>& s = b.data();
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        double f = 520 * (1 + 0.25 * std::sin(2 * 3.14159265 * 14 * t) * std::exp(-t * 6)) +
+                   200 * std::exp(-t * 18);
+        phase += f / kRate;
+        float env = std::exp(-float(t) * 9.0f) * std::min(1.0f, float(t / 0.003));
+        s[i] = 0.7f * env * float(std::sin(2 * 3.14159265 * phase));
+    }
+    return b;
+}
+
+// A notice popping up: a bubble pop with a bright blip.
+Buffer toastPop() {
+    Buffer b(0.3, false);
+    chirp(b, 0, 0.09, 380, 1100, 0.7f, 18);
+    chirp(b, 0.07, 0.12, 1400, 1900, 0.3f, 25);
+    return b;
+}
+
+// The customer's voice: short non-verbal sounds for her reactions.
+Buffer voiceRelax(Rng& rng) {  // a contented "mmm"
+    Buffer b(0.8, false);
+    syllable(b, 0, 0.75, 340, 300, vowels::kM, vowels::kM, 1.0f, rng, 0.03f);
+    return b;
+}
+
+Buffer voiceGiggle(Rng& rng) {  // "hee-hee-hee"
+    Buffer b(0.7, false);
+    for (int i = 0; i < 4; ++i)
+        syllable(b, 0.13 * i, 0.1, 620 - 25 * float(i), 540 - 25 * float(i), vowels::kI, vowels::kE,
+                 0.9f - 0.1f * float(i), rng, 0.2f);
+    return b;
+}
+
+Buffer voiceSquint(Rng& rng) {  // a squeezed "oo" against the wind
+    Buffer b(0.55, false);
+    syllable(b, 0, 0.5, 430, 390, vowels::kU, vowels::kU, 0.9f, rng, 0.15f);
+    return b;
+}
+
+Buffer voiceSurprise(Rng& rng) {  // a rising "oh!"
+    Buffer b(0.4, false);
+    syllable(b, 0, 0.34, 360, 600, vowels::kA, vowels::kO, 1.0f, rng, 0.1f);
+    return b;
+}
+
+Buffer voiceDelight(Rng& rng) {  // "wow!"
+    Buffer b(0.65, false);
+    syllable(b, 0, 0.6, 380, 520, vowels::kU, vowels::kA, 1.0f, rng, 0.06f);
+    return b;
+}
+
+Buffer voiceMirror(Rng& rng) {  // an admiring "ooh... aah"
+    Buffer b(1.1, false);
+    syllable(b, 0, 0.45, 460, 380, vowels::kO, vowels::kU, 0.8f, rng, 0.05f);
+    syllable(b, 0.5, 0.55, 400, 560, vowels::kA, vowels::kA, 1.0f, rng, 0.05f);
+    return b;
+}
+
 bool save(Context& ctx, Buffer b, const std::string& name) {
-    if (!b.loop()) fadeEdges(b.data(), 0.0005, 0.02);
-    normalize(b.data(), kPeakDb);
+    if (b.loop())
+        normalizeRms(b.data(), kLoopRmsDb, kPeakDb);
+    else if (name.starts_with("voice_") || name == "notyet" || name == "proptap") {
+        // Her voice and the gentle answers come often: soft, a little under the music.
+        fadeEdges(b.data(), 0.0005, 0.02);
+        normalizeRms(b.data(), kSoftRmsDb, kPeakDb);
+    } else {
+        fadeEdges(b.data(), 0.0005, 0.02);
+        normalize(b.data(), kPeakDb);
+    }
     return ctx.wav(b.data(), "sounds/sfx/" + name + ".wav");
 }
 
@@ -216,7 +351,16 @@ bool makeSounds(Context& ctx) {
            save(ctx, dryerLoop(rng), "snd06") && save(ctx, swish(rng), "snd07") &&
            save(ctx, magicGrow(rng), "snd08") && save(ctx, success(), "snd10") &&
            save(ctx, showerLoop(rng), "snd11") && save(ctx, fanfare(rng), "snd12") &&
-           save(ctx, splashChime(rng), "splash");
+           save(ctx, splashChime(rng), "splash") && save(ctx, straighten(rng), "straight") &&
+           save(ctx, waveBoing(), "wave") && save(ctx, stepDone(rng), "stepdone") &&
+           save(ctx, hairShow(rng), "hairshow") && save(ctx, notYet(), "notyet") &&
+           save(ctx, propTap(), "proptap") && save(ctx, toastPop(), "toast") &&
+           save(ctx, voiceRelax(rng), "voice_relax") &&
+           save(ctx, voiceGiggle(rng), "voice_giggle") &&
+           save(ctx, voiceSquint(rng), "voice_squint") &&
+           save(ctx, voiceSurprise(rng), "voice_surprise") &&
+           save(ctx, voiceDelight(rng), "voice_delight") &&
+           save(ctx, voiceMirror(rng), "voice_mirror");
 }
 
 }  // namespace assetgen

@@ -401,6 +401,56 @@ void normalize(std::vector<float>& s, float peakDb) {
         v *= k;
 }
 
+float rmsDb(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s)
+        sum += double(v) * v;
+    if (s.empty() || sum <= 0) return -200;
+    return float(10 * std::log10(sum / double(s.size())));
+}
+
+void normalizeRms(std::vector<float>& s, float targetDb, float peakDb) {
+    float now = rmsDb(s);
+    if (now <= -199) return;
+    float peak = 0;
+    for (float v : s)
+        peak = std::max(peak, std::fabs(v));
+    float k = std::pow(10.0f, (targetDb - now) / 20.0f);
+    k = std::min(k, std::pow(10.0f, peakDb / 20.0f) / peak);
+    for (float& v : s)
+        v *= k;
+}
+
+void syllable(Buffer& b, double start, double length, float f0, float f1, Vowel from, Vowel to,
+              float amp, Rng& rng, float breath) {
+    long s = long(std::lround(start * kRate));
+    long count = long(length * kRate);
+    double phase = 0;
+    Svf fa(from.f1, 6), fb(from.f2, 10), fc(from.f3, 14);
+    for (long i = 0; i < count; ++i) {
+        double t = double(i) / kRate;
+        double u = t / length;
+        double f = f0 * std::pow(double(f1) / f0, u) * (1 + 0.012 * std::sin(kTwoPi * 5.5 * t));
+        phase += f / kRate;
+        // A band-limited buzz: harmonics up to 5 kHz, falling off like a throat's pulses.
+        float buzz = 0;
+        int harmonics = std::max(1, int(5000 / f));
+        for (int k = 1; k <= harmonics; ++k)
+            buzz += sine(phase * k) / float(k);
+        buzz += breath * rng.bipolar() * 4;
+        auto mix = [u](float x, float y) { return x + (y - x) * float(u); };
+        auto tune = [](Svf& flt, float hz) {
+            flt.f = 2.0f * std::sin(float(3.14159265 * hz / kRate));
+        };
+        tune(fa, mix(from.f1, to.f1));
+        tune(fb, mix(from.f2, to.f2));
+        tune(fc, mix(from.f3, to.f3));
+        float y = fa.bp(buzz) + 0.5f * fb.bp(buzz) + 0.22f * fc.bp(buzz);
+        float env = std::min(1.0f, float(t / 0.025)) * std::min(1.0f, float((length - t) / 0.07));
+        b.add(s + i, amp * 0.25f * env * env * y);
+    }
+}
+
 void fadeEdges(std::vector<float>& s, double fadeIn, double fadeOut) {
     size_t n = s.size();
     size_t fi = std::min(n, size_t(fadeIn * kRate)), fo = std::min(n, size_t(fadeOut * kRate));

@@ -80,6 +80,23 @@ void highpass(Buffer& b, float hz);
 Buffer reverb(const Buffer& in, float roomSize, float damping);
 // Scales so the peak sits at `peakDb` dBFS (never above).
 void normalize(std::vector<float>& s, float peakDb);
+// Scales so the root mean square sits at `rmsDb` dBFS, or lower where the peak would pass
+// `peakDb`: what a steady loop needs to sit beside the music.
+void normalizeRms(std::vector<float>& s, float rmsDb, float peakDb);
+float rmsDb(const std::vector<float>& s);
+
+// A child's voiced syllable without words ("mm", "hee", "oh", "wow"): a buzz whose pitch
+// glides from f0 to f1 (with a little vibrato) through three formants that morph from
+// vowel `from` to vowel `to`, with a breath of noise.
+struct Vowel {
+    float f1, f2, f3;
+};
+namespace vowels {
+constexpr Vowel kA{900, 1500, 3000}, kE{650, 2300, 3300}, kI{380, 3000, 3700}, kO{560, 1000, 3000},
+    kU{420, 1050, 2900}, kM{300, 1250, 2700};
+}  // namespace vowels
+void syllable(Buffer& b, double start, double length, float f0, float f1, Vowel from, Vowel to,
+              float amp, Rng& rng, float breath = 0.08f);
 // Short fades against clicks at the ends of one-shot sounds.
 void fadeEdges(std::vector<float>& s, double fadeIn, double fadeOut);
 

@@ -25,7 +25,7 @@ void HairMainScript::changeHairState(HAIRSTATE state) {
             hm->hairInit();
             if (GameObject* g = hm->getCurHairObject()) UtilsScript::runAnimation(g, "bounce");
         }
-        if (auto* sm = SoundManager::Instance()) sm->Play("snd10", true, false, 0, nullptr, 1);
+        if (auto* sm = SoundManager::Instance()) sm->Play("hairshow", true, false, 0, nullptr, 1);
     } else if (state == HAIRSTATE::READY) {
         if (ReadyObject) ReadyObject->setActive(false);
         for (auto& zone : HairObjects)

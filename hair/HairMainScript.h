@@ -30,7 +30,7 @@ public:
     void Awake() override;
 
     // NORMAL shows every zone, initialises its pieces, bounces the current grade and plays
-    // "snd10" once; READY hides every zone. ReadyObject is hidden in both.
+    // "hairshow" once; READY hides every zone. ReadyObject is hidden in both.
     void changeHairState(HAIRSTATE state);
     void posOnOff(bool isOnOff);
     // 1: the shared wind material on every piece; 0: each piece's own material again.

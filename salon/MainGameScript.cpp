@@ -173,7 +173,7 @@ void MainGameScript::checkKit1success(int idx) {
     if (idx < 0 || idx >= int(Kit1Success.size())) return;
     Kit1Success[idx] = true;
     if (idx < int(checkObject.size())) setActive(checkObject[idx], true);
-    playEffect("snd10");
+    playEffect("stepdone");
 }
 
 void MainGameScript::initShampooPos() {

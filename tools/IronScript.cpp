@@ -35,7 +35,7 @@ void IronScript::runEnd() {
     if (!piece || !piece->getComponent<HairScript>()) return;
     if (HairManagerScript* zone = zoneOf(piece)) zone->changeHair(ironStyle());
     bouncePiece();
-    playOnce("snd10");
+    playOnce(ironSound());
 }
 
 }  // namespace quorvel

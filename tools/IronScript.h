@@ -18,6 +18,8 @@ public:
 
 protected:
     virtual HairManagerScript::HAIRSTATE ironStyle() const = 0;
+    // Each iron sounds its own way when it has done its work.
+    virtual const char* ironSound() const = 0;
 };
 
 }  // namespace quorvel

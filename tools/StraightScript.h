@@ -10,6 +10,7 @@ protected:
     HairManagerScript::HAIRSTATE ironStyle() const override {
         return HairManagerScript::HAIRSTATE::STRAIGHT;
     }
+    const char* ironSound() const override { return "straight"; }
 };
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@ protected:
     HairManagerScript::HAIRSTATE ironStyle() const override {
         return HairManagerScript::HAIRSTATE::WAVE1;
     }
+    const char* ironSound() const override { return "wave"; }
 };
 
 }  // namespace quorvel

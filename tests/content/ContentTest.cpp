@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 using namespace quorvel;
@@ -93,6 +96,62 @@ TEST_F(ContentTest, EverySoundClipIsInTheContainerAndDecodes) {
     }
     for (const char* music : {"intro", "menu", "ingame", "ending"})
         EXPECT_GE(c->find(music)->duration, 20.0) << music;
+}
+
+// Loudness of a 16-bit PCM WAV file, dBFS RMS over its whole length.
+double wavRmsDb(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+               uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+    };
+    for (size_t at = 12; at + 8 <= b.size();) {
+        uint32_t len = u32(at + 4);
+        if (b.compare(at, 4, "data") == 0) {
+            double sum = 0;
+            size_t n = std::min<size_t>(len, b.size() - at - 8) / 2;
+            for (size_t i = 0; i < n; ++i) {
+                size_t k = at + 8 + 2 * i;
+                auto v = int16_t(uint16_t(uint8_t(b[k])) | uint16_t(uint8_t(b[k + 1])) << 8);
+                sum += double(v) * v;
+            }
+            return n ? 10 * std::log10(sum / double(n) / (32768.0 * 32768.0)) : -200;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return -200;
+}
+
+TEST_F(ContentTest, LoopsSitBesideTheMusicAndEventsSoundApart) {
+    DataError err;
+    auto c = SoundContainer::load("sounds/sounds.json", err);
+    ASSERT_TRUE(c) << err.str();
+    // The channels' volumes as the services template sets them.
+    auto doc = res().json("prefabs/Services/SoundManager.json", err);
+    ASSERT_TRUE(doc) << err.str();
+    std::map<std::string, double> volume;
+    for (const Json& ch : doc->at("children"))
+        volume[ch.at("name").get<std::string>()] = ch.at("components").at(0).value("volume", 1.0);
+    auto heard = [&](const char* clip, const char* channel) {
+        AudioClipPtr a = c->find(clip);
+        EXPECT_TRUE(a) << clip;
+        return a ? wavRmsDb(a->file) + 20 * std::log10(volume[channel]) : -200.0;
+    };
+    for (const char* music : {"ingame", "menu"}) {
+        double m = heard(music, "Music");
+        for (const char* loop : {"snd02", "snd06", "snd11"})
+            EXPECT_NEAR(heard(loop, "Effect"), m, 3.0) << loop << " against " << music;
+    }
+    // Events a child tells apart each have a sound of their own.
+    std::set<std::string> files;
+    for (const char* event : {"snd10", "straight", "wave", "stepdone", "hairshow", "notyet"}) {
+        AudioClipPtr a = c->find(event);
+        ASSERT_TRUE(a) << event;
+        std::ifstream in(a->file, std::ios::binary);
+        files.insert(std::string((std::istreambuf_iterator<char>(in)), {}));
+    }
+    EXPECT_EQ(files.size(), 6u);
 }
 
 TEST_F(ContentTest, EveryTemplateControllerAndSceneLoads) {

@@ -103,7 +103,7 @@ TEST_F(HairTest, StateReadyHidesAndNormalShowsInitialisesAndBounces) {
     zone("Front")->selectGrade(2);
     hair()->changeHairState(HairMainScript::HAIRSTATE::NORMAL);
     EXPECT_EQ(hair()->hairState, HairMainScript::HAIRSTATE::NORMAL);
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{"snd10"});  // once, not once per zone
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"hairshow"});  // once, not once per zone
     host->step();
     for (const char* n : kZones) {
         SCOPED_TRACE(n);

@@ -223,7 +223,7 @@ TEST_F(Controller, LastFoamSpotOfTheShowerStepMarksItDoneOnce) {
     m->gameState = GS::SHOWER;
     auto* spot0 = hairPart("Shampoo/Spot0")->getComponent<ShampooPosScript>();
     auto* spot1 = hairPart("Shampoo/Spot1")->getComponent<ShampooPosScript>();
-    int chimes = played("snd10");
+    int chimes = played("stepdone");
     for (int i = 0; i < 11; ++i)
         spot0->addHP(100);
     EXPECT_TRUE(spot0->bSuccess);
@@ -234,12 +234,12 @@ TEST_F(Controller, LastFoamSpotOfTheShowerStepMarksItDoneOnce) {
     EXPECT_FALSE(m->Kit1Success[0]);
     EXPECT_TRUE(active("Check1"));
     EXPECT_FALSE(active("Check0"));
-    EXPECT_EQ(played("snd10"), chimes + 1);
+    EXPECT_EQ(played("stepdone"), chimes + 1);
 
     // Out of range with every spot clean: nothing is marked and nothing sounds.
     for (int idx : {7, 3, -1}) {
         m->checkKit1success(idx);
-        EXPECT_EQ(played("snd10"), chimes + 1) << idx;
+        EXPECT_EQ(played("stepdone"), chimes + 1) << idx;
     }
     EXPECT_EQ(m->Kit1Success, (std::array<bool, 3>{false, true, false}));
     EXPECT_FALSE(active("Check0"));

@@ -149,9 +149,11 @@ TEST_F(HairToolsTest, IronsRestyleTheZoneOnArrival) {
     struct Case {
         const char* tool;
         HS state;
+        const char* sound;  // each iron its own, neither the success chime
     };
-    for (const Case& c : {Case{"Straightener", HS::STRAIGHT}, Case{"WaveIron", HS::WAVE1},
-                          Case{"WaveIron", HS::WAVE1}, Case{"Straightener", HS::STRAIGHT}}) {
+    for (const Case& c :
+         {Case{"Straightener", HS::STRAIGHT, "straight"}, Case{"WaveIron", HS::WAVE1, "wave"},
+          Case{"WaveIron", HS::WAVE1, "wave"}, Case{"Straightener", HS::STRAIGHT, "straight"}}) {
         SCOPED_TRACE(c.tool);
         const HS before = zone()->HairState;
         zone()->HairGrade = 1;
@@ -173,7 +175,7 @@ TEST_F(HairToolsTest, IronsRestyleTheZoneOnArrival) {
                                               std::to_string(g + 1));
         }
         EXPECT_EQ(stateOf(zone()->HairObjects[1].get()), "bounce");
-        EXPECT_EQ(effectPlays(), std::vector<std::string>{"snd10"});
+        EXPECT_EQ(effectPlays(), std::vector<std::string>{c.sound});
         EXPECT_NE(stateOf(toolObj(c.tool)), "stop");
         host->stepUntil(
             [&] { return mgs()->mainGameState != MainGameScript::MAINGAMESTATE::RUNNING; });
