@@ -66,8 +66,8 @@ void DragDrop::OnPointerDown(PointerEventData&) {
     bTouchDown = true;
 }
 
-void DragDrop::OnPointerUp(PointerEventData&) {
-    bool tap = bTouchDown;
+void DragDrop::OnPointerUp(PointerEventData& data) {
+    bool tap = bTouchDown && !data.canceled;
     bTouchDown = false;
     if (KitTool* t = tool(); tap && t) t->touchEvent();
 }
@@ -113,7 +113,7 @@ void DragDrop::OnDrag(PointerEventData& eventData) {
         crashEffectObject->transform().setPosition(bo->contactPoint()->transform().position());
 }
 
-void DragDrop::OnEndDrag(PointerEventData&) {
+void DragDrop::OnEndDrag(PointerEventData& data) {
     // A drag that began ends, even if the tool was made tap-only meanwhile: the lock is ours.
     if (!bDragIng) return;
     bDragIng = false;
@@ -124,8 +124,9 @@ void DragDrop::OnEndDrag(PointerEventData&) {
     if (bo) bo->stopParticle();
     KitScript* sensor = crashObject ? crashObject->getComponent<KitScript>() : nullptr;
     // The target where the tool is let go, not where the last physics step saw it.
-    if (sensor) sensor->retarget();
-    GameObject* target = sensor ? sensor->curTriggerObject.get() : nullptr;
+    if (sensor && !data.canceled) sensor->retarget();
+    // A drag the window took away (focus lost, minimised) acts on nothing: the tool goes home.
+    GameObject* target = sensor && !data.canceled ? sensor->curTriggerObject.get() : nullptr;
     // A tool without a sensor or without a target simply goes home and releases the lock. Only
     // hair pieces are targets: a foam spot under the sensor is not something to cut or dye.
     if (!target || !bo || !target->getComponent<HairScript>()) {

@@ -14,13 +14,17 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
     }
     events.insert(events.end(), incoming.begin(), incoming.end());
 
-    downThisFrame_ = upThisFrame_ = false;
+    downThisFrame_ = upThisFrame_ = canceledThisFrame_ = false;
     keys_.clear();
     pointerEvents_.clear();
     bool moved = false;
     bool wasHeld = held_;
-    if (primaryTouch_ && primaryTouch_->phase == TouchPhase::Ended) primaryTouch_.reset();
-    std::erase_if(secondary_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    if (primaryTouch_ &&
+        (primaryTouch_->phase == TouchPhase::Ended || primaryTouch_->phase == TouchPhase::Canceled))
+        primaryTouch_.reset();
+    std::erase_if(secondary_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : secondary_)
         t.phase = TouchPhase::Stationary;
 
@@ -35,7 +39,12 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
 
     for (size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
-        if (e.kind != InputEvent::KeyDown) {
+        if (e.kind == InputEvent::PointerCancel) {
+            // Every finger is let go; the pointer's press ends where it is.
+            ignored_.clear();
+            for (Touch& t : secondary_)
+                t.phase = TouchPhase::Canceled;
+        } else if (e.kind != InputEvent::KeyDown) {
             // Fingers other than the pointer's never move the pointer.
             if (ignored(e.pointer)) {
                 if (e.kind == InputEvent::PointerUp) std::erase(ignored_, e.pointer);
@@ -76,6 +85,7 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
                 pointerEvents_.push_back(e);
                 break;
             case InputEvent::PointerUp:
+            case InputEvent::PointerCancel:
                 if (!held_) break;
                 if (downThisFrame_) {
                     deferredUp_ = e;
@@ -88,6 +98,11 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
                 }
                 held_ = false;
                 upThisFrame_ = true;
+                if (e.kind == InputEvent::PointerCancel) {
+                    canceledThisFrame_ = true;
+                    pointerEvents_.push_back({InputEvent::PointerCancel, position_});
+                    break;
+                }
                 position_ = e.position;
                 pointerEvents_.push_back(e);
                 break;
@@ -100,7 +115,8 @@ void Input::beginFrame(const std::vector<InputEvent>& incoming) {
     if (downThisFrame_) {
         primaryTouch_ = Touch{0, position_, TouchPhase::Began};
     } else if (upThisFrame_) {
-        primaryTouch_ = Touch{0, position_, TouchPhase::Ended};
+        primaryTouch_ =
+            Touch{0, position_, canceledThisFrame_ ? TouchPhase::Canceled : TouchPhase::Ended};
     } else if (held_ && wasHeld) {
         primaryTouch_ = Touch{0, position_, moved ? TouchPhase::Moved : TouchPhase::Stationary};
     } else if (!held_) {

@@ -19,7 +19,9 @@ struct Touch {
 enum class Key { Back, F11 };
 
 struct InputEvent {
-    enum Kind { PointerDown, PointerMove, PointerUp, KeyDown } kind;
+    // PointerCancel: the window lost the pointer (focus lost, hidden, minimised); every press
+    // in progress ends where it was, as a release that is not a drop or a tap.
+    enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, PointerCancel } kind;
     Vec2 position;  // screen pixels, origin bottom-left
     Key key = Key::Back;
     int pointer = 0;  // which finger: 0 the mouse (or the only one), 1 and up the fingers
@@ -32,7 +34,8 @@ public:
 
     bool pointerDown() const { return downThisFrame_; }  // went down this frame
     bool pointerHeld() const { return held_; }
-    bool pointerUp() const { return upThisFrame_; }  // went up this frame
+    bool pointerUp() const { return upThisFrame_; }              // went up this frame
+    bool pointerCanceled() const { return canceledThisFrame_; }  // and that was a cancel
     Vec2 pointerPosition() const { return position_; }
     bool keyDown(Key k) const;
     bool backKeyDown() const { return keyDown(Key::Back); }
@@ -49,7 +52,7 @@ public:
     const std::vector<InputEvent>& pointerEvents() const { return pointerEvents_; }
 
 private:
-    bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
+    bool downThisFrame_ = false, upThisFrame_ = false, held_ = false, canceledThisFrame_ = false;
     Vec2 position_;
     std::vector<Key> keys_;
     std::vector<Touch> touches_;  // the pointer's touch, then the secondary fingers

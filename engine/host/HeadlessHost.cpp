@@ -116,6 +116,10 @@ void HeadlessHost::pointerUp(Vec2 p) {
     queued_.push_back({InputEvent::PointerUp, p});
 }
 
+void HeadlessHost::pointerCancel() {
+    queued_.push_back({InputEvent::PointerCancel, {}});
+}
+
 void HeadlessHost::tap(Vec2 p) {
     pointerDown(p);
     step();

@@ -48,7 +48,8 @@ public:
     void pointerDown(Vec2 p);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
-    void tap(Vec2 p);  // down, one frame, up, one frame
+    void pointerCancel();  // the window lost the pointer (focus lost, minimised)
+    void tap(Vec2 p);      // down, one frame, up, one frame
     // Presses at the first point, moves through the rest one frame per point, releases.
     void drag(const std::vector<Vec2>& path);
     void pressBack();

@@ -345,6 +345,13 @@ void WindowHost::handle(const SDL_Event& ev) {
                         pacer_.setRate(mode.refresh_rate);
                     break;
                 }
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    // The release may never come: whatever the pointer holds lets go now.
+                    fingers_.clear();
+                    events_.push_back({InputEvent::PointerCancel, {}});
+                    break;
                 default:
                     break;
             }

@@ -172,6 +172,12 @@ void EventSystem::process() {
             case InputEvent::PointerUp:
                 if (held_) pointerUp(e.position);
                 break;
+            case InputEvent::PointerCancel:
+                if (!held_) break;
+                data_.canceled = true;
+                data_.eligibleForClick = false;
+                pointerUp(e.position);
+                break;
             case InputEvent::KeyDown:
                 break;
         }
@@ -230,7 +236,7 @@ void EventSystem::pointerUp(Vec2 p) {
     }
     if (data_.dragging) {
         sendTo(drag, [this](Behaviour& b) { b.OnEndDrag(data_); });
-        sendTo(under, [this](Behaviour& b) { b.OnDrop(data_); });
+        if (!data_.canceled) sendTo(under, [this](Behaviour& b) { b.OnDrop(data_); });
     }
     data_.pointerPress.reset();
     data_.pointerDrag.reset();

@@ -32,6 +32,8 @@ struct PointerEventData {
     // Cleared by a pointer-down handler that wants its drag to begin on the first move.
     bool useDragThreshold = true;
     bool eligibleForClick = false;  // no drag so far: a release over the press target clicks
+    // The press ended because the window lost the pointer: a drag ends without a drop.
+    bool canceled = false;
 
     RaycastResult pointerCurrentRaycast;  // the hit under `position`
     RaycastResult pointerPressRaycast;    // the hit under `pressPosition`

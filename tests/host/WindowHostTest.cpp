@@ -164,6 +164,50 @@ TEST_F(WindowTest, ASecondFingerNeverMovesThePointer) {
     }
 }
 
+// The release of a press may never come once the window loses the pointer: the drag ends at
+// once, without a drop or a click, with every finger let go, and later moves drag nothing.
+TEST_F(WindowTest, LosingTheWindowEndsEveryPress) {
+    for (Uint8 lost : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED),
+                       Uint8(SDL_WINDOWEVENT_HIDDEN)}) {
+        SCOPED_TRACE(int(lost));
+        uiLog().clear();
+        open();
+        Input& in = host->engine().input();
+        in.multiTouchEnabled = true;
+        Vec2 c = centre();
+        finger(SDL_FINGERDOWN, 1, c.x, c.y);
+        host->run(1);
+        finger(SDL_FINGERMOTION, 1, c.x + 30, c.y);
+        finger(SDL_FINGERDOWN, 2, 5, 5);
+        host->run(1);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = lost;
+        e.window.windowID = SDL_GetWindowID(host->window());
+        SDL_PushEvent(&e);
+        host->run(1);
+        EXPECT_FALSE(in.pointerHeld());
+        EXPECT_TRUE(in.pointerCanceled());
+        host->run(1);
+        EXPECT_EQ(in.touchCount(), 0);
+        int x = int(host->screenSize().x / 2 + 30);
+        EXPECT_EQ(uiLog(), (std::vector<std::string>{"probe:down", "probe:beginDrag",
+                                                     "probe:drag " + std::to_string(x), "probe:up",
+                                                     "probe:endDrag"}));
+        // Back in the window: moving about drags nothing, the old finger's release is ignored,
+        // and the next press is a press as ever.
+        finger(SDL_FINGERMOTION, 1, c.x + 60, c.y);
+        finger(SDL_FINGERUP, 1, c.x + 30, c.y);
+        host->run(1);
+        EXPECT_EQ(uiLog().size(), 5u);
+        finger(SDL_FINGERDOWN, 3, c.x, c.y);
+        host->run(1);
+        finger(SDL_FINGERUP, 3, c.x, c.y);
+        host->run(2);
+        EXPECT_EQ(uiLog().back(), "probe:click");
+    }
+}
+
 TEST_F(WindowTest, OpensAtTheLargestPortraitThatFitsTheDisplay) {
     open();
     PixelRect r = windowRect();

@@ -229,6 +229,41 @@ TEST_F(DragDropTest, DropActsOnTheFrontPieceWhereZonesOverlapAndGoesHomeOnEmptyS
     EXPECT_FALSE(m->bShaking) << "styling tools do not restart the washing shake";
 }
 
+// Minimising the window (or losing its focus) mid-drag lets the tool go: it flies home without
+// acting on the hair under it, taps nothing, and the pointer no longer drags it after restore.
+TEST_F(DragDropTest, ADragEndsWhenTheWindowLosesThePointer) {
+    loadSalon();
+    toStyling();
+    MainGameScript* m = mgs();
+    RecordingTool* scissors = toolAt("KitTable1/Scissors");
+    grab("KitTable1/Scissors", kHairPoint, 3);
+    ASSERT_TRUE(piece("Front")->getComponent<HairScript>()->bSelect);
+    host->pointerCancel();
+    host->step();
+    EXPECT_FALSE(host->engine().input().pointerHeld());
+    ASSERT_TRUE(host->stepUntil([&] { return m->mainGameState == MGS::STAY; }, 300));
+    EXPECT_TRUE(scissors->acted.empty()) << "a drag the window took away cuts nothing";
+    EXPECT_EQ(scissors->count("touchEvent"), 0);
+    Vec3 home = object("KitTable1/Scissors")->transform().position();
+    // After the restore the pointer moves about with no button down: the tool stays put.
+    for (Vec2 p : path(screenOf(home), screenOf(kHairPoint), 6, 0)) {
+        host->pointerMove(p);
+        host->step();
+    }
+    EXPECT_NEAR(object("KitTable1/Scissors")->transform().position().x, home.x, 1e-4f);
+    EXPECT_EQ(m->mainGameState, MGS::STAY);
+    // A press before any drag is let go too, without the tap its release would make.
+    host->pointerDown(screenOf(home));
+    host->step();
+    host->pointerCancel();
+    host->step();
+    EXPECT_EQ(scissors->count("touchEvent"), 0);
+    // And the next real drag works as ever.
+    grab("KitTable1/Scissors", kHairPoint, 3);
+    release();
+    EXPECT_EQ(scissors->acted.size(), 1u);
+}
+
 TEST_F(DragDropTest, NoToolLeavesTheSalonRunningAfterADropOnTheHair) {
     struct Case {
         const char* tool;
