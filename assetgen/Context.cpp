@@ -31,6 +31,12 @@ void put32(std::string& s, uint32_t v) {
 }
 }  // namespace
 
+bool Context::text(const std::string& content, const std::string& path) {
+    if (!writeBytes(out_ + "/" + path, content, error_)) return false;
+    written_.push_back(path);
+    return true;
+}
+
 bool Context::wav(const std::vector<float>& samples, const std::string& path) {
     const uint32_t rate = 44100;
     uint32_t dataBytes = uint32_t(samples.size() * 2);

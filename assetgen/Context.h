@@ -17,6 +17,8 @@ public:
     bool sidecar(const std::string& path, float pivotX, float pivotY);
     // Mono 16-bit 44.1 kHz; samples in -1..1.
     bool wav(const std::vector<float>& samples, const std::string& path);
+    // A data file (JSON) at `path`, relative to the output root.
+    bool text(const std::string& content, const std::string& path);
 
     bool fail(std::string error) {
         error_ = std::move(error);
@@ -38,5 +40,6 @@ bool makeHair(Context& ctx);
 bool makeEffects(Context& ctx);
 bool makeSounds(Context& ctx);
 bool makeMusic(Context& ctx);
+bool makeReactions(Context& ctx);
 
 }  // namespace assetgen

@@ -1,5 +1,5 @@
 // assetgen: draws the game's generated pictures and synthesises its sounds.
-//   assetgen --out DIR [--only splash,title,hair,effects,sounds,music] [--verbose]
+//   assetgen --out DIR [--only splash,title,hair,effects,sounds,music,reactions] [--verbose]
 //   assetgen --contact-sheet OUT.png [--hair-sheet HAIR.png] --roots DIR...
 
 #include "ContactSheet.h"
@@ -23,7 +23,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR [--only FAMILY,...] [--verbose]\n"
                  "       assetgen --contact-sheet OUT.png [--hair-sheet HAIR.png] --roots DIR...\n"
-                 "families: splash title hair effects sounds music\n");
+                 "families: splash title hair effects sounds music reactions\n");
     return 2;
 }
 
@@ -33,8 +33,9 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"splash", makeSplash},   {"title", makeTitles},  {"hair", makeHair},
-    {"effects", makeEffects}, {"sounds", makeSounds}, {"music", makeMusic},
+    {"splash", makeSplash},       {"title", makeTitles},  {"hair", makeHair},
+    {"effects", makeEffects},     {"sounds", makeSounds}, {"music", makeMusic},
+    {"reactions", makeReactions},
 };
 
 bool wanted(const std::string& only, const char* name) {

@@ -1,5 +1,6 @@
 #include "character/CharacterTypes.h"
 
+#include "character/CustomerReaction.h"
 #include "character/EquipVisualComponent.h"
 #include "engine/reflect/Registry.h"
 
@@ -29,6 +30,12 @@ void registerCharacterTypes(Registry& r) {
         .method("setAnimation", &E::bindSetAnimation)
         .method("addAnimation", &E::bindAddAnimation)
         .executionOrder(-200);
+    r.type<CustomerReaction>("CustomerReaction")
+        .field("track", &CustomerReaction::track)
+        .field("fade", &CustomerReaction::fade)
+        .field("tapReaction", &CustomerReaction::tapReaction)
+        .field("reactToTaps", &CustomerReaction::reactToTaps)
+        .method("react", &CustomerReaction::react);
 }
 
 }  // namespace quorvel

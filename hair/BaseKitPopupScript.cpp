@@ -108,6 +108,7 @@ BaseKitPopupScript::Wear BaseKitPopupScript::wearItem(Handle<GameObject>& worn,
     worn = instantiate((hms->*list)[size_t(idx)], {0, 0.22f, 0}, 0, parent);
     setMark(idx, true);
     playOnce("snd01");
+    h->customerReacts("delight");
     return Wear::PutOn;
 }
 

@@ -1,5 +1,6 @@
 #include "salon/MainGameScript.h"
 
+#include "character/CustomerReaction.h"
 #include "character/EquipVisualComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -347,12 +348,35 @@ void MainGameScript::btnEnding() {
     setActive(TouchEffect, false);
     setActive(ResultBtnObject, true);
     if (pela) pela->setAnimation("ingame_end", true);
+    customerReacts("mirror");
     if (EndingEffect) {
         EndingEffect->setActive(true);
         if (auto* fig = EndingEffect->getComponent<EquipVisualComponent>())
             fig->setAnimation("end", true);
     }
     playEffect("snd12");
+}
+
+void MainGameScript::customerReacts(const std::string& reaction) {
+    GameObject* figure = pela ? &pela->gameObject() : nullptr;
+    if (auto* r = figure ? figure->getComponent<CustomerReaction>() : nullptr) r->react(reaction);
+}
+
+void MainGameScript::washReaction() {
+    if (gameGroup != GG::STEP1) return;
+    switch (gameState) {
+        case GS::SHAMPOO:
+            customerReacts("relax");
+            break;
+        case GS::SHOWER:
+            customerReacts("giggle");
+            break;
+        case GS::DRYER:
+            customerReacts("squint");
+            break;
+        default:
+            break;
+    }
 }
 
 void MainGameScript::TransitionOpenCallback() {

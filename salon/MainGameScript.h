@@ -79,6 +79,10 @@ public:
     void OnKitNextButton();
     void OnKitPrevButton() {}
     void btnEnding();
+    // The customer's reaction (CustomerReaction on the figure `pela`), if she has one.
+    void customerReacts(const std::string& reaction) override;
+    // Her reaction to the washing tool of the current step while it works on a foam spot.
+    void washReaction();
     void onBackButton();
     void OnHomeBtn();
     void OnCameraBtn() {}

@@ -14,6 +14,11 @@ void ShampooPosScript::Start() {
 
 void ShampooPosScript::addHP(float val) {
     HP += val;
+    // She feels every stroke: the reaction carries on while a washing tool works on her.
+    if (val > 0 && !bSuccess) {
+        if (!mgScript) mgScript = TempScript::getMainGameScript();
+        if (MainGameScript* m = mgScript.get()) m->washReaction();
+    }
     if (HP <= kCompleteHP || bSuccess) return;
     HP = kCompleteHP;
     bSuccess = true;

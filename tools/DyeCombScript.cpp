@@ -48,6 +48,7 @@ void DyeCombScript::runEnd() {
     Image* dye = imgDye.get();
     if (HairManagerScript* zone = zoneOf(piece); zone && dye) zone->changeColor(dye->color);
     bouncePiece();
+    if (MainGameScript* m = bms.get()) m->customerReacts("delight");
 }
 
 }  // namespace quorvel

@@ -31,6 +31,7 @@ void GrowthScript::runAction(GameObject* piece) {
     beginAction(piece);
     float a = 0;
     if (HairManagerScript* zone = zoneOf(piece)) {
+        if (MainGameScript* m = bms.get()) m->customerReacts("delight");
         curGrade = zone->HairGrade;
         const int last = int(zone->HairObjects.size()) - 1;
         GameObject* g = nullptr;

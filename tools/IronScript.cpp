@@ -36,6 +36,7 @@ void IronScript::runEnd() {
     if (HairManagerScript* zone = zoneOf(piece)) zone->changeHair(ironStyle());
     bouncePiece();
     playOnce(ironSound());
+    if (MainGameScript* m = bms.get()) m->customerReacts("delight");
 }
 
 }  // namespace quorvel

@@ -39,6 +39,7 @@ void ScissorsScript::runAction(GameObject* piece) {
     beginAction(piece);
     HairManagerScript* zone = zoneOf(piece);
     if (zone) {
+        if (MainGameScript* m = bms.get()) m->customerReacts("surprise");
         curGrade = zone->HairGrade;
         if (curGrade > 0 && curGrade < int(zone->HairObjects.size())) {
             zone->HairGrade = curGrade - 1;

@@ -12,6 +12,7 @@ constexpr int kMaxCompletionsPerUpdate = 64;
 constexpr int kMaxHandoversPerUpdate = 64;
 
 constexpr uint8_t kTo = 1, kFrom = 2;
+constexpr uint8_t kRotate = 1, kTranslate = 2, kScale = 4;
 
 }  // namespace
 
@@ -215,6 +216,7 @@ void AnimationState::applyTrack(const Track& t, Skeleton& skeleton) {
     const TrackEntry& cur = *t.current;
     const TrackEntry* from = cur.mixDuration > 0 ? t.from.get() : nullptr;
     float alpha = from ? std::min(1.0f, t.mixTime / cur.mixDuration) : 1;
+    const float over = std::clamp(cur.alpha, 0.0f, 1.0f);
     float time = cur.animationTime();
     float fromTime = from ? from->animationTime() : 0;
 
@@ -224,7 +226,10 @@ void AnimationState::applyTrack(const Track& t, Skeleton& skeleton) {
             auto b = static_cast<size_t>(tl.bone);
             Vec2 tr = sampleKeys(tl.translate, at, Vec2{0, 0});
             Vec2 sc = sampleKeys(tl.scale, at, Vec2{1, 1});
-            out[b] = {sampleKeys(tl.rotate, at, 0.0f), tr.x, tr.y, sc.x, sc.y};
+            auto channels =
+                uint8_t((tl.rotate.empty() ? 0 : kRotate) |
+                        (tl.translate.empty() ? 0 : kTranslate) | (tl.scale.empty() ? 0 : kScale));
+            out[b] = {sampleKeys(tl.rotate, at, 0.0f), tr.x, tr.y, sc.x, sc.y, channels};
             if (!boneMarks_[b]) touched_.push_back(tl.bone);
             boneMarks_[b] |= mark;
         }
@@ -238,24 +243,33 @@ void AnimationState::applyTrack(const Track& t, Skeleton& skeleton) {
     for (int index : touched_) {
         auto b = static_cast<size_t>(index);
         BonePose p = (boneMarks_[b] & kTo) ? poseTo_[b] : BonePose{};
+        uint8_t channels = p.channels;
         if (from) {
             BonePose f = (boneMarks_[b] & kFrom) ? poseFrom_[b] : BonePose{};
+            channels |= f.channels;
             p = {lerp(f.rotation, p.rotation, alpha), lerp(f.x, p.x, alpha), lerp(f.y, p.y, alpha),
                  lerp(f.scaleX, p.scaleX, alpha), lerp(f.scaleY, p.scaleY, alpha)};
         }
         SkeletonBone& bone = bones[b];
-        bone.rotation = bone.data->rotation + p.rotation;
-        bone.x = bone.data->x + p.x;
-        bone.y = bone.data->y + p.y;
-        bone.scaleX = bone.data->scaleX * p.scaleX;
-        bone.scaleY = bone.data->scaleY * p.scaleY;
+        // Over the pose beneath (the tracks applied before this one, or the setup pose), in the
+        // channels this track keys; the others stay as they are beneath.
+        if (channels & kRotate)
+            bone.rotation = lerp(bone.rotation, bone.data->rotation + p.rotation, over);
+        if (channels & kTranslate) {
+            bone.x = lerp(bone.x, bone.data->x + p.x, over);
+            bone.y = lerp(bone.y, bone.data->y + p.y, over);
+        }
+        if (channels & kScale) {
+            bone.scaleX = lerp(bone.scaleX, bone.data->scaleX * p.scaleX, over);
+            bone.scaleY = lerp(bone.scaleY, bone.data->scaleY * p.scaleY, over);
+        }
         boneMarks_[b] = 0;
     }
 
     // Attachments switch at once to the new entry's.
     auto& slots = skeleton.slots();
     for (const auto& tl : cur.animation().slots) {
-        if (tl.attachment.empty()) continue;
+        if (tl.attachment.empty() || over <= 0.5f) continue;
         SkeletonSlot& slot = slots[static_cast<size_t>(tl.slot)];
         const AttachmentKey* key = keyAt(tl.attachment, time);
         const std::string& name = key ? key->name : slot.data->attachmentName;
@@ -281,7 +295,7 @@ void AnimationState::applyTrack(const Track& t, Skeleton& skeleton) {
         SkeletonSlot& slot = slots[s];
         Color c = (slotMarks_[s] & kTo) ? colorTo_[s] : slot.data->color;
         if (from) c = lerp((slotMarks_[s] & kFrom) ? colorFrom_[s] : slot.data->color, c, alpha);
-        slot.color = c;
+        slot.color = lerp(slot.color, c, over);
         slotMarks_[s] = 0;
     }
 }

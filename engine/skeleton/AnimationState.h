@@ -39,6 +39,10 @@ public:
     float mixDuration = 0;  // seconds of crossfade from the entry this one replaces
     float trackTime = 0;    // seconds since it started, already scaled by timeScale
     float timeScale = 1;    // 0 freezes the entry where it is
+    // How much of the entry shows over the tracks below it (0 to 1): bones and colours blend
+    // from their pose beneath; attachments switch once it is more than half shown. On track 0
+    // the pose beneath is the setup pose.
+    float alpha = 1;
     // Per-entry listeners, raised before the state's.
     Callback onComplete;
     Callback onEnd;
@@ -112,6 +116,7 @@ private:
     };
     struct BonePose {
         float rotation = 0, x = 0, y = 0, scaleX = 1, scaleY = 1;
+        uint8_t channels = 0;  // kRotate | kTranslate | kScale: which the timeline keys
     };
 
     Track* track(int index);

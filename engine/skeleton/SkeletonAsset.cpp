@@ -55,6 +55,11 @@ SkeletonDataAssetPtr loadSkeletonAsset(Resources& resources, const std::string& 
     if (!doc) return nullptr;
     auto data = loadSkeletonData(*doc, file, err);
     if (!data) return nullptr;
+    for (const std::string& more : data->animationFiles) {
+        std::string moreFile = "skeletons/" + more + ".json";
+        auto moreDoc = resources.json(moreFile, err);
+        if (!moreDoc || !loadSkeletonAnimations(*data, *moreDoc, moreFile, err)) return nullptr;
+    }
     resolveSprites(*data, resources);
     auto asset = std::make_shared<SkeletonDataAsset>();
     asset->name = name;

@@ -86,6 +86,9 @@ struct SkeletonData {
     std::vector<SlotData> slots;  // setup draw order, back to front
     std::vector<std::shared_ptr<Skin>> skins;
     std::vector<SkeletonClip> animations;
+    // Files of further animations ("skeletons/NAME.json" beside this one, holding only
+    // "animations"), read in by loadSkeletonAsset; the generated reactions live in one.
+    std::vector<std::string> animationFiles;
 
     int findBone(std::string_view name) const;  // -1 when absent
     int findSlot(std::string_view name) const;  // -1 when absent
@@ -98,6 +101,10 @@ struct SkeletonData {
 // JSON path and what was wrong. Attachments come back with their sprites unresolved.
 std::shared_ptr<SkeletonData> loadSkeletonData(const Json& doc, const std::string& file,
                                                DataError& err);
+// Adds the animations of a further-animations file to `data`; bones and slots are looked up
+// in it, and a name it already has is an error.
+bool loadSkeletonAnimations(SkeletonData& data, const Json& doc, const std::string& file,
+                            DataError& err);
 std::shared_ptr<SkeletonData> loadSkeletonDataFile(const std::string& path,
                                                    const std::string& displayName, DataError& err);
 

@@ -41,7 +41,7 @@ public:
         auto data = std::make_shared<SkeletonData>();
         d_ = data.get();
         if (r_.expectObject(doc, "") &&
-            r_.onlyKeys(doc, "", {"bones", "slots", "skins", "animations"})) {
+            r_.onlyKeys(doc, "", {"bones", "slots", "skins", "animations", "animationFiles"})) {
             const Json* bones = member(doc, "bones");
             if (!bones)
                 r_.fail("/bones", "missing; expected an array of bones");
@@ -51,12 +51,27 @@ public:
             if (const Json* skins = member(doc, "skins")) readSkins(*skins, "/skins");
             if (const Json* anims = member(doc, "animations"))
                 readAnimations(*anims, "/animations");
+            if (const Json* files = member(doc, "animationFiles"))
+                readFileNames(*files, "/animationFiles");
         }
         if (!r_.ok()) {
             err = r_.error();
             return nullptr;
         }
         return data;
+    }
+
+    // A file of further animations for `data`: { "animations": { ... } }.
+    bool loadMore(SkeletonData& data, const Json& doc, DataError& err) {
+        d_ = &data;
+        if (r_.expectObject(doc, "") && r_.onlyKeys(doc, "", {"animations"})) {
+            if (const Json* anims = member(doc, "animations"))
+                readAnimations(*anims, "/animations");
+            else
+                r_.fail("/animations", "missing; expected an object of animations");
+        }
+        if (!r_.ok()) err = r_.error();
+        return r_.ok();
     }
 
 private:
@@ -197,10 +212,29 @@ private:
         return a;
     }
 
+    void readFileNames(const Json& j, const std::string& p) {
+        if (!r_.expectArray(j, p)) return;
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string ip = JsonReader::child(p, i);
+            if (!r_.isString(j[i], ip)) return;
+            std::string name = j[i].get<std::string>();
+            if (name.empty() || name.find('/') != std::string::npos ||
+                name.find("..") != std::string::npos) {
+                r_.fail(ip, "expected the name of a file beside the skeleton");
+                return;
+            }
+            d_->animationFiles.push_back(std::move(name));
+        }
+    }
+
     void readAnimations(const Json& j, const std::string& p) {
         if (!r_.expectObject(j, p)) return;
         for (const auto& [name, a] : j.items()) {
             std::string ap = JsonReader::child(p, name);
+            if (d_->findAnimation(name)) {
+                r_.fail(ap, "duplicate animation name " + inQuotes(name));
+                return;
+            }
             if (!r_.expectObject(a, ap) || !r_.onlyKeys(a, ap, {"duration", "bones", "slots"}))
                 return;
             SkeletonClip clip;
@@ -334,6 +368,11 @@ private:
 std::shared_ptr<SkeletonData> loadSkeletonData(const Json& doc, const std::string& file,
                                                DataError& err) {
     return Loader(file).load(doc, err);
+}
+
+bool loadSkeletonAnimations(SkeletonData& data, const Json& doc, const std::string& file,
+                            DataError& err) {
+    return Loader(file).loadMore(data, doc, err);
 }
 
 std::shared_ptr<SkeletonData> loadSkeletonDataFile(const std::string& path,

@@ -165,6 +165,37 @@ TEST_F(SkeletonAnimationState, CrossfadeBlendsPosesAndColours) {
     EXPECT_EQ(skeleton->findSlot("arm")->color, Color::white());
 }
 
+// A second track lays its entry over the first by the entry's alpha: bones and colours blend
+// from the pose beneath, attachments switch once it is more than half shown.
+TEST_F(SkeletonAnimationState, AnOverlayTrackShowsByItsAlpha) {
+    auto idle = state->setAnimation(0, "idle", true);
+    idle->trackTime = 1;  // arm x 10 + 10
+    idle->timeScale = 0;
+    auto wave = state->setAnimation(1, "wave", false);
+    wave->trackTime = 1;  // arm rotation 5 + 90
+    wave->timeScale = 0;
+    auto blink = state->setAnimation(2, "blink", false);
+    blink->trackTime = 0.5f;  // eyes closed, arm red
+    blink->timeScale = 0;
+    struct Case {
+        float alpha, rotation;
+        const char* eyes;
+        float green;
+    };
+    for (const Case& c :
+         {Case{0, 5, "Fig/eyes_open", 1}, Case{0.4f, 5 + 36, "Fig/eyes_open", 0.6f},
+          Case{0.75f, 5 + 67.5f, "Fig/eyes_closed", 0.25f}, Case{1, 95, "Fig/eyes_closed", 0}}) {
+        SCOPED_TRACE(c.alpha);
+        wave->alpha = blink->alpha = c.alpha;
+        const SkeletonBone& arm = pose();
+        EXPECT_NEAR(arm.rotation, c.rotation, 1e-3f);
+        EXPECT_NEAR(arm.x, 20, 1e-3f) << "track 0 still moves what the overlay leaves alone";
+        EXPECT_EQ(skeleton->findSlot("eyes")->attachment->spritePath, c.eyes);
+        EXPECT_NEAR(skeleton->findSlot("arm")->color.g, c.green, 1e-4f);
+        skeleton->findSlot("arm")->color = Color::white();  // as the setup pose would leave it
+    }
+}
+
 TEST_F(SkeletonAnimationState, UnknownNameChangesNothing) {
     auto e = state->setAnimation(0, "idle", true);
     EXPECT_FALSE(state->setAnimation(0, "dance", true));

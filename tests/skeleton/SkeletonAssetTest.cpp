@@ -48,6 +48,52 @@ TEST_F(SkeletonAssetLoad, AttachmentWithoutSizeTakesItsSprites) {
     EXPECT_EQ(a->height, 30);
 }
 
+// Further animations come from files beside the skeleton, checked against its bones and slots.
+TEST_F(SkeletonAssetLoad, AnimationFilesAddToTheSkeletonAndAreChecked) {
+    const char* figure = R"({ "animationFiles": [%s], "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "a", "bone": "root" } ],
+        "animations": { "idle": { "duration": 1 } } })";
+    auto skeleton = [&](const std::string& name, const std::string& files) {
+        char b[512];
+        std::snprintf(b, sizeof b, figure, files.c_str());
+        write("skeletons/" + name + ".json", b);
+    };
+    write("skeletons/More.json", R"({ "animations": { "react_nod": { "bones": { "root": {
+        "rotate": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 10 } ] } } } } })");
+    write("skeletons/Twice.json", R"({ "animations": { "idle": { "duration": 2 } } })");
+    write("skeletons/NoBone.json", R"({ "animations": { "x": { "bones": { "arm": {
+        "rotate": [ { "time": 0, "value": 0 } ] } } } } })");
+    write("skeletons/Extra.json", R"({ "animations": {}, "bones": [] })");
+    skeleton("Good", R"("More")");
+    DataError err;
+    auto good = loadSkeletonAsset(engine().resources(), "Good", err);
+    ASSERT_TRUE(good) << err.str();
+    ASSERT_TRUE(good->data->findAnimation("react_nod"));
+    EXPECT_FLOAT_EQ(good->data->findAnimation("react_nod")->duration, 0.5f);
+    EXPECT_TRUE(good->data->findAnimation("idle"));
+
+    struct Case {
+        const char* files;
+        const char* expected;
+    };
+    int n = 0;
+    for (const Case& c : {
+             Case{R"("Twice")", "skeletons/Twice.json: /animations/idle: duplicate animation"},
+             Case{R"("NoBone")", "skeletons/NoBone.json: /animations/x/bones/arm: unknown bone"},
+             Case{R"("Extra")", "skeletons/Extra.json: /bones: unknown field"},
+             Case{R"("Gone")", "skeletons/Gone.json"},
+             Case{R"("../Good")", "/animationFiles/0: expected the name of a file"},
+             Case{R"(3)", "/animationFiles/0"},
+         }) {
+        SCOPED_TRACE(c.files);
+        std::string name = "Bad" + std::to_string(n++);
+        skeleton(name, c.files);
+        DataError e;
+        EXPECT_FALSE(loadSkeletonAsset(engine().resources(), name, e));
+        EXPECT_NE(e.str().find(c.expected), std::string::npos) << e.str();
+    }
+}
+
 TEST_F(SkeletonAssetLoad, BadFilesNameTheFileAndPath) {
     write("skeletons/NoSprite.json", R"({ "bones": [ { "name": "root" } ],
         "slots": [ { "name": "body", "bone": "root", "attachment": "body" } ],
