@@ -334,17 +334,21 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     if (std::getenv("QUORVEL_BENCH_CALLS")) printCallCosts(rs->renderer(), calls);
     Prepared ideal;
     prepareCalls(rs->renderer(), calls, ideal);
-    double game = 0, raw = 0, best = 0;
+    double game = 0, raw = 0, best = 0, gameCpu = 0, bestCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = threadSeconds();
         host.step();
         double g = secondsSince(t0);
+        gameCpu += threadSeconds() - c0;
         t0 = Clock::now();
         replay(rs->renderer(), calls);
         double w = secondsSince(t0);
         t0 = Clock::now();
+        c0 = threadSeconds();
         replay(rs->renderer(), ideal.calls);
         best += secondsSince(t0);
+        bestCpu += threadSeconds() - c0;
         game += g;
         raw += w;
         state.SetIterationTime(g);
@@ -356,6 +360,8 @@ void BM_SalonFrameVsReplay(benchmark::State& state) {
     // Against the same frame with every picture ready for its draw: what is left to gain.
     state.counters["prepared_ms"] = 1000 * best / n;
     state.counters["prepared_ratio"] = best > 0 ? game / best : 0;
+    // The same by the thread's processor time, which waiting for a core does not count.
+    state.counters["prepared_ratio_cpu"] = bestCpu > 0 ? gameCpu / bestCpu : 0;
     state.counters["calls"] = double(calls.size());
 }
 BENCHMARK(BM_SalonFrameVsReplay)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -89,8 +89,11 @@ void DrawList::drawSprite(const Sprite& sprite, const Vec2 corners[4], Vec2 uv0,
                           Color tint, Material::Mode mode) {
     add(0xA2);
     addPointer(&sprite);
-    addPointer(texture(sprite));
-    quad(Call::Sprite, corners, uv0, uv1, tint, mode).sprite = &sprite;
+    SDL_Texture* tex = texture(sprite);
+    addPointer(tex);
+    Call& c = quad(Call::Sprite, corners, uv0, uv1, tint, mode);
+    c.sprite = &sprite;
+    c.texture = tex;  // null: nothing is drawn
 }
 
 void DrawList::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& vertices,
@@ -132,12 +135,17 @@ bool hidesAllBelow(const Vec2 corners[4], const Affine2& toScreen, Vec2 screen) 
         return false;
     float x0 = std::min(s[0].x, s[1].x), x1 = std::max(s[0].x, s[1].x);
     float y0 = std::min(s[0].y, s[3].y), y1 = std::max(s[0].y, s[3].y);
-    return x0 <= kEps && y0 <= kEps && x1 >= screen.x - kEps && y1 >= screen.y - kEps;
+    if (x0 > kEps || y0 > kEps || x1 < screen.x - kEps || y1 < screen.y - kEps) return false;
+    // Every pixel, as the software renderer places it: it drops the fractions of the corner
+    // and of the size.
+    float ix = std::trunc(x0), iy = std::trunc(y0);
+    return ix <= 0 && iy <= 0 && ix + std::trunc(x1 - x0) >= screen.x &&
+           iy + std::trunc(y1 - y0) >= screen.y;
 }
 }  // namespace
 
 size_t DrawList::firstShown() const {
-    size_t from = 0;
+    size_t from = kNoCover;
     const Pass* pass = nullptr;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
@@ -148,7 +156,7 @@ size_t DrawList::firstShown() const {
         if (!pass || c.kind == Call::Geometry || c.mode != Material::Mode::Normal ||
             toByte(c.tint.a) != 255)
             continue;
-        bool opaque = c.kind == Call::Sprite ? c.sprite->opaque() : c.texture == nullptr;
+        bool opaque = c.kind == Call::Sprite ? c.texture && c.sprite->opaque() : !c.texture;
         if (opaque && hidesAllBelow(c.corners, pass->toScreen, pass->screen)) from = i;
     }
     return from;
@@ -156,7 +164,7 @@ size_t DrawList::firstShown() const {
 
 void DrawList::replay() {
     // What lies under the last picture that covers the whole screen is never seen.
-    const size_t from = firstShown();
+    const size_t cover = firstShown(), from = cover == kNoCover ? 0 : cover;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
         if (i < from && c.kind != Call::Begin) continue;

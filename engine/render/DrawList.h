@@ -31,6 +31,8 @@ public:
     bool madeTextures() const { return madeTextures_; }
     // Draws what was recorded on the real context.
     void replay();
+    // Some picture covers every pixel of the screen: what was there before is never seen.
+    bool coversScreen() const { return firstShown() != kNoCover; }
 
     void begin(const Camera* camera, Affine2 worldToScreen, Vec2 screen, float time);
 
@@ -67,6 +69,7 @@ private:
     };
     void addQuad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint, Material::Mode mode);
     // The first call that shows: the last one that covers the whole screen opaquely.
+    static constexpr size_t kNoCover = size_t(-1);
     size_t firstShown() const;
     Call& quad(Call::Kind kind, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
                Material::Mode mode);

@@ -161,7 +161,11 @@ void RenderSystem::drawNow() {
         }
     }
     ctx_.beginFrame();
-    clearTarget(lists.background);
+    if (list.coversScreen()) {
+        if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
+    } else {
+        clearTarget(lists.background);
+    }
     list.replay();
     ++frames_;
 }

@@ -471,8 +471,7 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     prepare(tex, tint, mode);
     ++drawCalls_;
     if (!tex) {
-        SDL_RenderFillRectF(renderer_, &dst);
-        record(SdlDrawCall::Fill, nullptr, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
+        fill(dst, mode);
         return true;
     }
     // Screen y grows downwards, so an upright picture has its upper edge above (e3.y < 0).
@@ -640,9 +639,18 @@ bool SdlRenderContext::fillSolid(SDL_Texture* tex, const SDL_FRect& dst, Color t
             tint.a * float(k.a) / 255};
     if (toByte(c.a) == 0) return true;  // nothing shows
     prepare(nullptr, c, mode);
+    fill(dst, mode);
+    return true;
+}
+
+void SdlRenderContext::fill(const SDL_FRect& dst, Material::Mode mode) {
+    // An opaque colour covers what is under it: blending it changes nothing and costs much.
+    if (mode == Material::Mode::Normal && lastColor_.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        lastBlend_ = SDL_BLENDMODE_NONE;
+    }
     SDL_RenderFillRectF(renderer_, &dst);
     record(SdlDrawCall::Fill, nullptr, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
-    return true;
 }
 
 namespace {

@@ -85,6 +85,8 @@ private:
     void drawWind(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint);
     bool windSlices(SDL_Texture* tex, const Vec2 s[4], Vec2 uv0, Vec2 uv1, Color tint);
     bool fillSolid(SDL_Texture* tex, const SDL_FRect& dst, Color tint, Material::Mode mode);
+    // A rectangle in the colour `prepare` set.
+    void fill(const SDL_FRect& dst, Material::Mode mode);
     // Triangles to SDL; in software, cut first into pieces it fills right.
     void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
     // The pixel format of what is drawn into now.
