@@ -27,6 +27,9 @@ if(NOT TARGET SDL2::SDL2)
   set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
 endif()
 
+# Debian's emscripten optimises the script with Debian's acorn, which node finds only here.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # -sUSE_SDL=0 keeps emscripten's own SDL headers out; exceptions carry the data files' errors.
 set(QUORVEL_WEB_FLAGS -sUSE_SDL=0 -fexceptions)
 add_compile_options(${QUORVEL_WEB_FLAGS})
@@ -86,10 +89,25 @@ quorvel_target(quorvel_app)
 # The page is ours (web/index.html); emscripten writes only quorvel.js and quorvel.wasm.
 # `$` names go through a response file: CMake would mangle them on the command line.
 set(_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)
-file(WRITE ${_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$allocateUTF8\n")
+file(WRITE ${_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 add_executable(quorvel app/main.cpp)
 target_link_libraries(quorvel PRIVATE quorvel_app idbfs.js)
 target_link_options(quorvel PRIVATE "@${_rsp}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  -sMAX_WEBGL_VERSION=2 -sINVOKE_RUN=0)
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
+  -sMAX_WEBGL_VERSION=2 --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_target_properties(quorvel PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 quorvel_target(quorvel)
+
+# The site: page, service worker, manifest, icons, code and the packed data (web/site.mjs).
+set(QUORVEL_WEB_ICONS "" CACHE PATH "a desktop build's icons folder")
+file(GLOB _web_page CONFIGURE_DEPENDS web/*.html web/*.js web/*.mjs web/*.css web/*.webmanifest)
+file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS resources/* ${QUORVEL_GENERATED_DIR}/resources/*)
+set(_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
+add_custom_command(OUTPUT ${_site_stamp}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs --out ${CMAKE_BINARY_DIR}/site
+          --build ${CMAKE_BINARY_DIR} --resources ${CMAKE_SOURCE_DIR}/resources
+          --generated ${QUORVEL_GENERATED_DIR}/resources --icons ${QUORVEL_WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_site_stamp}
+  DEPENDS quorvel ${_web_page} ${_web_data}
+  COMMENT "Putting the web site together")
+add_custom_target(quorvel_site ALL DEPENDS ${_site_stamp})

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Answers the page gives later, by the number it was handed.
-std::map<int, std::function<void(const char*)>>& waiting() {
-    static std::map<int, std::function<void(const char*)>> w;
+std::map<int, std::function<void(bool)>>& waiting() {
+    static std::map<int, std::function<void(bool)>> w;
     return w;
 }
 int nextId = 1;
 
-int await(std::function<void(const char*)> fn) {
+int await(std::function<void(bool)> fn) {
     int id = nextId++;
     waiting()[id] = std::move(fn);
     return id;
@@ -33,13 +33,11 @@ EM_JS(void, webOpenTab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
 
-// Stores the file system in the browser's storage; answers null or why it failed.
+// Stores the file system in the browser's storage; answers 0, or 1 when it could not.
 EM_JS(void, webPersist, (int id), {
-    Module.quorvelPersist(function(err) {
-        var why = err ? String(err && err.message || err) : null;
-        var p = why ? allocateUTF8(why) : 0;
-        Module._quorvel_web_answer(id, p);
-        if (p) _free(p);
+    Module.quorvelPersist(function(e) {
+        if (e) console.log("storage: cannot keep the data: " + (e.message || e));
+        Module._quorvel_web_answer(id, e ? 1 : 0);
     });
 });
 
@@ -48,11 +46,7 @@ EM_JS(void, webShare, (const char* path, const char* subject, const char* text, 
     var name = p.substring(p.lastIndexOf("/") + 1);
     var bytes = FS.readFile(p);
     var file = new File([bytes], name, {type: "image/png"});
-    var failed = function() {
-        var why = allocateUTF8("share failed");
-        Module._quorvel_web_answer(id, why);
-        _free(why);
-    };
+    var failed = function() { Module._quorvel_web_answer(id, 1); };
     if (navigator.canShare && navigator.canShare({files: [file]})) {
         navigator.share({files: [file], title: UTF8ToString(subject), text: UTF8ToString(text)})
             .then(function() { Module._quorvel_web_answer(id, 0); }, function(e) {
@@ -74,12 +68,13 @@ EM_JS(void, webShare, (const char* path, const char* subject, const char* text, 
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_answer(int id, const char* error) {
+// `failed`: 0 when the page did what was asked.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_answer(int id, int failed) {
     auto it = waiting().find(id);
     if (it == waiting().end()) return;
     auto fn = std::move(it->second);
     waiting().erase(it);
-    fn(error);
+    fn(failed != 0);
 }
 
 WebPlatform::WebPlatform(World* engine, std::string dataDir)
@@ -111,8 +106,9 @@ GalleryPermission WebPlatform::saveToGallery(std::vector<uint8_t> png, const std
         finished({GalleryPermission::Granted, false, "", "cannot write the file"});
         return GalleryPermission::Granted;
     }
-    webPersist(await([path, finished](const char* error) {
-        GallerySaveResult r{GalleryPermission::Granted, error == nullptr, path, error ? error : ""};
+    webPersist(await([path, finished](bool failed) {
+        GallerySaveResult r{GalleryPermission::Granted, !failed, path,
+                            failed ? "the browser's storage would not keep it" : ""};
         if (r.saved) {
             log::info("saved to the gallery: " + path);
         } else {
@@ -130,8 +126,8 @@ bool WebPlatform::startShare(const std::string& path, const std::string& subject
                              const std::string& text, std::function<void()> failed) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    webShare(path.c_str(), subject.c_str(), text.c_str(), await([failed](const char* error) {
-                 if (error && failed) failed();
+    webShare(path.c_str(), subject.c_str(), text.c_str(), await([failed](bool didFail) {
+                 if (didFail && failed) failed();
              }));
     return true;
 }

@@ -1,0 +1,163 @@
+// Starts the game in the page: checks the browser can play it, downloads the code and data
+// with a ring that fills, shows a retry picture when a download breaks off, sizes the canvas
+// to the page at the device's pixel ratio, and keeps the browser's back gesture in the game
+// (it becomes the game's back, as Escape is).
+"use strict";
+(function () {
+  // What the downloads must be (web/site.mjs writes them in).
+  const DIGESTS = /*DIGESTS*/{};
+  const $ = (id) => document.getElementById(id);
+  const show = (id) => {
+    for (const s of ["loading", "retry", "unsupported"]) $(s).hidden = s !== id;
+  };
+
+  function canPlay() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") return false;
+    const c = document.createElement("canvas");
+    return !!(c.getContext("webgl2") || c.getContext("webgl"));
+  }
+  if (!canPlay()) {
+    show("unsupported");
+    return;
+  }
+
+
+  // Downloads, each with its progress, into one ring.
+  const progress = {};
+  function drawRing() {
+    let got = 0, total = 0;
+    for (const p of Object.values(progress)) { got += p.got; total += p.total; }
+    const part = total > 0 ? Math.min(100, (100 * got) / total) : 0;
+    $("ring").style.strokeDasharray = `${part} 100`;
+  }
+  // After a failure the files are asked of the server again, never of the browser's cache.
+  let fetchMode = "default";
+  async function download(name) {
+    const response = await fetch(name, { cache: fetchMode });
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    const total = Number(response.headers.get("Content-Length")) || 0;
+    progress[name] = { got: 0, total };
+    if (!response.body || !total) {
+      const buf = await response.arrayBuffer();
+      progress[name] = { got: buf.byteLength, total: buf.byteLength };
+      drawRing();
+      return buf;
+    }
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(total);
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.length > total) throw new Error(`${name}: longer than announced`);
+      bytes.set(value, at);
+      at += value.length;
+      progress[name].got = at;
+      drawRing();
+    }
+    if (at !== total) throw new Error(`${name}: broke off at ${at} of ${total} bytes`);
+    return bytes.buffer;
+  }
+  // A damaged download is refused, as the desktop refuses a damaged data file. (Pages served
+  // to another machine over plain http have no digest function; the game still checks each
+  // data file it reads.)
+  async function checked(name) {
+    const buf = await download(name);
+    if (DIGESTS[name] && window.crypto && crypto.subtle) {
+      const hex = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", buf)))
+        .map((b) => b.toString(16).padStart(2, "0")).join("");
+      if (hex !== DIGESTS[name]) throw new Error(`${name}: damaged (its digest is ${hex})`);
+    }
+    return buf;
+  }
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement("script");
+      s.src = src;
+      s.onload = resolve;
+      s.onerror = () => reject(new Error(`${src}: cannot load`));
+      document.head.appendChild(s);
+    });
+  }
+  function failed(e) {
+    console.warn("download failed:", e && e.message ? e.message : e);
+    show("retry");
+  }
+  $("retry-button").addEventListener("click", () => {
+    if (scriptsStarted) {
+      location.reload();
+      return;
+    }
+    fetchMode = "reload";
+    start();
+  });
+
+  const canvas = $("canvas");
+  function fitCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.round(window.innerWidth * dpr), h = Math.round(window.innerHeight * dpr);
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+  }
+  fitCanvas();
+  window.addEventListener("resize", fitCanvas);
+  window.addEventListener("orientationchange", fitCanvas);
+
+  // The back gesture pops our own history entry: put it back and tell the game "back".
+  history.pushState({ quorvel: true }, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({ quorvel: true }, "");
+    for (const type of ["keydown", "keyup"]) {
+      window.dispatchEvent(new KeyboardEvent(type, { key: "Escape", code: "Escape", keyCode: 27,
+        which: 27, bubbles: true }));
+    }
+  });
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  canvas.addEventListener("pointerdown", () => canvas.focus());
+
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  // Tests and the benchmark ask for the built-in player and the like: only known options.
+  for (const flag of ["autoplay", "visits", "frames", "scene", "seed", "verbose"]) {
+    if (params.has(flag)) {
+      args.push("--" + flag);
+      if (params.get(flag)) args.push(params.get(flag));
+    }
+  }
+
+  // Until the game's scripts run, a retry downloads again in the page; after, it reloads.
+  let scriptsStarted = false;
+  function start() {
+    show("loading");
+    for (const k of Object.keys(progress)) delete progress[k];
+    drawRing();
+    Promise.all([checked("quorvel.wasm"), checked("game.data")]).then(([wasm, data]) => {
+      window.Module = {
+        canvas,
+        arguments: args,
+        quorvelLanguage: (navigator.languages && navigator.languages[0]) || navigator.language || "en",
+        print: (t) => console.log(t),
+        printErr: (t) => console.log(t),
+        getPreloadedPackage: () => data,
+        instantiateWasm: (imports, done) => {
+          WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), failed);
+          return {};
+        },
+        onRuntimeInitialized: () => {
+          document.body.classList.add("playing");
+          show(null);
+          // The offline copy is made once the game plays, from what was just downloaded.
+          if ("serviceWorker" in navigator) {
+            navigator.serviceWorker.register("sw.js")
+              .catch((e) => console.log("offline copy unavailable: " + e));
+          }
+        },
+      };
+      scriptsStarted = true;
+      return loadScript("game-data.js").then(() => loadScript("quorvel.js"));
+    }).catch(failed);
+  }
+  start();
+})();

@@ -1,0 +1,119 @@
+// Puts the browser build's site together: the page, its script, style, manifest and icons,
+// the game's code, and the game's data packed for the browser's file system, music encoded
+// as OGG Vorbis. The service worker gets the list of every file and a version made from
+// their contents, so a changed file reaches players and an unchanged site downloads nothing.
+//   node web/site.mjs --out DIR --build BUILD_WEB --resources DIR --generated DIR --icons DIR
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
+for (const k of ["out", "build", "resources", "generated", "icons"]) {
+  if (!args[k]) throw new Error(`site: --${k} is needed`);
+}
+const out = path.resolve(args.out);
+const emscripten = process.env.EMSCRIPTEN_ROOT || "/usr/share/emscripten";
+
+function copyTree(from, to, skip = () => false) {
+  fs.mkdirSync(to, { recursive: true });
+  for (const e of fs.readdirSync(from, { withFileTypes: true })) {
+    const a = path.join(from, e.name), b = path.join(to, e.name);
+    if (skip(a)) continue;
+    const st = fs.statSync(a);
+    if (st.isDirectory()) copyTree(a, b, skip);
+    else fs.copyFileSync(a, b);
+  }
+}
+
+// Music as OGG: the same file names with .ogg, encoded once per WAV (kept beside the build).
+const oggCache = path.join(path.resolve(args.build), "ogg-cache");
+fs.mkdirSync(oggCache, { recursive: true });
+function encodeOgg(wav, ogg) {
+  const bytes = fs.readFileSync(wav);
+  const key = createHash("sha256").update(bytes).digest("hex").slice(0, 16);
+  const cached = path.join(oggCache, key + ".ogg");
+  if (!fs.existsSync(cached)) {
+    const tmp = cached + ".tmp";
+    execFileSync("oggenc", ["-Q", "-q", "3", "-o", tmp, wav]);
+    fs.renameSync(tmp, cached);
+  }
+  fs.copyFileSync(cached, ogg);
+}
+
+const stage = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-site-"));
+try {
+  const share = path.join(stage, "usr/share/quorvel");
+  copyTree(args.resources, path.join(share, "resources"));
+  const gen = path.join(share, "generated");
+  const musicDir = path.join(args.generated, "sounds/music");
+  copyTree(args.generated, gen, (p) => p.startsWith(musicDir + path.sep) && p.endsWith(".wav"));
+  const renamed = {};
+  for (const f of fs.readdirSync(musicDir).filter((f) => f.endsWith(".wav"))) {
+    const ogg = f.replace(/\.wav$/, ".ogg");
+    encodeOgg(path.join(musicDir, f), path.join(gen, "sounds/music", ogg));
+    renamed[`sounds/music/${f}`] = `sounds/music/${ogg}`;
+  }
+  // The sound table names the music by file: it names the OGG files here.
+  const table = path.join(share, "resources/sounds/sounds.json");
+  let text = fs.readFileSync(table, "utf8");
+  for (const [from, to] of Object.entries(renamed)) text = text.split(`"${from}"`).join(`"${to}"`);
+  fs.writeFileSync(table, text);
+
+  // The fonts of the twelve languages, where the desktop finds them (Debian's font packages).
+  for (const f of ["dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "tlwg/Loma.ttf",
+    "tlwg/Loma-Bold.ttf", "wqy/wqy-microhei.ttc"]) {
+    const to = path.join(stage, "usr/share/fonts/truetype", f);
+    fs.mkdirSync(path.dirname(to), { recursive: true });
+    fs.copyFileSync(path.join("/usr/share/fonts/truetype", f), to);
+  }
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  execFileSync("python3", [path.join(emscripten, "tools/file_packager.py"), path.join(out, "game.data"),
+    "--preload", `${stage}@/`, `--js-output=${path.join(out, "game-data.js")}`, "--no-node"],
+    { stdio: ["ignore", "ignore", "pipe"] });
+} finally {
+  fs.rmSync(stage, { recursive: true, force: true });
+}
+
+for (const f of ["quorvel.js", "quorvel.wasm"]) fs.copyFileSync(path.join(args.build, f), path.join(out, f));
+// The page checks what it downloads against these digests: a damaged file is refused.
+const digest = (f) => createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex");
+const expected = { "quorvel.wasm": digest("quorvel.wasm"), "game.data": digest("game.data") };
+for (const f of ["index.html", "style.css", "manifest.webmanifest"]) {
+  fs.copyFileSync(path.join(here, f), path.join(out, f));
+}
+fs.writeFileSync(path.join(out, "boot.js"), fs.readFileSync(path.join(here, "boot.js"), "utf8")
+  .replace("/*DIGESTS*/{}", JSON.stringify(expected)));
+fs.mkdirSync(path.join(out, "icons"));
+for (const size of [48, 128, 256, 512]) {
+  fs.copyFileSync(path.join(args.icons, `${size}x${size}/apps/test.quorvel.Quorvel.png`),
+    path.join(out, "icons", `${size}.png`));
+}
+fs.copyFileSync(path.join(args.resources, "Icon/quorvel.svg"), path.join(out, "icons/quorvel.svg"));
+
+// The service worker: every file of the site, and a version that changes with any of them.
+const files = [];
+(function walk(dir) {
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) walk(p);
+    else files.push(path.relative(out, p).split(path.sep).join("/"));
+  }
+})(out);
+files.sort();
+const hash = createHash("sha256");
+for (const f of files) hash.update(f).update(fs.readFileSync(path.join(out, f)));
+const version = hash.digest("hex").slice(0, 16);
+const sw = fs.readFileSync(path.join(here, "sw.js"), "utf8")
+  .replace("/*VERSION*/\"\"", JSON.stringify(version))
+  .replace("/*FILES*/{}", JSON.stringify(Object.fromEntries([["./", digest("index.html")],
+    ...files.map((f) => [f, digest(f)])])));
+fs.writeFileSync(path.join(out, "sw.js"), sw);
+const sizes = {};
+for (const f of files) sizes[f] = fs.statSync(path.join(out, f)).size;
+fs.writeFileSync(path.join(out, "site.json"), JSON.stringify({ version, sizes }, null, 1));

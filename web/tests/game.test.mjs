@@ -1,0 +1,229 @@
+// The browser build played in headless chromium with touch, against a plain static server on
+// 127.0.0.1: the way through the game by touch, a whole built-in-player visit to a saved
+// photo kept over a reload and a closed tab, offline play from the service worker, the
+// pictures shown when a download breaks off or the browser cannot play, a full storage, and
+// the page's privacy (no request to another host, no cookies, no console errors).
+//   node --test web/tests/  (scripts/web-test builds the site first; QUORVEL_SITE names it)
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import { launch } from "./browser.mjs";
+import { serve } from "./server.mjs";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.QUORVEL_SITE || path.join(repo, "build-web/site");
+const desktop = process.env.QUORVEL_DESKTOP_BUILD || path.join(repo, "build");
+// The pictures stay beside the site, to be looked at.
+const shots = path.join(path.dirname(site), "shots");
+fs.mkdirSync(shots, { recursive: true });
+
+let server;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no site in ${site}`);
+  server = await serve(site);
+});
+after(async () => {
+  await server.close();
+});
+
+// A page that records its log lines, the browser's own complaints and every request.
+async function open(browser, query = "verbose") {
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  const seen = { lines: [], complaints: [], requests: [] };
+  page.on("console", (m) => {
+    if (m.type() === "log" || m.type() === "info") seen.lines.push(m.text());
+    // The browser's own notes on the audio node it offers are no fault of the page.
+    else if (m.type() === "error" || !/ScriptProcessorNode/.test(m.text())) {
+      seen.complaints.push(`${m.type()}: ${m.text()}`);
+    }
+  });
+  page.on("pageerror", (e) => seen.complaints.push(`page error: ${e.message}`));
+  browser.context.on("request", (r) => seen.requests.push(r.url()));
+  await page.goto(`${server.origin}/?${query}`);
+  return { page, seen };
+}
+
+// Waits for a log line of the game's matching `pattern`; returns it.
+async function line(visit, pattern, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const hit = visit.seen.lines.find((l) => pattern.test(l));
+    if (hit) return hit;
+    if (Date.now() > end) {
+      assert.fail(`no log line ${pattern} in ${seconds} s; last lines:\n` +
+        visit.seen.lines.slice(-15).join("\n") + "\ncomplaints:\n" + visit.seen.complaints.join("\n"));
+    }
+    await visit.page.waitForTimeout(100);
+  }
+}
+
+function onlyOwnOrigin(visit) {
+  const foreign = visit.seen.requests.filter((u) => new URL(u).origin !== server.origin &&
+    !u.startsWith("data:") && !u.startsWith("blob:"));
+  assert.deepEqual(foreign, [], "requests to other hosts");
+}
+
+// The desktop build's picture of a scene at the same size, against the page's canvas.
+function compareWithDesktop(name, scene, webPng) {
+  const desktopPng = path.join(shots, `${name}-desktop.png`);
+  execFileSync(path.join(desktop, "quorvel"), ["--headless", "--size", "480x720", "--scene", scene,
+    "--frames", "120", "--screenshot", desktopPng],
+  { env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
+  const tool = path.join(desktop, "quorvel_screendiff");
+  // Animated pieces (sparkles, the sun, breathing) stand elsewhere in the two pictures: a few
+  // percent of the pixels may differ; a wrong scene, size, letterbox or colour differs by far more.
+  try {
+    const said = execFileSync(tool, [desktopPng, webPng, "48", "6"], { encoding: "utf8" });
+    console.log(`${name}: ${said.trim()}`);
+  } catch (e) {
+    assert.fail(`${name}: the web picture differs from the desktop's (${shots}): ${e.stdout}`);
+  }
+}
+
+async function shoot(page, name) {
+  const file = path.join(shots, `${name}-web.png`);
+  await page.locator("#canvas").screenshot({ path: file });
+  return file;
+}
+
+test("by touch from the title through the menu to the salon, pictures as on the desktop, nothing sent elsewhere", { timeout: 180000 }, async () => {
+  const browser = await launch();
+  try {
+    const visit = await open(browser);
+    await line(visit, /scene: TitleScene loaded/);
+    await visit.page.waitForTimeout(2000);
+    compareWithDesktop("title", "TitleScene", await shoot(visit.page, "title"));
+    await visit.page.touchscreen.tap(240, 390);
+    await line(visit, /scene: MenuScene loaded/);
+    await visit.page.waitForTimeout(2000);
+    compareWithDesktop("menu", "MenuScene", await shoot(visit.page, "menu"));
+    await visit.page.touchscreen.tap(240, 640);
+    await line(visit, /scene: MainGameScene loaded/);
+    await visit.page.waitForTimeout(2500);
+    compareWithDesktop("salon", "MainGameScene", await shoot(visit.page, "salon"));
+    // Sound started with the first touch.
+    const audio = await visit.page.evaluate(() => {
+      const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+      return ctx ? ctx.state : "none";
+    });
+    assert.equal(audio, "running", "the sound did not start at the first touch");
+    assert.deepEqual(visit.seen.complaints, [], "the browser complained");
+    onlyOwnOrigin(visit);
+    assert.deepEqual(await browser.context.cookies(), [], "cookies were set");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a built-in-player visit saves a photo; a reload and a closed tab find the settings and the photo kept; offline it starts again", { timeout: 300000 }, async () => {
+  const browser = await launch();
+  try {
+    const visit = await open(browser, "verbose&autoplay&visits=1");
+    const saved = await line(visit, /saved to the gallery: /, 150);
+    const photo = saved.replace(/.*saved to the gallery: /, "").trim();
+    await line(visit, /autoplay: visit 1 over/, 60);
+    const read = (page) => page.evaluate((p) => {
+      const FS = window.Module.FS;
+      const settings = new TextDecoder().decode(FS.readFile("/persist/quorvel/settings.json"));
+      let size = -1;
+      try { size = FS.stat(p).size; } catch { /* missing */ }
+      return { settings, size };
+    }, photo);
+    const before = await read(visit.page);
+    assert.ok(before.size > 1000, `the photo ${photo} is not in the file system`);
+    assert.ok(await visit.page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
+
+    // A reload: the data comes back from the browser's storage.
+    await visit.page.reload();
+    const again = { page: visit.page, seen: visit.seen };
+    visit.seen.lines.length = 0;
+    await line(again, /scene: TitleScene loaded/);
+    assert.deepEqual(await read(visit.page), before, "after a reload");
+
+    // The tab closed and a new one opened.
+    await visit.page.close();
+    const fresh = await open(browser);
+    await line(fresh, /scene: TitleScene loaded/);
+    assert.deepEqual(await read(fresh.page), before, "after the tab was closed");
+
+    // Offline: the service worker has the whole game.
+    const served = server.state.requests.length;
+    await browser.context.setOffline(true);
+    fresh.seen.lines.length = 0;
+    await fresh.page.reload();
+    await line(fresh, /scene: TitleScene loaded/);
+    await fresh.page.touchscreen.tap(240, 390);
+    await line(fresh, /scene: MenuScene loaded/);
+    assert.equal(server.state.requests.length, served, "offline, the page still asked the server");
+    assert.deepEqual([...visit.seen.complaints, ...fresh.seen.complaints], [], "the browser complained");
+    onlyOwnOrigin(visit);
+    onlyOwnOrigin(fresh);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a storage that refuses the photo shows the failure and the game plays on", { timeout: 240000 }, async () => {
+  const browser = await launch();
+  try {
+    // The browser's storage is full for pictures.
+    await browser.context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (String(key).includes("/Gallery/")) throw new DOMException("full", "QuotaExceededError");
+        return put.call(this, value, key);
+      };
+    });
+    const visit = await open(browser, "verbose&autoplay&visits=2");
+    await line(visit, /cannot save the photo/, 150);
+    assert.equal(visit.seen.lines.filter((l) => /saved to the gallery/.test(l)).length, 0);
+    // The next visit begins: the game went on.
+    await line(visit, /autoplay: visit 1 over/, 60);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a download broken off or damaged shows the retry picture, and a tap on it plays", { timeout: 180000 }, async () => {
+  for (const [fault, file] of [["breakOff", "game.data"], ["breakOff", "quorvel.wasm"],
+    ["damage", "game.data"]]) {
+    const browser = await launch();
+    server.state[fault].add(file);
+    try {
+      const visit = await open(browser);
+      await visit.page.locator("#retry").waitFor({ state: "visible", timeout: 30000 });
+      assert.ok(await visit.page.locator("#loading").isHidden(), `${fault} ${file}`);
+      assert.ok(!visit.seen.lines.some((l) => /scene: /.test(l)), `${fault} ${file}: the game started`);
+      server.state[fault].clear();
+      await visit.page.touchscreen.tap(240, 360);
+      visit.seen.lines.length = 0;
+      await line(visit, /scene: TitleScene loaded/);
+    } finally {
+      server.state[fault].clear();
+      await browser.close();
+    }
+  }
+});
+
+test("a browser without WebGL or WebAssembly gets a picture and a notice", { timeout: 60000 }, async () => {
+  for (const take of ["WebGL", "WebAssembly"]) {
+    const browser = await launch();
+    try {
+      await browser.context.addInitScript((what) => {
+        if (what === "WebAssembly") delete window.WebAssembly;
+        else HTMLCanvasElement.prototype.getContext = () => null;
+      }, take);
+      const visit = await open(browser);
+      const notice = visit.page.locator("#unsupported");
+      await notice.waitFor({ state: "visible", timeout: 10000 });
+      assert.match(await notice.innerText(), /needs WebAssembly and WebGL/, take);
+      assert.ok(await visit.page.locator("#unsupported svg").isVisible(), take);
+    } finally {
+      await browser.close();
+    }
+  }
+});
