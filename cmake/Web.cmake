@@ -1,5 +1,5 @@
 # The browser build (emcmake cmake -S . -B build-web, or scripts/web-build): the same sources
-# as the desktop, with Web*.cpp in place of Desktop*.cpp, linked to the libraries
+# as the desktop, with Web*.cpp and *Web.cpp in place of Desktop*.cpp and *Desktop.cpp, linked to the libraries
 # scripts/web-deps built from Debian's sources. Threadless: jobs run between frames, so any
 # plain static file server serves the game.
 set(QUORVEL_WEB_DEPS "" CACHE PATH "the prefix scripts/web-deps printed")
@@ -52,7 +52,7 @@ if(NOT EXISTS ${QUORVEL_GENERATED_DIR}/resources)
 endif()
 
 macro(quorvel_web_sources var)
-  list(FILTER ${var} EXCLUDE REGEX "/Desktop[A-Z][^/]*\\.cpp$")
+  list(FILTER ${var} EXCLUDE REGEX "/(Desktop[A-Z][^/]*|[A-Z][A-Za-z]*Desktop)\\.cpp$")
 endmacro()
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)

@@ -14,6 +14,16 @@ Module["preRun"].push(function () {
     removeRunDependency("quorvel-storage");
   });
 
+  // How much more the browser would keep, for the game's room checks.
+  function askRoom() {
+    if (navigator.storage && navigator.storage.estimate) {
+      navigator.storage.estimate().then(function (e) {
+        Module["quorvelRoomLeft"] = Math.max(0, (e.quota || 0) - (e.usage || 0));
+      }, function () {});
+    }
+  }
+  askRoom();
+
   // One store at a time; callers that ask during one are answered by the next.
   var running = false, waiting = [];
   function store() {
@@ -22,6 +32,7 @@ Module["preRun"].push(function () {
     waiting = [];
     FS.syncfs(false, function (e) {
       running = false;
+      askRoom();
       if (e && !answered.length) err("storage: cannot keep the data: " + e);
       answered.forEach(function (cb) { cb(e || null); });
       if (waiting.length) store();

@@ -1,6 +1,6 @@
 #include "engine/services/WebPlatform.h"
 
-#include "engine/core/DataFile.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -92,20 +92,18 @@ bool WebPlatform::launchURL(const std::string& url) {
 GalleryPermission WebPlatform::saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                              const std::string& fileName,
                                              std::function<void(GallerySaveResult)> finished) {
-    fs::path folder = fs::path(galleryRoot()) / album;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    // A free name: nothing in the album is replaced.
-    fs::path target = folder / fileName;
-    std::string stem = target.stem().string(), ext = target.extension().string();
-    for (int n = 2; fs::exists(target, ec); ++n)
-        target = folder / (stem + " " + std::to_string(n) + ext);
-    std::string path = target.string();
-    if (ec || !writeFileAtomic(path, std::string(png.begin(), png.end()))) {
-        log::error(path + ": cannot save the photo");
-        finished({GalleryPermission::Granted, false, "", "cannot write the file"});
+    // A new name: nothing in the album is replaced. Stored just below, with its answer.
+    storage::WriteOptions options;
+    options.durable = false;
+    storage::Written w = storage::addFile(
+        (fs::path(galleryRoot()) / album).string(), fileName,
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), options);
+    if (!w.ok) {
+        log::error(w.error + ": cannot save the photo");
+        finished({GalleryPermission::Granted, false, "", w.error});
         return GalleryPermission::Granted;
     }
+    std::string path = w.path;
     webPersist(await([path, finished](bool failed) {
         GallerySaveResult r{GalleryPermission::Granted, !failed, path,
                             failed ? "the browser's storage would not keep it" : ""};
