@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace quorvel {
@@ -102,7 +103,7 @@ void KitScript::retarget() {
                 consider(&c->gameObject());
     }
     GameObject* best = nullptr;
-    long bestRank = LONG_MAX;
+    int64_t bestRank = INT64_MAX;
     for (GameObject* o : pieces) {
         auto* hs = o->getComponent<HairScript>();
         int under = 2;
@@ -116,7 +117,7 @@ void KitScript::retarget() {
                 }
         }
         if (under == 2) continue;  // only its box is touched, not its hair
-        const long rank = long(under) * (long(INT_MAX) + 1) + zoneKind(o);
+        const int64_t rank = int64_t(under) * (int64_t(INT_MAX) + 1) + zoneKind(o);
         if (rank < bestRank) {
             bestRank = rank;
             best = o;
