@@ -148,10 +148,18 @@
         onRuntimeInitialized: () => {
           document.body.classList.add("playing");
           show(null);
-          // The offline copy is made once the game plays, from what was just downloaded.
+          // The offline copy is made once the game plays (at the first touch, or a little later
+          // when nobody touches), so it never slows the way to the title.
           if ("serviceWorker" in navigator) {
-            navigator.serviceWorker.register("sw.js")
-              .catch((e) => console.log("offline copy unavailable: " + e));
+            let asked = false;
+            const keepCopy = () => {
+              if (asked) return;
+              asked = true;
+              navigator.serviceWorker.register("sw.js")
+                .catch((e) => console.log("offline copy unavailable: " + e));
+            };
+            window.addEventListener("pointerdown", keepCopy, { once: true });
+            setTimeout(keepCopy, 10000);
           }
         },
       };
