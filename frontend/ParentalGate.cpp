@@ -7,6 +7,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/text/TextRenderer.h"
 #include "framework/SoundManager.h"
 #include "framework/UtilsScript.h"
 
@@ -116,22 +117,39 @@ std::string numberKey(int n) {
 
 std::string ParentalGate::questionFor(int first, int second) {
     const Localization& loc = Localization::instance();
-    std::string text = loc.getString("Quorvel", "gate_question");
+    const std::string asked = loc.getString("Quorvel", "gate_question");
     // Without sound texts at all (the English ones refused too), the game's own.
     static const char* const kWords[] = {"two", "three", "four",  "five",
                                          "six", "seven", "eight", "nine"};
-    const bool own = !soundQuestion(text);
-    if (own) text = "For grown-ups: what is {0} plus {1}?";
-    auto put = [&](const std::string& mark, int n) {
-        size_t at = text.find(mark);
-        if (at == std::string::npos) return;
-        std::string word = own || n < kLowest || n > kHighest
-                               ? kWords[std::clamp(n, kLowest, kHighest) - kLowest]
-                               : loc.getString("Quorvel", numberKey(n));
-        text.replace(at, mark.size(), word);
+    auto compose = [&](bool own) {
+        std::string text = own ? "For grown-ups: what is {0} plus {1}?" : asked;
+        auto put = [&](const std::string& mark, int n) {
+            size_t at = text.find(mark);
+            if (at == std::string::npos) return;
+            std::string word = own || n < kLowest || n > kHighest
+                                   ? kWords[std::clamp(n, kLowest, kHighest) - kLowest]
+                                   : loc.getString("Quorvel", numberKey(n));
+            text.replace(at, mark.size(), word);
+        };
+        put("{0}", first);
+        put("{1}", second);
+        return text;
     };
-    put("{0}", first);
-    put("{1}", second);
+    if (!soundQuestion(asked)) return compose(true);
+    std::string text = compose(false);
+    // Without a font for the language's script the question would show as boxes and no parent
+    // could answer it: the game's own words instead, which every font has.
+    if (!TextRenderer::canDraw(text)) {
+        static std::string told;
+        const Locale* l = loc.selectedLocale();
+        std::string code = l ? l->code : "?";
+        if (told != code) {
+            told = code;
+            log::warn("parental gate: no font can draw the " + code +
+                      " question; it is asked in English");
+        }
+        return compose(true);
+    }
     return text;
 }
 

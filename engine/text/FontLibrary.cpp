@@ -2,12 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <strings.h>
 #include <algorithm>
-#include <cstring>
-#include <set>
 
 namespace quorvel {
 
@@ -56,21 +51,35 @@ Script scriptOf(const std::vector<char32_t>& cps) {
     return thai ? Script::Thai : Script::Latin;
 }
 
+const char* scriptName(Script s) {
+    switch (s) {
+        case Script::Latin:
+            return "latin";
+        case Script::Cjk:
+            return "cjk";
+        case Script::Thai:
+            return "thai";
+    }
+    return "latin";
+}
+
+FontSource::~FontSource() = default;
+
 FontLibrary& FontLibrary::instance() {
     static FontLibrary lib;
     return lib;
 }
 
-FontLibrary::FontLibrary() {
-    fcReady_ = FcInit() == FcTrue;
-    if (!fcReady_) log::error("fontconfig: cannot read the font configuration");
-}
+FontLibrary::FontLibrary() : source_(makeFontSource()) {}
 
 FontLibrary::~FontLibrary() {
     clear();
-    for (auto& [key, m] : primary_)
-        if (m.charset) FcCharSetDestroy(static_cast<FcCharSet*>(m.charset));
-    if (fcReady_) FcFini();
+}
+
+void FontLibrary::setSource(std::unique_ptr<FontSource> source) {
+    clear();
+    source_ = source ? std::move(source) : makeFontSource();
+    reported_.clear();
 }
 
 void FontLibrary::clear() {
@@ -84,112 +93,31 @@ void FontLibrary::clear() {
     }
 }
 
-FontLibrary::Match FontLibrary::matchFamily(const char* family, bool bold) {
-    Match m;
-    if (!fcReady_) return m;
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult result;
-    FcPattern* found = FcFontMatch(nullptr, p, &result);
-    FcPatternDestroy(p);
-    if (!found) return m;
-    bool sameFamily = false;
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0) sameFamily = true;
-    FcChar8* file = nullptr;
-    if (sameFamily && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-        m.face.file = reinterpret_cast<const char*>(file);
-        int index = 0, weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(found, FC_INDEX, 0, &index);
-        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-        m.face.index = index;
-        m.face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-        FcCharSet* cs = nullptr;
-        if (FcPatternGetCharSet(found, FC_CHARSET, 0, &cs) == FcResultMatch)
-            m.charset = FcCharSetCopy(cs);
-    }
-    FcPatternDestroy(found);
-    return m;
-}
-
-bool FontLibrary::covers(const Match& m, const std::vector<char32_t>& cps) const {
-    if (m.face.file.empty()) return false;
-    if (!m.charset) return true;
-    auto* cs = static_cast<FcCharSet*>(m.charset);
-    for (char32_t c : cps)
-        if (c >= 0x20 && !FcCharSetHasChar(cs, FcChar32(c))) return false;
-    return true;
-}
-
-FontFace FontLibrary::fallbackFor(const std::vector<char32_t>& cps, bool bold) {
-    std::set<char32_t> wanted;
-    for (char32_t c : cps)
-        if (c >= 0x20) wanted.insert(c);
-    std::u32string key(wanted.begin(), wanted.end());
-    auto hit = fallback_.find({key, bold});
-    if (hit != fallback_.end()) return hit->second;
-    FontFace best;
-    if (fcReady_) {
-        FcCharSet* need = FcCharSetCreate();
-        for (char32_t c : wanted)
-            FcCharSetAddChar(need, FcChar32(c));
-        FcPattern* p = FcPatternCreate();
-        FcPatternAddCharSet(p, FC_CHARSET, need);
-        FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-        FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(nullptr, p, FcMatchPattern);
-        FcDefaultSubstitute(p);
-        FcResult result;
-        FcFontSet* set = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
-        size_t bestCount = 0;
-        for (int i = 0; set && i < set->nfont; ++i) {
-            FcPattern* f = set->fonts[i];
-            FcCharSet* cs = nullptr;
-            FcChar8* file = nullptr;
-            FcBool scalable = FcFalse;
-            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
-            if (FcPatternGetBool(f, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)
-                continue;
-            size_t count = wanted.size();
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) == FcResultMatch)
-                count = size_t(FcCharSetIntersectCount(cs, need));
-            if (count > bestCount) {
-                bestCount = count;
-                int index = 0, weight = FC_WEIGHT_REGULAR;
-                FcPatternGetInteger(f, FC_INDEX, 0, &index);
-                FcPatternGetInteger(f, FC_WEIGHT, 0, &weight);
-                best = {reinterpret_cast<const char*>(file), index,
-                        bold && weight < FC_WEIGHT_DEMIBOLD};
-                if (count == wanted.size()) break;
-            }
-        }
-        if (set) FcFontSetDestroy(set);
-        FcPatternDestroy(p);
-        FcCharSetDestroy(need);
-    }
-    fallback_[{key, bold}] = best;
-    return best;
+FontLibrary::Choice FontLibrary::choose(const std::vector<char32_t>& cps, bool bold) {
+    FontFace own = source_->primary(scriptOf(cps), bold);
+    if (!own.file.empty() && source_->covers(own, cps)) return {own, true};
+    FontFace best = source_->bestCoverage(cps, bold);
+    if (!best.file.empty() && source_->covers(best, cps)) return {best, true};
+    // No face has all of it: the one with the most, else the script's own, else the Latin
+    // face, which has the digits.
+    if (!best.file.empty()) return {best, false};
+    if (!own.file.empty()) return {own, false};
+    return {source_->primary(Script::Latin, bold), false};
 }
 
 FontFace FontLibrary::faceFor(const std::string& text, bool bold) {
     std::vector<char32_t> cps = decodeUtf8(text);
+    Choice c = choose(cps, bold);
     Script script = scriptOf(cps);
-    auto key = std::make_pair(script, bold);
-    auto it = primary_.find(key);
-    if (it == primary_.end()) {
-        const char* family = script == Script::Cjk    ? "WenQuanYi Micro Hei"
-                             : script == Script::Thai ? "Loma"
-                                                      : "DejaVu Sans";
-        it = primary_.emplace(key, matchFamily(family, bold)).first;
-    }
-    if (covers(it->second, cps)) return it->second.face;
-    FontFace f = fallbackFor(cps, bold);
-    return f.file.empty() ? it->second.face : f;
+    if (!c.whole && reported_.insert(script).second)
+        log::warn(std::string("text: no font has every character of \"") + text + "\" (" +
+                  scriptName(script) + " text); it is drawn with " +
+                  (c.face.file.empty() ? std::string("no font at all") : c.face.file));
+    return c.face;
+}
+
+bool FontLibrary::canDraw(const std::string& text) {
+    return choose(decodeUtf8(text), false).whole;
 }
 
 TTF_Font* FontLibrary::font(const FontFace& face, int pixelSize, int outline) {

@@ -1,27 +1,22 @@
 #pragma once
-// Finds the installed font for a text's script through fontconfig and keeps the opened
-// SDL2_ttf fonts, one per (face, pixel size, outline), dropping the least recently used.
+// Finds the font for a text's script through the build's font source and keeps the opened
+// SDL2_ttf fonts, one per (face, pixel size, outline), dropping the least recently used. A
+// text no face covers is drawn with the face that has most of it (the digits at least), and
+// said once in the log.
+
+#include "engine/text/FontSource.h"
 
 #include <SDL_ttf.h>
 
 #include <list>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace quorvel {
-
-struct FontFace {
-    std::string file;  // "" when nothing is installed
-    int index = 0;     // face inside a collection file
-    bool syntheticBold = false;
-    bool operator<(const FontFace& o) const {
-        return std::tie(file, index, syntheticBold) < std::tie(o.file, o.index, o.syntheticBold);
-    }
-};
-
-enum class Script { Latin, Cjk, Thai };
 
 // The code points of UTF-8 text; malformed bytes read as U+FFFD.
 std::vector<char32_t> decodeUtf8(const std::string& text);
@@ -34,25 +29,28 @@ public:
     ~FontLibrary();
 
     FontFace faceFor(const std::string& text, bool bold);
+    // Whether some face has every character of `text`.
+    bool canDraw(const std::string& text);
     // An opened font, or null. Owned by the library; valid until the next call.
     TTF_Font* font(const FontFace& face, int pixelSize, int outline = 0);
     void clear();
+    // Changes when faces became available, so pictures of text made before are made again.
+    unsigned generation() const { return source_->generation(); }
+    // Tests give the library another source (null: the build's own again).
+    void setSource(std::unique_ptr<FontSource> source);
     static constexpr size_t kFontLimit = 32;
 
 private:
     FontLibrary();
-    struct Match {
+    struct Choice {
         FontFace face;
-        void* charset = nullptr;  // FcCharSet*
+        bool whole = false;  // it has every character
     };
-    Match matchFamily(const char* family, bool bold);
-    FontFace fallbackFor(const std::vector<char32_t>& cps, bool bold);
-    bool covers(const Match& m, const std::vector<char32_t>& cps) const;
+    Choice choose(const std::vector<char32_t>& cps, bool bold);
 
-    bool fcReady_ = false;
+    std::unique_ptr<FontSource> source_;
     bool ttfOwned_ = false;
-    std::map<std::pair<Script, bool>, Match> primary_;
-    std::map<std::pair<std::u32string, bool>, FontFace> fallback_;
+    std::set<Script> reported_;  // scripts said in the log to lack a font
     using FontKey = std::tuple<FontFace, int, int>;
     std::list<FontKey> lru_;  // front: most recently used
     std::map<FontKey, std::pair<TTF_Font*, std::list<FontKey>::iterator>> fonts_;

@@ -332,6 +332,10 @@ std::string fontFor(const std::string& text, bool bold) {
     return FontLibrary::instance().faceFor(text, bold).file;
 }
 
+bool canDraw(const std::string& text) {
+    return FontLibrary::instance().canDraw(text);
+}
+
 Vec2 measure(const std::string& text, int pixelSize, bool bold) {
     FontLibrary& lib = FontLibrary::instance();
     TTF_Font* font = lib.font(lib.faceFor(text, bold), pixelSize);
@@ -371,6 +375,8 @@ void draw(RenderContext& ctx, const std::string& text, const Vec2 corners[4],
     key += '\x1f';
     key += std::to_string(pixelSize) + (style.bold ? "b" : "r") + std::to_string(wrapWidth) + "c" +
            std::to_string(column) + (withOutline ? "o" : "");
+    // A font that arrived since makes the text's picture again.
+    key += "g" + std::to_string(FontLibrary::instance().generation());
     TextPicture* pic = cache().find(key, ctx.sdl());
     if (!pic) {
         TextPicture made;

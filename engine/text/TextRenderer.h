@@ -31,6 +31,8 @@ void draw(RenderContext& ctx, const std::string& text, const Vec2 corners[4],
           const TextStyle& style);
 // The font file chosen for a text ("" when none is installed).
 std::string fontFor(const std::string& text, bool bold);
+// Whether some font has every character of `text` (else it draws with boxes or gaps).
+bool canDraw(const std::string& text);
 // Width and height in pixels of one line at a pixel size (for layout and tests).
 Vec2 measure(const std::string& text, int pixelSize, bool bold);
 // The lines a text breaks into at a pixel size and width (0: no width limit).

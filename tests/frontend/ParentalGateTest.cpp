@@ -1,6 +1,7 @@
 // Nothing leaves the game without a grown-up: the promotion links come from their data file
 // (a tile without a link is hidden), and each one waits for the gate's sum to be answered.
 #include "engine/core/Log.h"
+#include "engine/text/FontLibrary.h"
 #include "frontend/ParentalGate.h"
 #include "frontend/TitleManagerScript.h"
 #include "tests/frontend/FrontendFixture.h"
@@ -335,6 +336,43 @@ TEST_F(Gate, TilesWithoutALinkAreHiddenAndBadFilesShowNone) {
             EXPECT_NE(errors[0].find("promotions.json"), std::string::npos) << errors[0];
         }
     }
+}
+
+// Only Latin letters and digits: what a machine without the CJK fonts can draw.
+struct LatinOnlyFonts : FontSource {
+    FontFace primary(Script s, bool) override {
+        return s == Script::Latin ? FontFace{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}
+                                  : FontFace{};
+    }
+    bool covers(const FontFace& f, const std::vector<char32_t>& cps) override {
+        for (char32_t c : cps)
+            if (c >= 0x3000) return false;
+        return !f.file.empty();
+    }
+    FontFace bestCoverage(const std::vector<char32_t>&, bool b) override {
+        return primary(Script::Latin, b);
+    }
+};
+
+TEST_F(Gate, WithoutAFontForTheLanguageTheQuestionIsAskedInEnglishWords) {
+    Localization& loc = Localization::instance();
+    loc.selectLocale("zh-Hans");
+    const std::string own = ParentalGate::questionFor(3, 8);
+    FontLibrary::instance().setSource(std::make_unique<LatinOnlyFonts>());
+    std::vector<std::string> warnings;
+    log::setSink([&](const std::string& level, const std::string& line) {
+        if (level == "warn") warnings.push_back(line);
+    });
+    std::string asked = ParentalGate::questionFor(3, 8);
+    ParentalGate::questionFor(4, 5);
+    log::setSink(nullptr);
+    FontLibrary::instance().setSource(nullptr);
+    EXPECT_NE(asked, own);
+    loc.selectLocale("en");
+    EXPECT_EQ(asked, ParentalGate::questionFor(3, 8));
+    EXPECT_NE(asked.find(loc.getString("Quorvel", "gate_n8")), std::string::npos) << asked;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("zh-Hans"), std::string::npos) << warnings[0];
 }
 
 }  // namespace
