@@ -1,7 +1,8 @@
-// In a browser there is no font configuration: text takes the font files packed with the game
-// (listed in fonts/fonts.json). The large CJK font is not packed with the first download: the
-// first text that needs it fetches it from beside the page into the browser's memory, and
-// texts drawn before it arrived are drawn again with it.
+// In a browser there is no font configuration: text takes the font files packed with the game,
+// listed in fonts/fonts.json, or where the site puts Debian's font files when the data has no
+// list. The large CJK font may be left out of the first download: the first text that needs
+// it fetches fonts/<its file name> from beside the page, and the texts drawn before it arrived
+// are drawn again with it.
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -18,8 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where fetched files are kept (the packed data's folders are indexed once, at start).
-const fs::path kFetched = "/fetched";
+// The faces the desktop finds through fontconfig, at the paths Debian installs them.
+constexpr const char* kDebianFonts = R"({
+    "latin": { "regular": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+               "bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" },
+    "thai": { "regular": "/usr/share/fonts/truetype/tlwg/Loma.ttf",
+              "bold": "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf" },
+    "cjk": { "regular": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "later": true } })";
+
+// Where a fetched file is kept: a listed absolute path itself, else beside the packed data
+// (whose folders are indexed once, at start).
+fs::path fetchedPlace(const std::string& path) {
+    return path.starts_with("/") ? fs::path(path) : fs::path("/fetched") / path;
+}
 
 void arrived(const char* file) {
     log::info(std::string("fonts: ") + file + " has arrived");
@@ -34,25 +46,28 @@ void failed(const char* file) {
 std::unique_ptr<FontSource> makeFontSource() {
     BundledFontSource::Files files;
     files.locate = [](const std::string& path) -> std::string {
-        if (World* w = World::current()) {
+        World* w = World::current();
+        if (!path.starts_with("/") && w) {
             std::string found = w->resources().findFile(path);
             if (!found.empty()) return found;
         }
         std::error_code ec;
-        fs::path fetched = kFetched / path;
-        return fs::is_regular_file(fetched, ec) ? fetched.string() : std::string();
+        fs::path place = fetchedPlace(path);
+        return fs::is_regular_file(place, ec) ? place.string() : std::string();
     };
     files.read = [](const std::string& path, std::string& text) {
         World* w = World::current();
-        return w && w->resources().readText(path, text);
+        if (w && w->resources().readText(path, text)) return true;
+        text = kDebianFonts;
+        return true;
     };
     files.fetch = [](const std::string& path) {
-        fs::path target = kFetched / path;
+        fs::path target = fetchedPlace(path);
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        // The page serves the file at the same path beside itself; it is written whole before
-        // the callback, so a text never opens half a font.
-        emscripten_async_wget(path.c_str(), target.c_str(), arrived, failed);
+        std::string url = "fonts/" + target.filename().string();
+        // The file is written whole before the callback, so a text never opens half a font.
+        emscripten_async_wget(url.c_str(), target.c_str(), arrived, failed);
     };
     return std::make_unique<BundledFontSource>(files);
 }
