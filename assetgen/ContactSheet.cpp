@@ -184,6 +184,7 @@ bool hairSheet(const std::vector<Entry>& entries, const std::string& out, std::s
         for (std::string p; std::getline(ss, p, '/');)
             parts.push_back(p);
         if (parts.size() != 5 || parts[1] == "BG") continue;
+        if (parts[4].find('.') != std::string::npos) continue;  // a coverage mask, not a picture
         auto img = load(e.file);
         if (!img) {
             error = e.file + ": cannot load the picture";

@@ -1,6 +1,7 @@
-// The hair pictures: three zones (back, middle, front) in four states and five grades, drawn in
-// light grey so the game's dye tint gives every colour. All pictures of a zone share one canvas
-// and have their pivot on the head centre (head circle of radius 170 px around it).
+// The hair pictures: five customers' styles, each in three zones (back, middle, front), four
+// states and five grades, drawn in light grey so the game's dye tint gives every colour. All
+// pictures of a zone share one canvas and have their pivot on the head centre (head circle of
+// radius 170 px around it).
 
 #include "Context.h"
 #include "HairPicture.h"
@@ -48,7 +49,7 @@ HairFrame frameOf(Kind k) {
         case Kind::Back:
             return {760, 1100, 380, 300};
         case Kind::Middle:
-            return {640, 900, 320, 200};
+            return {760, 900, 380, 200};
         case Kind::Front:
             return {600, 820, 300, 260};
     }
@@ -423,6 +424,321 @@ void drawFront(HairPicture& h, State st, int g) {
     }
 }
 
+// --- the customers' own styles, as they come in ---------------------------------------------
+// Each style draws its own NORMAL pictures; straightening, waving and curling give every style
+// the same treated looks, so every tool works the same on each.
+
+enum class HairStyle { Long, Curly, Puffs, Bob, Braids };
+
+const char* styleName(HairStyle s) {
+    switch (s) {
+        case HairStyle::Long:
+            return "Hair01";
+        case HairStyle::Curly:
+            return "Hair02";
+        case HairStyle::Puffs:
+            return "Hair03";
+        case HairStyle::Bob:
+            return "Hair04";
+        case HairStyle::Braids:
+            return "Hair05";
+    }
+    return "";
+}
+
+// A curl mark inside a round lock.
+void curlMark(HairPicture& h, Vec2 c, float r, float turn) {
+    std::vector<Vec2> arc;
+    for (int k = 0; k <= 12; ++k) {
+        float t = kPi * (0.7f + 1.4f * float(k) / 12) + turn;
+        arc.push_back(c + polar(t, r * 0.58f));
+    }
+    h.strand(arc, 2.4f);
+}
+
+// A bumpy mass: round locks of radius `bump` packed between two heights, `halfWidth(y)` wide.
+// The rows are laid from the bottom up, so a longer mass moves its whole lower edge down.
+void coilCloud(HairPicture& h, float top, float bottom,
+               const std::function<float(float)>& halfWidth, float bump, bool marks) {
+    const float dy = bump * 1.2f;
+    int row = 0;
+    for (float y = bottom + bump; y <= top; y += dy, ++row) {
+        const float w = halfWidth(y);
+        const float dx = bump * 1.35f;
+        const float shift = (row % 2) ? dx * 0.5f : 0;
+        for (float x = -w + shift; x <= w; x += dx) {
+            h.addCircle({x, y}, bump, 8);
+            if (marks && (row + int(std::lround(x / dx))) % 3 == 0)
+                curlMark(h, {x, y}, bump, x * 0.01f);
+        }
+    }
+}
+
+// Curly: soft ringlets all over.
+void curlyBack(HairPicture& h, int g) {
+    const float L = backLength(g), deep = float(g - 1) / 4.0f;
+    h.addCircle({0, 10}, 200 + 8 * float(g), 0);
+    for (int a = 0; a <= 10; ++a)
+        h.addCircle(Vec2{0, 10} + polar(kPi * float(a) / 10.0f, 198 + 8 * float(g)), 38, 10);
+    const int cols = 7;
+    const float spread = 215 + 72 * deep;
+    for (int c = 0; c < cols; ++c) {
+        const float s = -1 + 2 * float(c) / float(cols - 1);
+        const float len = L + 10 - 18 * (1 - s * s);
+        const int rows = std::max(2, int((30 - len) / 52.0f) + 1);
+        for (int r = 0; r < rows; ++r) {
+            const float y = 20 - (20 - len) * float(r) / float(rows - 1);
+            const float x = s * spread + ((r + c) % 2 ? 14.0f : -14.0f);
+            const float rad = 46 - 6 * float(r) / float(rows);
+            h.addCircle({x, y}, rad, 14);
+            if (y < -40) curlMark(h, {x, y}, rad, (r + c) % 2 ? 0.5f : -0.5f);
+        }
+    }
+    h.shadeAt({0, -60 + L * 0.3f}, 150, std::max(60.0f, -L * 0.35f), 0.5f);
+}
+
+void curlyMiddle(HairPicture& h, int g) {
+    const float L = middleLength(g);
+    for (int side = -1; side <= 1; side += 2) {
+        for (int col = 0; col < 2; ++col) {
+            const float x0 = col ? 222.0f : 182.0f, top = col ? 70.0f : 110.0f;
+            const int rows = std::max(2, int((top - L) / 44.0f) + 1);
+            for (int r = 0; r < rows; ++r) {
+                const float y = top - (top - (L + 30)) * float(r) / float(rows - 1);
+                const float x = x0 + (r % 2 ? 10.0f : -10.0f) + (y < -160 ? (-160 - y) * 0.1f : 0);
+                const float rad = 34 - 4 * float(r) / float(rows);
+                h.addCircle({float(side) * x, y}, rad, 12);
+                if (r > 0) curlMark(h, {float(side) * x, y}, rad, r % 2 ? 0.6f : -0.4f);
+            }
+        }
+        h.shine({{float(side) * 178, 104}, {float(side) * 188, 90}}, 5, 0.6f);
+    }
+}
+
+void curlyFront(HairPicture& h, int g) {
+    const float T = frontTip(g);
+    h.mass().add(circle(h.P(0, 6), 204)).clip(halfPlane(h.P(0, 104), {0, 1}), 16);
+    for (int a = 0; a <= 8; ++a)
+        h.addCircle(Vec2{0, 6} + polar(kPi * (0.2f + 0.6f * float(a) / 8.0f), 196), 32, 8);
+    // Loose ringlets falling over the forehead, their lowest at T.
+    const int n = 6;
+    for (int i = 0; i < n; ++i) {
+        const float x = -140 + 280 * float(i) / float(n - 1);
+        const float r = 30;
+        const float tip = T + std::fabs(x) * 0.1f;
+        for (float y = 110; y > tip + r * 0.9f; y -= r * 1.3f) {
+            h.addCircle({x + (i % 2 ? 6.0f : -6.0f), y}, r, 8);
+        }
+        h.addCircle({x, tip + r}, r, 8);
+        curlMark(h, {x, tip + r}, r, i % 2 ? 0.5f : -0.5f);
+    }
+    crownShine(h, 150, 112, 140, 8);
+}
+
+// Coily puffs: a rounded hairline and two big puffs high at the sides.
+void puffsBack(HairPicture& h, int g) {
+    const float L = backLength(g), deep = float(g - 1) / 4.0f;
+    h.addCircle({0, 10}, 196 + 8 * float(g), 0);
+    for (int a = 0; a <= 12; ++a)
+        h.addCircle(Vec2{0, 10} + polar(kPi * float(a) / 12.0f, 196 + 8 * float(g)), 24, 6);
+    // A soft coily cloud behind the shoulders, fuller as it grows.
+    coilCloud(
+        h, 0, L,
+        [&](float y) {
+            const float t = std::clamp(-y / std::max(1.0f, -L), 0.0f, 1.0f);
+            return 170 + (80 + 60 * deep) * std::sin(std::min(1.0f, t * 1.4f) * kPi / 2) -
+                   40 * t * t;
+        },
+        30, true);
+    h.shadeAt({0, -60 + L * 0.3f}, 150, std::max(60.0f, -L * 0.35f), 0.5f);
+}
+
+void puffsMiddle(HairPicture& h, int g) {
+    // Tied just behind the ears, each puff hangs from its band and grows downward.
+    const float rx = 50 + 5 * float(g - 1), ry = 40 + 30 * float(g - 1);
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = float(side);
+        const Vec2 c{sx * (196 + 0.3f * rx), 80 - ry};
+        h.mass().add(ellipse(h.P(c), rx, ry), 0);
+        const int bumps = 16;
+        for (int b = 0; b < bumps; ++b) {
+            const float a = 2 * kPi * float(b) / float(bumps);
+            h.addCircle(c + Vec2{std::cos(a) * rx, std::sin(a) * ry}, 15, 6);
+        }
+        for (int m = 0; m < 2 + g; ++m) {
+            const float a = 1.7f * float(m) + 0.4f;
+            curlMark(h, c + Vec2{std::cos(a) * rx * 0.55f, std::sin(a) * ry * 0.55f}, 20, float(m));
+        }
+        h.shine({c + Vec2{-sx * rx * 0.5f, ry * 0.55f}, c + Vec2{-sx * rx * 0.6f, ry * 0.35f}}, 5,
+                0.55f);
+        // The band that holds the puff.
+        h.strand({c + Vec2{-rx * 0.5f, ry * 0.9f}, c + Vec2{rx * 0.5f, ry * 0.9f}}, 5);
+    }
+}
+
+void puffsFront(HairPicture& h, int g) {
+    h.mass().add(circle(h.P(0, 6), 200)).clip(halfPlane(h.P(0, 112), {0, 1}), 10);
+    for (int a = 0; a <= 12; ++a)
+        h.addCircle(Vec2{0, 6} + polar(kPi * (0.18f + 0.64f * float(a) / 12.0f), 194), 20, 5);
+    // Short coils along the hairline, the eyes left clear; longer coils fall at the temples,
+    // down past the cheeks as they grow.
+    const float centre = 112 - 16 * float(g - 1), side = 112 - 60 * float(g - 1);
+    coilCloud(
+        h, 112, centre, [](float) { return 112.0f; }, 24, true);
+    const float bump = 24, dy = bump * 1.2f, dx = bump * 1.35f;
+    int row = 0;
+    for (float y = side + bump; y <= 112; y += dy, ++row)
+        for (int sx = -1; sx <= 1; sx += 2)
+            for (float x = 112 + ((row % 2) ? dx * 0.5f : 0); x <= 166; x += dx) {
+                h.addCircle({float(sx) * x, y}, bump, 8);
+                if ((row + int(x / dx)) % 2 == 0) curlMark(h, {float(sx) * x, y}, bump, x * 0.01f);
+            }
+    crownShine(h, 150, 110, 138, 7);
+}
+
+// Bob: smooth, rounded and cut blunt.
+void bobBack(HairPicture& h, int g) {
+    const float L = backLength(g), deep = float(g - 1) / 4.0f;
+    h.addCircle({0, 8}, 200 + 8 * float(g), 0);
+    const float w = 200 + 40 * deep;
+    h.mass().add(roundRect(h.P(0, (40 + L) * 0.5f), w, (40 - L) * 0.5f, 60), 30);
+    // The ends curl in a little.
+    for (int side = -1; side <= 1; side += 2)
+        h.addCircle({float(side) * (w - 30), L + 30}, 34, 20);
+    for (int i = -3; i <= 3; ++i)
+        h.strand({{float(i) * 45.0f, 60}, {float(i) * 50.0f, -40}, {float(i) * 52.0f, L + 40}},
+                 2.4f);
+    h.shine({{-150, -40}, {-152, -90}, {-150, -140}}, 5, 0.45f);
+    h.shine({{150, -40}, {152, -90}, {150, -140}}, 5, 0.45f);
+    h.shadeAt({0, -60 + L * 0.3f}, 150, std::max(60.0f, -L * 0.35f), 0.5f);
+}
+
+void bobMiddle(HairPicture& h, int g) {
+    const float L = middleLength(g);
+    for (int side = -1; side <= 1; side += 2) {
+        auto M = [&](const Lock& l) { return side < 0 ? mirrored(l) : l; };
+        // A smooth panel framing the cheek, its end turned under.
+        Lock l = M(makeLock(
+            16,
+            [&](float t) {
+                const float y = 110 + (L + 30 - 110) * t;
+                const float x =
+                    176 + 22 * std::sin(std::min(1.0f, t * 2.2f) * kPi / 2) - 30 * t * t * t;
+                return Vec2{x, y};
+            },
+            [&](float t) { return 40 + 8 * std::sin(t * kPi) - 6 * t; }));
+        h.addLock(l, 10);
+        h.cutFlat(L, 8);
+        h.strandAlong(l, 0.3f, 0.1f, 0.95f);
+        h.strandAlong(l, -0.4f, 0.3f, 0.95f);
+        h.shine({l.pts[3], l.pts[5], l.pts[7]}, 5, 0.55f);
+    }
+}
+
+void bobFront(HairPicture& h, int g) {
+    const float T = frontTip(g);
+    // Rounded blunt bangs: a dome cut straight across, the corners softened.
+    h.mass().add(circle(h.P(0, 40), 172));
+    if (T < 30) h.mass().add(roundRect(h.P(0, (40 + T) * 0.5f), 172, (40 - T) * 0.5f + 10, 30));
+    h.cutFlat(T + 6, 10);
+    for (int i = -4; i <= 4; ++i) {
+        const float x = float(i) * 34;
+        h.strand({{x * 0.7f, 160}, {x * 0.92f, 110}, {x, T + 18}}, 2.4f);
+    }
+    crownShine(h, 150, 100, 136, 8);
+}
+
+// Braids: a smooth mass parted in the middle and two plaits at the sides.
+void braidsBack(HairPicture& h, int g) {
+    const float L = backLength(g), deep = float(g - 1) / 4.0f;
+    h.addCircle({0, 8}, 198 + 8 * float(g), 0);
+    const int n = 5;
+    for (int i = 0; i < n; ++i) {
+        const float s = -1 + 2 * float(i) / float(n - 1);
+        Lock l = makeLock(
+            16,
+            [&](float t) {
+                return Vec2{
+                    s * (150 + (60 + 40 * deep) * std::sin(std::min(1.0f, t * 1.5f) * kPi / 2)),
+                    40 + (L - 40 + 20) * t};
+            },
+            [&](float t) { return 58 - 22 * t * t; });
+        h.addLock(l, 24);
+        if (g > 1) h.strandAlong(l, 0.3f, 0.3f, 0.9f);
+    }
+    h.shadeAt({0, -60 + L * 0.3f}, 150, std::max(60.0f, -L * 0.35f), 0.5f);
+}
+
+void braidsMiddle(HairPicture& h, int g) {
+    const float L = middleLength(g);
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = float(side);
+        // Where the plait hangs: from behind the ear down beside the shoulder.
+        auto at = [&](float y) { return sx * (200 + (y < -120 ? (-120 - y) * 0.08f : 0)); };
+        const float top = 70, end = L + 44;
+        // The plait's links, each a short lock across it, alternately leaning.
+        int k = 0;
+        for (float y = top; y > end; y -= 38, ++k) {
+            const float lean = (k % 2) ? 1.0f : -1.0f;
+            const Vec2 a{at(y) - 26 * lean, y + 16}, b{at(y) + 26 * lean, y - 20};
+            h.mass().add(stroke({h.P(a), h.P((a + b) * 0.5f + Vec2{0, -4}), h.P(b)}, {28, 34, 26}),
+                         6);
+        }
+        // The band and the tuft below it.
+        const float bx = at(end);
+        h.addCircle({bx, end + 6}, 16, 6);
+        Lock tuft = makeLock(
+            8,
+            [&](float t) {
+                return Vec2{bx + sx * 6 * t, end - 4 - 40 * t};
+            },
+            [&](float t) { return 18 - 8 * t; });
+        h.addLock(tuft, 10);
+        k = 0;
+        for (float y = top; y > end + 20; y -= 38, ++k) {
+            const float lean = (k % 2) ? 1.0f : -1.0f;
+            // Each link shows as a chevron, so the plait reads at a glance.
+            h.strand({{at(y) - 26, y + 4}, {at(y) - 4 * lean, y - 14}, {at(y) + 26, y + 4}}, 3.4f);
+        }
+        h.strand({{bx - 14, end + 4}, {bx + 14, end + 8}}, 3.0f);
+    }
+}
+
+void braidsFront(HairPicture& h, int g) {
+    const float T = frontTip(g);
+    h.mass().add(circle(h.P(0, 6), 202)).clip(halfPlane(h.P(0, 104), {0, 1}), 20);
+    // A fringe parted in the middle, each half swept to its side.
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = float(side);
+        for (int i = 0; i < 3; ++i) {
+            const float x0 = sx * (14 + 40 * float(i)), x1 = sx * (70 + 44 * float(i));
+            const float tip = T + 10 * float(i);
+            Lock l = makeLock(
+                20,
+                [&](float t) {
+                    return quadratic({x0, 140}, {x0 + (x1 - x0) * 0.2f, (140 + tip) * 0.5f},
+                                     {x1, tip + 6}, t);
+                },
+                [&](float t) { return 36 * (1 - 0.8f * t * t); });
+            h.addLock(l, 14);
+            h.strandAlong(l, 0.1f, 0.2f, 0.75f, 2.4f);
+        }
+    }
+    crownShine(h, 150, 112, 142, 8);
+}
+
+void drawStyleNormal(HairPicture& h, HairStyle style, Kind k, int g) {
+    using Fn = void (*)(HairPicture&, int);
+    static const Fn kFns[][3] = {
+        {nullptr, nullptr, nullptr},
+        {curlyFront, curlyMiddle, curlyBack},
+        {puffsFront, puffsMiddle, puffsBack},
+        {bobFront, bobMiddle, bobBack},
+        {braidsFront, braidsMiddle, braidsBack},
+    };
+    kFns[int(style)][int(k)](h, g);
+}
+
 // The menu's customer portraits wear the same pictures, small and inside the portrait's ring:
 // the head centre sits where the portrait draws its head.
 constexpr int kPortraitSize = 260;
@@ -474,41 +790,48 @@ Image portraitLayer(const Image& hair, const HairFrame& f) {
 }  // namespace
 
 bool makeHair(Context& ctx) {
+    const HairStyle styles[] = {HairStyle::Long, HairStyle::Curly, HairStyle::Puffs, HairStyle::Bob,
+                                HairStyle::Braids};
     const State states[] = {State::Normal, State::Straight, State::Wave1, State::Wave2};
     const Kind kinds[] = {Kind::Front, Kind::Middle, Kind::Back};
-    for (State st : states) {
-        for (Kind k : kinds) {
-            for (int g = 1; g <= 5; ++g) {
-                HairPicture h(frameOf(k));
-                float top = 0, bottom = 0;
-                switch (k) {
-                    case Kind::Back:
-                        drawBack(h, st, g);
-                        top = 220;
-                        bottom = backLength(g);
-                        break;
-                    case Kind::Middle:
-                        drawMiddle(h, st, g);
-                        top = 130;
-                        bottom = middleLength(g);
-                        break;
-                    case Kind::Front:
-                        drawFront(h, st, g);
-                        top = 210;
-                        bottom = frontTip(g);
-                        break;
+    for (HairStyle style : styles) {
+        for (State st : states) {
+            for (Kind k : kinds) {
+                for (int g = 1; g <= 5; ++g) {
+                    HairPicture h(frameOf(k));
+                    const bool own = st == State::Normal && style != HairStyle::Long;
+                    float top = 0, bottom = 0;
+                    switch (k) {
+                        case Kind::Back:
+                            own ? drawStyleNormal(h, style, k, g) : drawBack(h, st, g);
+                            top = 220;
+                            bottom = backLength(g);
+                            break;
+                        case Kind::Middle:
+                            own ? drawStyleNormal(h, style, k, g) : drawMiddle(h, st, g);
+                            top = 130;
+                            bottom = middleLength(g);
+                            break;
+                        case Kind::Front:
+                            own ? drawStyleNormal(h, style, k, g) : drawFront(h, st, g);
+                            top = 210;
+                            bottom = frontTip(g);
+                            break;
+                    }
+                    const Image& img = h.render(top, bottom);
+                    const std::string name = styleName(style);
+                    const std::string path = "MainGame/" + name + "/" + stateName(st) + "/" +
+                                             kindName(k) + "/" + std::to_string(g);
+                    if (!ctx.sprite(img, path)) return false;
+                    const HairFrame& f = h.frame();
+                    if (!ctx.sidecar(path, f.px / float(f.w), 1 - f.py / float(f.h))) return false;
+                    if (!ctx.sprite(hitMask(img), path + ".hit")) return false;
+                    if (st == State::Normal &&
+                        !ctx.sprite(
+                            portraitLayer(img, f),
+                            "Menu/Portraits/" + name + "/" + kindName(k) + "/" + std::to_string(g)))
+                        return false;
                 }
-                const Image& img = h.render(top, bottom);
-                std::string path = std::string("MainGame/Hair01/") + stateName(st) + "/" +
-                                   kindName(k) + "/" + std::to_string(g);
-                if (!ctx.sprite(img, path)) return false;
-                const HairFrame& f = h.frame();
-                if (!ctx.sidecar(path, f.px / float(f.w), 1 - f.py / float(f.h))) return false;
-                if (!ctx.sprite(hitMask(img), path + ".hit")) return false;
-                if (st == State::Normal &&
-                    !ctx.sprite(portraitLayer(img, f), std::string("Menu/Portraits/Hair/") +
-                                                           kindName(k) + "/" + std::to_string(g)))
-                    return false;
             }
         }
     }

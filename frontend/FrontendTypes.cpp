@@ -55,6 +55,7 @@ void registerFrontendTypes(Registry& r) {
         .field("imageBG", &MenuButtonScript::imageBG)
         .field("StageNum", &MenuButtonScript::StageNum)
         .field("portraitHair", &MenuButtonScript::portraitHair)
+        .field("hairStyle", &MenuButtonScript::hairStyle)
         .method("open", &MenuButtonScript::open)
         .method("close", &MenuButtonScript::close)
         .method("playAni", &MenuButtonScript::playAni)

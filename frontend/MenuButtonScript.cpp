@@ -29,7 +29,7 @@ void MenuButtonScript::dressPortrait() {
         if (!layer) continue;
         UtilsScript::ChangeImage2(
             layer,
-            std::string("Menu/Portraits/Hair/") + kZones[z] + "/" + std::to_string(grades[z] + 1),
+            "Menu/Portraits/" + hairStyle + "/" + kZones[z] + "/" + std::to_string(grades[z] + 1),
             false);
         if (auto* img = layer->getComponent<Image>(); img && size_t(StageNum) < colors.size())
             img->color = colors[size_t(StageNum)];

@@ -18,6 +18,8 @@ public:
     int StageNum = 0;
     // The portrait's hair layers by zone (front, middle, back), dressed before the first frame.
     std::vector<Handle<GameObject>> portraitHair;
+    // The customer's hairstyle (its pictures' folder), as the salon's template names it.
+    std::string hairStyle = "Hair01";
 
     void open();
     void close();

@@ -62,8 +62,13 @@ void MainGameScript::Awake() {
     int stage = gm ? gm->GameStage : 0;
 
     GameObject* mainObject = find("MainObject");
-    if (!styleObjects.empty() && styleObjects[0])
-        curHairObject = instantiate(styleObjects[0], {0, 0.22f, 0}, 0,
+    // Each customer wears her own style: the template at her stage, or the first one when the
+    // scene gives only one (or none for her).
+    const size_t style =
+        styleObjects.size() > 1 && stage >= 0 && size_t(stage) < styleObjects.size() ? size_t(stage)
+                                                                                     : 0;
+    if (style < styleObjects.size() && styleObjects[style])
+        curHairObject = instantiate(styleObjects[style], {0, 0.22f, 0}, 0,
                                     mainObject ? &mainObject->transform() : nullptr);
     if (curHairObject) {
         for (auto& child : curHairObject->children())

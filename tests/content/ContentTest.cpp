@@ -60,11 +60,18 @@ TEST_F(ContentTest, EveryPathTheCodeLoadsExists) {
     for (const char* code : {"ko", "en", "in", "vi", "th", "cn", "tw", "ja"})
         paths.push_back(std::string("Title/") + code + "/T_1");
     paths.insert(paths.end(), {"Menu/thema_lock", "Menu/thema_open", "MainGame/BG/End_BG"});
-    for (const char* state : {"normal", "straight", "wave1", "wave2"})
-        for (const char* kind : {"front", "middle", "back"})
-            for (int n = 1; n <= 5; ++n)
-                paths.push_back(std::string("MainGame/Hair01/") + state + "/" + kind + "/" +
-                                std::to_string(n));
+    for (const char* style : {"Hair01", "Hair02", "Hair03", "Hair04", "Hair05"})
+        for (const char* state : {"normal", "straight", "wave1", "wave2"})
+            for (const char* kind : {"front", "middle", "back"})
+                for (int n = 1; n <= 5; ++n) {
+                    const std::string path = std::string("MainGame/") + style + "/" + state + "/" +
+                                             kind + "/" + std::to_string(n);
+                    paths.push_back(path);
+                    paths.push_back(path + ".hit");  // where the hair is drawn, for the tools
+                    if (std::string(state) == "normal")
+                        paths.push_back(std::string("Menu/Portraits/") + style + "/" + kind + "/" +
+                                        std::to_string(n));
+                }
     for (const std::string& p : paths) {
         SpritePtr s = res().sprite(p);
         ASSERT_TRUE(s) << p;

@@ -206,6 +206,9 @@ TEST_F(MenuScene, ThePickedCustomerSitsInTheSalonWithTheHairTheMenuShowed) {
             EXPECT_EQ(gradeOf(portrait.sprite[z]), gradeOf(sr->sprite->path()));
             EXPECT_NE(portrait.sprite[z].find(kZoneNames[z]), std::string::npos)
                 << portrait.sprite[z];
+            // The same style in the portrait as in the chair.
+            EXPECT_NE(portrait.sprite[z].find("/" + hair->styleName + "/"), std::string::npos)
+                << portrait.sprite[z];
             for (const Color& c : {sr->color, figure.color[z], portrait.color[z]}) {
                 EXPECT_FLOAT_EQ(c.r, first.r);
                 EXPECT_FLOAT_EQ(c.g, first.g);

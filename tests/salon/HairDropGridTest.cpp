@@ -84,6 +84,12 @@ TEST_F(HairDropGrid, ADropOnAZonesDrawnHairActsOnThatZone) {
                 for (int x = 60; x < kW - 60; x += 24) {
                     const int z = own[size_t(y) * kW + size_t(x)];
                     if (z < 0) continue;
+                    // On the zone's hair, not on the pixel-wide seam where two zones meet.
+                    bool clear = true;
+                    for (int dy = -2; dy <= 2; dy += 2)
+                        for (int dx = -2; dx <= 2; dx += 2)
+                            clear = clear && own[size_t(y + dy) * kW + size_t(x + dx)] == z;
+                    if (!clear) continue;
                     // Every other drop comes across the hair from the side.
                     const Vec2 target{float(x) + 0.5f, float(y) + 0.5f};
                     const Vec2 via =

@@ -24,6 +24,13 @@ TEST_F(HairStepsAsDrawn, EveryGradeStepOfEveryZoneChangesTheSalonPlainly) {
         std::array<int, 3> start{};
         ASSERT_TRUE(StageGrades::of(stage, start));
         for (State st : {State::NORMAL, State::STRAIGHT, State::WAVE1, State::WAVE2}) {
+            // QUORVEL_HAIR_SHOTS=DIR keeps a picture of each customer's starting look.
+            if (const char* dir = std::getenv("QUORVEL_HAIR_SHOTS")) {
+                setLook(st, start);
+                frame();
+                host->saveScreenshot(std::string(dir) + "/stage" + std::to_string(stage) + "-" +
+                                     zone(Kind::FRONT)->getStringState() + ".png");
+            }
             for (Kind k : kKinds) {
                 setLook(st, start);
                 HairManagerScript* z = zone(k);

@@ -16,6 +16,8 @@
 #include "framework/GameManager.h"
 #include "hair/BaseKitPopupScript.h"
 #include "hair/ColorScript.h"
+#include "hair/HairMainScript.h"
+#include "hair/HairManagerScript.h"
 #include "hair/HairPinScript.h"
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
@@ -30,6 +32,7 @@
 #include "tests/support/GameTypes.h"
 
 #include <filesystem>
+#include <set>
 
 namespace quorvel::testing {
 namespace {
@@ -199,6 +202,42 @@ TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
     host->tap(face);
     EXPECT_FALSE(m->isKitPopupOpen(1));
     EXPECT_FALSE(m->isKitPopupOpen(2));
+}
+
+}  // namespace
+}  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+// Each customer sits down in her own hairstyle: the salon makes the template at her stage, and
+// every picture her zones show comes from that style.
+TEST_F(MainGameSceneTest, EachCustomerWearsHerOwnHairstyle) {
+    std::set<std::string> seen;
+    for (int stage = 0; stage < 5; ++stage) {
+        SCOPED_TRACE(stage);
+        GameManager::Instance()->GameStage = stage;
+        ASSERT_TRUE(openScene("MainGameScene"));
+        host->step();
+        MainGameScript* m = mgs();
+        ASSERT_EQ(m->styleObjects.size(), 5u);
+        auto* hair = m->curHairObject->getComponent<HairMainScript>();
+        ASSERT_NE(hair, nullptr);
+        const std::string style = "Hair0" + std::to_string(stage + 1);
+        EXPECT_EQ(hair->styleName, style);
+        seen.insert(hair->styleName);
+        for (const Handle<GameObject>& z : hair->HairObjects) {
+            auto* zone = z->getComponent<HairManagerScript>();
+            zone->changeHair(HairManagerScript::HAIRSTATE::NORMAL);
+            for (int g = 0; g < int(zone->HairObjects.size()); ++g) {
+                auto* sr = zone->pieceAt(g)->getComponent<SpriteRenderer>();
+                ASSERT_TRUE(sr && sr->sprite);
+                EXPECT_EQ(sr->sprite->path().rfind("MainGame/" + style + "/", 0), 0u)
+                    << sr->sprite->path();
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 }  // namespace

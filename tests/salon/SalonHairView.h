@@ -10,6 +10,7 @@
 #include "framework/GameManager.h"
 #include "hair/HairMainScript.h"
 #include "hair/HairManagerScript.h"
+#include "hair/HairScript.h"
 #include "hair/StageGrades.h"
 #include "salon/MainGameScript.h"
 
@@ -46,9 +47,12 @@ protected:
 
     // The salon with customer `stage`, opened and playing.
     ::testing::AssertionResult openSalon(int stage) {
-        if (!GameManager::Instance()) {
+        // The first load places the game state (with its colours); asking for it before would
+        // make a bare one.
+        if (!opened_) {
             auto r = openScene("MainGameScene");
             if (!r) return r;
+            opened_ = true;
         }
         GameManager::Instance()->GameStage = stage;
         auto r = openScene("MainGameScene");
@@ -60,6 +64,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    bool opened_ = false;
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
     HairManagerScript* zone(Kind k) {
         auto* hms = mgs()->curHairObject->getComponent<HairMainScript>();
@@ -100,12 +105,12 @@ protected:
             }
         return f;
     }
-    // A pixel shows a change when a channel moves by more than a tenth: hair seen faintly
+    // A pixel shows a change when a channel moves by more than 4 %: hair seen faintly
     // through the soft edge of the kit table does not count as shown.
     static bool differs(uint32_t a, uint32_t b) {
         for (int shift : {0, 8, 16}) {
             const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
-            if (std::abs(ca - cb) > 25) return true;
+            if (std::abs(ca - cb) > 10) return true;
         }
         return false;
     }
@@ -118,6 +123,15 @@ protected:
 
     // Per pixel, the zone whose hair shows there (as a HAIRKIND value), or -1.
     std::vector<int> owners() {
+        // Each zone dyed its own colour while measuring, so a zone over another of the same
+        // colour still shows where it is drawn.
+        const Color dyes[] = {
+            {0.95f, 0.25f, 0.25f, 1}, {0.25f, 0.85f, 0.3f, 1}, {0.25f, 0.4f, 0.95f, 1}};
+        std::array<Color, 3> own0{};
+        for (Kind k : kKinds) {
+            own0[size_t(k)] = zone(k)->hairAt(zone(k)->HairGrade)->firstColor;
+            zone(k)->changeColor(dyes[size_t(k)]);
+        }
         const Frame all = frame();
         std::vector<int> own(all.size(), -1);
         for (Kind k : kKinds) {
@@ -128,6 +142,8 @@ protected:
             for (size_t i = 0; i < all.size(); ++i)
                 if (differs(all[i], without[i]) && own[i] < 0) own[i] = int(k);
         }
+        for (Kind k : kKinds)
+            zone(k)->changeColor(own0[size_t(k)]);
         return own;
     }
 
