@@ -123,8 +123,10 @@ void DrawList::drawGeometry(SDL_Texture* tex, const std::vector<RenderVertex>& v
 }
 
 namespace {
-// An opaque picture (or fill) drawn upright over all of the screen: nothing under it shows.
-bool hidesAllBelow(const Vec2 corners[4], const Affine2& toScreen, Vec2 screen) {
+// Where an upright picture lands, in whole pixels as the software renderer places it (it drops
+// the fractions of the corner and of the size); false when it is not upright.
+bool uprightPixels(const Vec2 corners[4], const Affine2& toScreen, float& x0, float& y0, float& x1,
+                   float& y1) {
     constexpr float kEps = 0.01f;
     Vec2 s[4];
     for (int i = 0; i < 4; ++i)
@@ -133,33 +135,55 @@ bool hidesAllBelow(const Vec2 corners[4], const Affine2& toScreen, Vec2 screen) 
     if (std::fabs(s[1].y - s[0].y) > kEps || std::fabs(s[3].x - s[0].x) > kEps ||
         std::fabs(far.x) > kEps || std::fabs(far.y) > kEps)
         return false;
-    float x0 = std::min(s[0].x, s[1].x), x1 = std::max(s[0].x, s[1].x);
-    float y0 = std::min(s[0].y, s[3].y), y1 = std::max(s[0].y, s[3].y);
-    if (x0 > kEps || y0 > kEps || x1 < screen.x - kEps || y1 < screen.y - kEps) return false;
-    // Every pixel, as the software renderer places it: it drops the fractions of the corner
-    // and of the size.
-    float ix = std::trunc(x0), iy = std::trunc(y0);
-    return ix <= 0 && iy <= 0 && ix + std::trunc(x1 - x0) >= screen.x &&
-           iy + std::trunc(y1 - y0) >= screen.y;
+    float fx0 = std::min(s[0].x, s[1].x), fx1 = std::max(s[0].x, s[1].x);
+    float fy0 = std::min(s[0].y, s[3].y), fy1 = std::max(s[0].y, s[3].y);
+    x0 = std::trunc(fx0), y0 = std::trunc(fy0);
+    x1 = x0 + std::trunc(fx1 - fx0), y1 = y0 + std::trunc(fy1 - fy0);
+    return true;
+}
+
+// Whether the spans together cover 0..to.
+bool spansCover(std::vector<std::pair<float, float>> spans, float to) {
+    std::sort(spans.begin(), spans.end());
+    float reached = 0;
+    for (auto [a, b] : spans) {
+        if (a > reached) return false;
+        reached = std::max(reached, b);
+        if (reached >= to) return true;
+    }
+    return false;
 }
 }  // namespace
 
 size_t DrawList::firstShown() const {
-    size_t from = kNoCover;
+    // From the last call back: opaque pictures as tall as the screen (the two halves of a
+    // closing door) or as wide, until together they cover all of it.
+    passOf_.assign(calls_.size(), nullptr);
     const Pass* pass = nullptr;
     for (size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].kind == Call::Begin) pass = &passes_[calls_[i].pass];
+        passOf_[i] = pass;
+    }
+    std::vector<std::pair<float, float>> across, down;
+    for (size_t i = calls_.size(); i-- > 0;) {
         const Call& c = calls_[i];
-        if (c.kind == Call::Begin) {
-            pass = &passes_[c.pass];
-            continue;
-        }
-        if (!pass || c.kind == Call::Geometry || c.mode != Material::Mode::Normal ||
-            toByte(c.tint.a) != 255)
+        if (!passOf_[i] || c.kind == Call::Begin || c.kind == Call::Geometry ||
+            c.mode != Material::Mode::Normal || toByte(c.tint.a) != 255)
             continue;
         bool opaque = c.kind == Call::Sprite ? c.texture && c.sprite->opaque() : !c.texture;
-        if (opaque && hidesAllBelow(c.corners, pass->toScreen, pass->screen)) from = i;
+        float x0, y0, x1, y1;
+        if (!opaque || !uprightPixels(c.corners, passOf_[i]->toScreen, x0, y0, x1, y1)) continue;
+        Vec2 screen = passOf_[i]->screen;
+        if (y0 <= 0 && y1 >= screen.y) {
+            across.push_back({x0, x1});
+            if (spansCover(across, screen.x)) return i;
+        }
+        if (x0 <= 0 && x1 >= screen.x) {
+            down.push_back({y0, y1});
+            if (spansCover(down, screen.y)) return i;
+        }
     }
-    return from;
+    return kNoCover;
 }
 
 void DrawList::replay() {
@@ -167,7 +191,7 @@ void DrawList::replay() {
     const size_t cover = firstShown(), from = cover == kNoCover ? 0 : cover;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
-        if (i < from && c.kind != Call::Begin) continue;
+        if (i < from && c.kind != Call::Begin && c.kind != Call::Sprite) continue;
         switch (c.kind) {
             case Call::Begin: {
                 const Pass& p = passes_[c.pass];
@@ -178,7 +202,11 @@ void DrawList::replay() {
                 real_.drawQuad(c.texture, c.corners, c.uv0, c.uv1, c.tint, c.mode);
                 break;
             case Call::Sprite:
+                // A hidden picture is still asked for as it is drawn, so its looks are ready
+                // when it shows (the covered frames of a scene change prepare the scene).
+                real_.setHidden(i < from);
                 real_.drawSprite(*c.sprite, c.corners, c.uv0, c.uv1, c.tint, c.mode);
+                real_.setHidden(false);
                 break;
             case Call::Geometry:
                 vertexScratch_.assign(vertices_.begin() + long(c.first),

@@ -68,7 +68,7 @@ private:
         size_t first = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
     };
     void addQuad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint, Material::Mode mode);
-    // The first call that shows: the last one that covers the whole screen opaquely.
+    // The first call that shows: from it on, opaque pictures cover the whole screen.
     static constexpr size_t kNoCover = size_t(-1);
     size_t firstShown() const;
     Call& quad(Call::Kind kind, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color tint,
@@ -84,6 +84,7 @@ private:
     std::vector<int> indices_;
     std::vector<RenderVertex> vertexScratch_;
     std::vector<int> indexScratch_;
+    mutable std::vector<const Pass*> passOf_;
 };
 
 }  // namespace quorvel

@@ -361,6 +361,7 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
                     return ok;
                 },
                 true);
+            if (out && hidden_) return;
             if (out) {
                 opaqueDraw_ = true;
                 prepare(out, Color::white(), Material::Mode::Normal);
@@ -390,6 +391,7 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
             tint = {1, 1, 1, tint.a};
         }
     }
+    if (hidden_) return;
     opaqueDraw_ = c.a == 255 && sprite.opaque();
     drawQuad(tex, corners, uv0, uv1, tint, mode);
     opaqueDraw_ = false;

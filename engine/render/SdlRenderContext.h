@@ -70,6 +70,9 @@ public:
     // The render system calls this before each frame it draws; baked looks not drawn for a
     // while are let go here.
     void beginFrame();
+    // While set, sprites are prepared as if drawn (their looks asked for and baked) but
+    // nothing reaches the screen: they lie under something that hides them.
+    void setHidden(bool hidden) { hidden_ = hidden; }
     // Every SDL draw call is appended here while set (null: nothing is recorded).
     void setRecorder(std::vector<SdlDrawCall>* calls) { recorder_ = calls; }
 
@@ -143,6 +146,7 @@ private:
     uint64_t frame_ = 0;
     long bakesMade_ = 0;
     double bakedPixels_ = 0;  // this frame's
+    bool hidden_ = false;
     bool opaqueDraw_ = false;
     void record(SdlDrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect* dst,
                 int flip, const SDL_Vertex* v, int nv, const int* idx, int ni, double angle = 0);

@@ -187,33 +187,59 @@ TEST_F(RenderTest, ABackgroundLargerThanTheScreenIsKeptAsTheScreenItDraws) {
     EXPECT_EQ(frame(), moved);
 }
 
-TEST_F(RenderTest, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotDrawn) {
+TEST_F(RenderTest, WhatOpaquePicturesOverTheWholeScreenHideIsNotDrawn) {
     struct Case {
         const char* what;
         float alpha;
-        Vec2 position;
+        std::vector<Vec2> tops;  // where the pictures on top are centred
+        Vec2 scale;              // of each, from 100 x 100 pixels
         bool hides;
+        Color centre;
     };
     const Case cases[] = {
-        {"opaque over all of it", 1, {0, 0}, true},
-        {"half clear", 0.5f, {0, 0}, false},
-        {"short of the left edge", 1, {0.3f, 0}, false},
+        {"one opaque over all of it", 1, {{0, 0}}, {2.1f, 2.1f}, true, kGreen},
+        {"half clear", 0.5f, {{0, 0}}, {2.1f, 2.1f}, false, {0.5f, 0.5f, 0, 1}},
+        {"short of the left edge", 1, {{0.3f, 0}}, {2.1f, 2.1f}, false, kGreen},
+        {"two halves that meet", 1, {{-0.5f, 0}, {0.5f, 0}}, {1.05f, 2.1f}, true, kGreen},
+        {"two halves with a gap", 1, {{-0.6f, 0}, {0.6f, 0}}, {0.9f, 2.1f}, false, kRed},
     };
     for (const Case& c : cases) {
         start({200, 200});
         camera(1, kBlue);
         RenderSystem::current()->setSkipUnchanged(false);
         sprite("Under", kRed, {0, 0});
-        SpriteRenderer* top = sprite("Top", {0, 1, 0, c.alpha}, c.position, 1);
-        top->transform().setLocalScale({2.1f, 2.1f, 1});
+        for (Vec2 at : c.tops)
+            sprite("Top", {0, 1, 0, c.alpha}, at, 1)
+                ->transform()
+                .setLocalScale({c.scale.x, c.scale.y, 1});
         std::vector<SdlDrawCall> calls;
         RenderSystem::current()->context().setRecorder(&calls);
         host->step();
         RenderSystem::current()->context().setRecorder(nullptr);
-        EXPECT_EQ(calls.size(), c.hides ? 1u : 2u) << c.what;
-        Color centre = c.alpha < 1 ? Color{0.5f, 0.5f, 0, 1} : kGreen;
-        EXPECT_TRUE(near(pixel(100, 100), centre)) << c.what;
+        EXPECT_EQ(calls.size(), c.tops.size() + (c.hides ? 0 : 1)) << c.what;
+        EXPECT_TRUE(near(pixel(100, 100), c.centre)) << c.what;
     }
+}
+
+TEST_F(RenderTest, APictureUnderACoverIsPreparedForWhenItShows) {
+    start({200, 200});
+    camera(1, kBlue);
+    RenderSystem::current()->setSkipUnchanged(false);
+    SdlRenderContext& ctx = RenderSystem::current()->context();
+    sprite("Under", kRed, {0, 0});
+    SpriteRenderer* cover = sprite("Cover", Color::white(), {0, 0}, 1);
+    cover->transform().setLocalScale({2.1f, 2.1f, 1});
+    host->step(4);  // hidden all along
+    cover->gameObject().setActive(false);
+    std::vector<SdlDrawCall> calls;
+    ctx.setRecorder(&calls);
+    host->step();
+    ctx.setRecorder(nullptr);
+    ASSERT_EQ(calls.size(), 1u);
+    // Its red was baked while it lay hidden: the first frame it shows copies it as it is.
+    EXPECT_EQ(calls[0].modulation.g, 255);
+    EXPECT_EQ(calls[0].modulation.b, 255);
+    EXPECT_TRUE(near(pixel(100, 100), kRed));
 }
 
 // Quadrants of a picture: red top left, green top right, blue bottom left, white bottom right.
