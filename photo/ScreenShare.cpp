@@ -11,6 +11,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "framework/SoundManager.h"
 #include "salon/MainGameScript.h"
 
@@ -47,6 +48,15 @@ void setRectSize(GameObject* g, Vec2 pixels) {
     rect->sizeDelta = pixels / scale;
 }
 
+// The controls of a part of the popup, inactive ones too.
+void collectControls(GameObject& g, std::vector<Selectable*>& out) {
+    for (Selectable* s : g.getComponents<Selectable>())
+        out.push_back(s);
+    Transform& t = g.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        collectControls(t.getChild(i)->gameObject(), out);
+}
+
 }  // namespace
 
 std::string ScreenShare::galleryFileName(const std::tm& local) {
@@ -72,6 +82,7 @@ void ScreenShare::Start() {
 
 void ScreenShare::Update() {
     World* e = World::current();
+    if (e && !heldButtons_.empty() && e->realTime() >= settledAt_) releaseButtons();
     if (!e || !e->input().backKeyDown() || ParentalGate::blocking()) return;
     if (mainGameScript && mainGameScript->gameGroup == MainGameScript::GAMEGROUP::STEP4)
         CameraButton(3);
@@ -80,10 +91,18 @@ void ScreenShare::Update() {
 void ScreenShare::CameraButton(int param) {
     switch (param) {
         case 0:
+            // One popup for one photo: a second tap on the camera is not a second photo.
+            if (popupCameraObject && popupCameraObject->activeSelf()) return;
             openPopup();
             break;
         case 1:
+            if (savingShot_ != 0 && savingShot_ == shot_) return;  // this photo is on its way
             playEffect("button");
+            if (savedShot_ != 0 && savedShot_ == shot_) {
+                showNotice(popupGalleryObject, shot_);  // already in the album
+                return;
+            }
+            savingShot_ = shot_;
             startCoroutine(saveRoutine(), "save");
             break;
         case 2: {
@@ -106,6 +125,9 @@ void ScreenShare::CameraButton(int param) {
 
 void ScreenShare::openPopup() {
     playEffect("button");
+    // The last photo's flash may still be fading: it is no part of the next one.
+    stopCoroutine("flash");
+    setActive(flashObject, false);
     setActive(popupCameraObject, true);
     if (mainGameScript) mainGameScript->cameraButtons(false);
     setActive(PanelObject, false);
@@ -139,7 +161,28 @@ void ScreenShare::showNotice(const Handle<GameObject>& notice, int shot) {
     setActive(notice, true);
 }
 
+void ScreenShare::holdButtons() {
+    releaseButtons();
+    World* e = World::current();
+    if (!PanelObject || !e) return;
+    std::vector<Selectable*> all;
+    collectControls(*PanelObject, all);
+    for (Selectable* s : all)
+        if (s->interactable) {
+            s->interactable = false;
+            heldButtons_.emplace_back(s);
+        }
+    settledAt_ = e->realTime() + kSettleSeconds;
+}
+
+void ScreenShare::releaseButtons() {
+    for (Handle<Selectable>& s : heldButtons_)
+        if (s) s->interactable = true;
+    heldButtons_.clear();
+}
+
 void ScreenShare::closePopup() {
+    releaseButtons();
     finishEncode();
     // The picture is let go with the popup; the file in the cache stays.
     texture2D.reset();
@@ -160,28 +203,38 @@ void ScreenShare::OnPostRender() {
     startCoroutine(flashRoutine(), "flash");
     setActive(PanelObject, true);
     setActive(photoObject, true);
+    holdButtons();
 }
 
 void ScreenShare::capture() {
     finishEncode();  // the job reads the photo it was given until it is done
     ++shot_;
+    // Until this photo's own file is written there is no file to hand over.
+    filePath.clear();
+    png_.clear();
     texture2D = ScreenCapture::capture();
     if (!texture2D) return;
-    filePath =
+    const std::string path =
         (std::filesystem::path(Platform::current().temporaryCachePath()) / kTempFileName).string();
     // The encode takes longer than a frame: a job makes the file, reading the pixels of
     // the photo on show (kept until the encode is finished).
-    png_.clear();
     auto encoded = std::make_shared<Encoded>();
     encoded_ = encoded;
-    encoding_ = World::current()->jobs().run(
-        "photo file", [encoded, pixels = texture2D->surface(), path = filePath] {
+    encoding_ =
+        World::current()->jobs().run("photo file", [encoded, pixels = texture2D->surface(), path] {
             Encoded& e = *encoded;
             e.png = ScreenCapture::encodePng(pixels);
             if (e.png.empty())
                 e.error = path + ": cannot encode the photo as PNG";
             else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
                 e.error = path + ": cannot write the file";
+            if (e.error.empty()) {
+                e.path = path;
+            } else {
+                // An earlier photo's file must not pass for this one.
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+            }
         });
 
     texture2D->pivot = {0.5f, 0.5f};
@@ -202,7 +255,9 @@ void ScreenShare::finishEncode() {
     encoding_ = Job();
     Encoded e = std::move(*std::exchange(encoded_, nullptr));
     if (!e.error.empty()) log::error(e.error);
-    if (texture2D) png_ = std::move(e.png);  // kept for saving while the photo shows
+    if (!texture2D) return;
+    filePath = e.path;
+    png_ = std::move(e.png);  // kept for saving while the photo shows
 }
 
 void ScreenShare::OnDestroy() {
@@ -215,9 +270,11 @@ Routine ScreenShare::flashRoutine() {
     playEffect("camera");
     flashObject->setActive(true);
     static constexpr float kAlphas[] = {0.5f, 1.0f, 0.75f, 0.5f};
-    for (float alpha : kAlphas) {
-        c.a = alpha;
+    for (size_t i = 0; i < std::size(kAlphas); ++i) {
+        c.a = kAlphas[i];
         if (flashImage) flashImage->color = c;
+        // Started after this frame was drawn: the first step waits for a frame that draws it.
+        if (i == 0) co_await NextFrame{};
         co_await EndOfFrame{};
     }
     if (flashObject) flashObject->setActive(false);
@@ -226,13 +283,22 @@ Routine ScreenShare::flashRoutine() {
 Routine ScreenShare::saveRoutine() {
     co_await EndOfFrame{};
     finishEncode();
-    if (!texture2D) co_return;
+    if (!texture2D) {
+        savingShot_ = 0;
+        co_return;
+    }
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     Platform& platform = Platform::current();
     int shot = shot_;
     std::vector<uint8_t> png = png_.empty() ? ScreenCapture::encodePng(*texture2D) : png_;
+    if (png.empty()) {
+        log::error("cannot encode the photo as PNG; nothing saved");
+        savingShot_ = 0;
+        showNotice(popupSaveFailedObject, shot);
+        co_return;
+    }
     GalleryPermission answer = platform.saveImageToGallery(
         std::move(png), kAlbumName, galleryFileName(local),
         [self = Handle<ScreenShare>(this), shot](const GallerySaveResult& r) {
@@ -240,11 +306,16 @@ Routine ScreenShare::saveRoutine() {
         });
     // Refused: the place to grant it, where there is one. Granted: the notice waits for the
     // file to be written.
-    if (answer != GalleryPermission::Granted && platform.canOpenSettings()) platform.openSettings();
+    if (answer != GalleryPermission::Granted) {
+        if (savingShot_ == shot) savingShot_ = 0;
+        if (platform.canOpenSettings()) platform.openSettings();
+    }
 }
 
 void ScreenShare::saved(const GallerySaveResult& result, int shot) {
+    if (savingShot_ == shot) savingShot_ = 0;
     if (result.permission != GalleryPermission::Granted) return;
+    if (result.saved) savedShot_ = shot;
     showNotice(result.saved ? popupGalleryObject : popupSaveFailedObject, shot);
 }
 
@@ -255,13 +326,18 @@ Routine ScreenShare::shareRoutine() {
 }
 
 void ScreenShare::sharePhoto() {
-    // Nothing to hand over before the first capture.
-    if (filePath.empty()) return;
     Handle<ScreenShare> self = this;
     int shot = shot_;
     auto failed = [self, shot] {
         if (self) self->showNotice(self->popupShareFailedObject, shot);
     };
+    // No file of this photo (none taken, or its write failed): the failure notice, never an
+    // older file.
+    if (filePath.empty()) {
+        if (texture2D) log::warn("nothing to share: the photo's file was not written");
+        failed();
+        return;
+    }
     if (!Platform::current().shareFile(filePath, "", "", failed)) failed();
 }
 

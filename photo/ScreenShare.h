@@ -4,7 +4,13 @@
 // it as a PNG into the cache folder (encoded and written on a worker, so the frame never waits
 // for it), shows it in the photo popup with a camera flash, and saves
 // it to the gallery or hands the file to the share sheet. The saved notice shows once the photo
-// is really in the album; a save or a share that fails shows a notice of its own instead.
+// is really in the album; a save or a share that fails shows a notice of its own instead. Save
+// and share act on this photo alone: its own bytes and its own finished file, never an earlier
+// one left in the cache.
+//
+// One tap, one action: the popup's buttons take no tap until the popup has settled (the second
+// tap of a double tap on the camera lands on them), and a photo is saved once however often
+// Save is tapped (a later tap shows the saved notice again).
 
 #include "engine/core/JobService.h"
 #include "engine/resources/Sprite.h"
@@ -20,6 +26,7 @@ namespace quorvel {
 
 class GameObject;
 class Image;
+class Selectable;
 class MainGameScript;
 struct GallerySaveResult;
 
@@ -47,6 +54,10 @@ public:
     // "Screenshot_yyyyMMdd-HHmmss_Quorvel.png" for a local time.
     static std::string galleryFileName(const std::tm& local);
 
+    // How long the popup's buttons wait for their first tap after the photo shows (longer
+    // than the gap between the two taps of a double tap).
+    static constexpr double kSettleSeconds = 0.5;
+
 private:
     bool _willTakeScreenShot = false;
     std::string filePath;
@@ -64,11 +75,17 @@ private:
     // texture2D, so it is done with them before the picture goes.
     struct Encoded {
         std::vector<uint8_t> png;
+        std::string path;   // the file, written whole
         std::string error;  // why the file was not written; "" when it was
     };
     std::shared_ptr<Encoded> encoded_;  // filled by the job
     Job encoding_;
-    int shot_ = 0;  // counts captures, so a late answer finds its own photo
+    int shot_ = 0;        // counts captures, so a late answer finds its own photo
+    int savingShot_ = 0;  // the photo whose save is under way, or 0
+    int savedShot_ = 0;   // the last photo known to be in the album
+    // The popup's buttons held off until the photo has settled, and when they come back.
+    std::vector<Handle<Selectable>> heldButtons_;
+    double settledAt_ = 0;
     Handle<MainGameScript> mainGameScript;
 
     void capture();
@@ -78,6 +95,8 @@ private:
     void finishEncode();
     void openPopup();
     void closePopup();
+    void holdButtons();
+    void releaseButtons();
     // Hides whichever notice shows; false when none did.
     bool hideNotice();
     // Shows one notice over the photo, if `shot` is still the photo on show.

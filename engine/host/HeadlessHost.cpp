@@ -19,6 +19,12 @@ HeadlessHost::HeadlessHost(Registry& registry, Config config) : config_(std::mov
 
 void HeadlessHost::setUpDrawing() {
     if (config_.draw) startDrawing();
+    // An undrawn run still draws the frames it captures (a photo).
+    if (!config_.draw)
+        engine_->setService(std::make_shared<ScreenCapture::DrawOnDemand>(
+            ScreenCapture::DrawOnDemand{[this](int x, int y, int w, int h) {
+                return drawOnce({x, y, w, h});
+            }}));
 }
 
 bool HeadlessHost::startDrawing() {
@@ -37,6 +43,25 @@ bool HeadlessHost::startDrawing() {
     // The surface keeps its picture, so a frame that would draw the same again is left out.
     render_->setSkipUnchanged(true);
     return true;
+}
+
+SDL_Surface* HeadlessHost::drawOnce(SDL_Rect rect) {
+    // Drawn on a renderer of its own that goes with its textures once the pixels are read.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
+        0, int(config_.screenSize.x), int(config_.screenSize.y), 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    if (renderer) {
+        RenderSystem once(*engine_, renderer);
+        once.renderFrame();
+        SDL_RenderFlush(renderer);
+        pixels = once.readPixels(rect);
+    } else {
+        log::error(std::string("cannot draw the frame for a capture: ") + SDL_GetError());
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (frame) SDL_FreeSurface(frame);
+    return pixels;
 }
 
 bool HeadlessHost::drawNow() {

@@ -10,6 +10,7 @@
 
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace quorvel {
 
@@ -75,6 +76,9 @@ protected:
 
 private:
     bool startDrawing();
+    // Draws the game as it stands once, for a capture in a run that does not draw, and answers
+    // that part of it (a new surface) keeping nothing else.
+    SDL_Surface* drawOnce(SDL_Rect rect);
 
     Config config_;
     std::vector<InputEvent> queued_;

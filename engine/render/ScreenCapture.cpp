@@ -113,7 +113,13 @@ SpritePtr capture(PixelRect r) {
         r.y + r.height > sh)
         return nullptr;
     SDL_Surface* pixels = nullptr;
-    if (RenderSystem* rs = RenderSystem::current()) {
+    RenderSystem* rs = RenderSystem::current();
+    World* world = World::current();
+    DrawOnDemand* onDemand = !rs && world ? world->service<DrawOnDemand>() : nullptr;
+    if (onDemand && onDemand->draw) {
+        pixels = onDemand->draw(r.x, sh - (r.y + r.height), r.width, r.height);
+        if (!pixels) return nullptr;
+    } else if (rs) {
         pixels = rs->readPixels({r.x, sh - (r.y + r.height), r.width, r.height});
         if (!pixels) return nullptr;
     } else {

@@ -4,6 +4,7 @@
 #include "engine/resources/Sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,17 @@ struct PixelRect {
 
 // The last rendered frame, or a part of it, as a new sprite whose surface owns the pixels
 // (opaque RGBA, pivot at the centre, 100 pixels per world unit). From OnPostRender it holds the
-// frame just drawn. A run that does not draw (headless without drawing) gives a black picture of
-// the same size. Null when the rectangle is empty or not inside the screen.
+// frame just drawn. A run that does not draw every frame draws this one for the capture (see
+// DrawOnDemand); only a run that cannot draw at all gives a black picture of the same size.
+// Null when the rectangle is empty or not inside the screen.
+// How a host that does not draw its frames draws the one being captured: a World service the
+// host sets. `draw` draws the game as it stands and answers that part of it (SDL pixels, origin
+// at the top left) as a new RGBA32 surface the caller owns, or null; the host keeps nothing of
+// the drawing, so a run that never draws stays as light as it was.
+struct DrawOnDemand {
+    std::function<SDL_Surface*(int x, int y, int w, int h)> draw;
+};
+
 SpritePtr capture();
 SpritePtr capture(PixelRect rect);
 

@@ -23,9 +23,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -188,12 +190,14 @@ protected:
             gate->pressOk();
         }
     }
-    // Opens the popup with the camera button and runs the frame that takes the picture.
+    // Opens the popup with the camera button, runs the frame that takes the picture and waits
+    // as a child does before the next tap (the popup's buttons wait for the photo to settle).
     void takePhoto() {
         tapOn("MainCanvas/ResultBtn");
         ASSERT_TRUE(
             host->stepUntil([&] { return shows("MainCanvas/PhotoPopup/Panel/Photo"); }, 10));
         waitForPhotoFile();
+        host->runSeconds(float(ScreenShare::kSettleSeconds));
     }
     // The capture is encoded and written on a worker; a child's next tap comes long after it
     // is done, a test's next frame could come before.
@@ -204,53 +208,123 @@ protected:
     }
 };
 
+// In a run that draws every frame and in one that draws none (headless tests, the built-in
+// player): the capture draws the frame it captures.
 TEST_F(Photo, TheCaptureHoldsTheSalonWithoutButtonsEndingEffectOrPanel) {
-    open(/*draw=*/true);
-    // Before the photo the frame shows all of them, so the spots below are the right ones.
-    for (auto [spot, colour] : {std::pair{kCustomer, kYellow}, std::pair{kMarker, kMagenta},
-                                std::pair{kEnding, kRed}, std::pair{kResultButton, kGreen}}) {
-        Color c = host->pixel(spot.x, spot.y);
-        Rgb seen{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                 int(std::lround(c.b * 255))};
-        EXPECT_TRUE(near(seen, colour)) << spot.what << " " << str(seen);
-    }
-
-    takePhoto();
-    EXPECT_EQ(played(), (std::vector<std::string>{"button", "camera"}));
-
-    // The picture the popup shows and the PNG file are the same capture.
-    SpritePtr shown = image("MainCanvas/PhotoPopup/Panel/Photo/Image")->sprite;
-    ASSERT_TRUE(shown);
-    Picture fromSprite(shown->surface());
-    std::unique_ptr<Picture> fromFile = decodePng(readFile(tempFile()));
-    ASSERT_TRUE(fromSprite);
-    ASSERT_TRUE(*fromFile);
-    for (const Picture* pic : {&fromSprite, fromFile.get()}) {
-        ASSERT_EQ(pic->width(), 640);
-        ASSERT_EQ(pic->height(), 960);
-        for (auto [spot, colour] :
-             {std::pair{kCustomer, kYellow}, std::pair{kMarker, kMagenta},
-              std::pair{kEnding, kBackground}, std::pair{kResultButton, kBackground},
-              // where the panel's dim and photo frame lie once it shows
-              std::pair{Spot{"panel", 40, 900}, kBackground},
-              std::pair{Spot{"frame", 320, 200}, kBackground}}) {
-            Rgb seen = pic->at(spot.x, spot.y);
+    for (bool draw : {true, false}) {
+        SCOPED_TRACE(draw ? "drawn run" : "undrawn run");
+        open(draw);
+        // Before the photo the frame shows all of them, so the spots below are the right ones.
+        for (auto [spot, colour] : {std::pair{kCustomer, kYellow}, std::pair{kMarker, kMagenta},
+                                    std::pair{kEnding, kRed}, std::pair{kResultButton, kGreen}}) {
+            if (!draw) break;
+            Color c = host->pixel(spot.x, spot.y);
+            Rgb seen{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                     int(std::lround(c.b * 255))};
             EXPECT_TRUE(near(seen, colour)) << spot.what << " " << str(seen);
         }
+
+        takePhoto();
+        EXPECT_EQ(played(), (std::vector<std::string>{"button", "camera"}));
+
+        // The picture the popup shows and the PNG file are the same capture.
+        SpritePtr shown = image("MainCanvas/PhotoPopup/Panel/Photo/Image")->sprite;
+        ASSERT_TRUE(shown);
+        Picture fromSprite(shown->surface());
+        std::unique_ptr<Picture> fromFile = decodePng(readFile(tempFile()));
+        ASSERT_TRUE(fromSprite);
+        ASSERT_TRUE(*fromFile);
+        for (const Picture* pic : {&fromSprite, fromFile.get()}) {
+            ASSERT_EQ(pic->width(), 640);
+            ASSERT_EQ(pic->height(), 960);
+            for (auto [spot, colour] :
+                 {std::pair{kCustomer, kYellow}, std::pair{kMarker, kMagenta},
+                  std::pair{kEnding, kBackground}, std::pair{kResultButton, kBackground},
+                  // where the panel's dim and photo frame lie once it shows
+                  std::pair{Spot{"panel", 40, 900}, kBackground},
+                  std::pair{Spot{"frame", 320, 200}, kBackground}}) {
+                Rgb seen = pic->at(spot.x, spot.y);
+                EXPECT_TRUE(near(seen, colour)) << spot.what << " " << str(seen);
+            }
+        }
+        // Sized to the screen: the frame 0.6 × 0.61 of it, the picture 0.58 × 0.58 (canvas units
+        // are two pixels here).
+        auto size = [](const std::string& p) {
+            return dynamic_cast<RectTransform&>(at(p)->transform()).sizeDelta;
+        };
+        EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo").x, 768, 0.5);
+        EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo").y, 1171.2, 0.5);
+        EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo/Image").x, 742.4, 0.5);
+        EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo/Image").y, 1113.6, 0.5);
+        // While the popup is open the result buttons and the ending effect stay hidden.
+        host->step();
+        EXPECT_FALSE(shows("MainCanvas/ResultBtn"));
+        EXPECT_FALSE(shows("EndingEffect"));
+        host.reset();
     }
-    // Sized to the screen: the frame 0.6 × 0.61 of it, the picture 0.58 × 0.58 (canvas units
-    // are two pixels here).
-    auto size = [](const std::string& p) {
-        return dynamic_cast<RectTransform&>(at(p)->transform()).sizeDelta;
-    };
-    EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo").x, 768, 0.5);
-    EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo").y, 1171.2, 0.5);
-    EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo/Image").x, 742.4, 0.5);
-    EXPECT_NEAR(size("MainCanvas/PhotoPopup/Panel/Photo/Image").y, 1113.6, 0.5);
-    // While the popup is open the result buttons and the ending effect stay hidden.
+}
+
+// A photo whose file cannot be written never shares the file an earlier photo left: the share
+// shows its failure notice, and Save still saves this photo from its own bytes.
+TEST_F(Photo, APhotoWhoseFileFailedSharesNoOlderFile) {
+    open();
+    takePhoto();
+    const std::vector<uint8_t> first = readFile(tempFile());
+    ASSERT_FALSE(first.empty());
+    share()->CameraButton(3);
     host->step();
-    EXPECT_FALSE(shows("MainCanvas/ResultBtn"));
-    EXPECT_FALSE(shows("EndingEffect"));
+    at("Marker")->setActive(false);  // the next photo differs
+    // The disk takes only a few bytes of any file from now on.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    takePhoto();
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    answerGate();
+    host->step();
+    for (const RecordingPlatform::Share& s : platform().shares)
+        EXPECT_NE(fs::path(s.path), tempFile()) << "an older photo's file was handed over";
+    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/PopupShareFailed"));
+    share()->CameraButton(3);
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnSave");
+    host->step();
+    ASSERT_EQ(platform().gallerySaves.size(), 1u);
+    EXPECT_NE(platform().gallerySaves[0].png, first);
+    EXPECT_TRUE(decodePng(platform().gallerySaves[0].png));
+}
+
+// One tap, one action: the second tap of a double tap on the camera lands on the popup's
+// buttons, which have not settled yet; a double tap on Save saves the photo once.
+TEST_F(Photo, ADoubleTapDoesOneThing) {
+    open();
+    tapOn("MainCanvas/ResultBtn");
+    host->step(6);  // about a tenth of a second later
+    ASSERT_TRUE(shows("MainCanvas/PhotoPopup/Panel/BtnShare"));
+    for (const char* button : {"BtnShare", "BtnSave", "BtnClose"}) {
+        tapOn(std::string("MainCanvas/PhotoPopup/Panel/") + button);
+        host->step();
+    }
+    EXPECT_FALSE(shows("MainCanvas/ParentalGate"));
+    EXPECT_TRUE(platform().gallerySaves.empty());
+    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/Photo"));
+    waitForPhotoFile();
+    host->runSeconds(float(ScreenShare::kSettleSeconds));
+    // Settled: a tap is taken, and a second one on Save shows the notice again.
+    for (int i = 0; i < 2; ++i) {
+        tapOn("MainCanvas/PhotoPopup/Panel/BtnSave");
+        host->step(6);
+    }
+    EXPECT_EQ(platform().gallerySaves.size(), 1u);
+    EXPECT_TRUE(shows("MainCanvas/PhotoPopup/Panel/PopupGallery"));
+    share()->CameraButton(3);
+    tapOn("MainCanvas/PhotoPopup/Panel/BtnShare");
+    host->step();
+    EXPECT_TRUE(shows("MainCanvas/ParentalGate"));
 }
 
 TEST_F(Photo, TheFileGoesIntoTheCacheAtomicallyAndEachCaptureReplacesIt) {
@@ -278,7 +352,7 @@ TEST_F(Photo, TheFileGoesIntoTheCacheAtomicallyAndEachCaptureReplacesIt) {
     EXPECT_EQ(pic->height(), 960);
     std::vector<std::string> files;
     for (auto& e : fs::directory_iterator(tempFile().parent_path()))
-        files.push_back(e.path().filename().string());
+        if (e.is_regular_file()) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"GlimmoraTempImage.png", "kept.bin"}));
 
@@ -292,7 +366,7 @@ TEST_F(Photo, TheFileGoesIntoTheCacheAtomicallyAndEachCaptureReplacesIt) {
     EXPECT_EQ(readFile(tempFile()), first);
 }
 
-TEST_F(Photo, TheFlashRisesAndFadesOverThreeFramesKeepingItsTint) {
+TEST_F(Photo, TheFlashShowsEachOfItsFourStepsKeepingItsTint) {
     open();
     share()->CameraButton(0);
     ASSERT_TRUE(shows("MainCanvas/PhotoPopup"));
@@ -300,15 +374,16 @@ TEST_F(Photo, TheFlashRisesAndFadesOverThreeFramesKeepingItsTint) {
     EXPECT_FALSE(shows("MainCanvas/PhotoPopup/Flash"));
     std::vector<float> alphas;
     std::vector<bool> visible;
-    for (int i = 0; i < 5; ++i) {
+    // After each frame: what the next frame draws. Frame 1 takes the picture and starts the
+    // flash after drawing, so frames 2 to 5 draw its steps.
+    for (int i = 0; i < 6; ++i) {
         host->step();
         visible.push_back(shows("MainCanvas/PhotoPopup/Flash"));
         alphas.push_back(image("MainCanvas/PhotoPopup/Flash")->color.a);
     }
-    // Frame 1 takes the picture; its 0.5 is set after drawing and replaced at its end.
-    EXPECT_EQ(visible, (std::vector<bool>{true, true, true, false, false}));
-    EXPECT_EQ(std::vector<float>(alphas.begin(), alphas.begin() + 3),
-              (std::vector<float>{1.0f, 0.75f, 0.5f}));
+    EXPECT_EQ(visible, (std::vector<bool>{true, true, true, true, false, false}));
+    EXPECT_EQ(std::vector<float>(alphas.begin(), alphas.begin() + 4),
+              (std::vector<float>{0.5f, 1.0f, 0.75f, 0.5f}));
     Color c = image("MainCanvas/PhotoPopup/Flash")->color;
     EXPECT_EQ((Color{c.r, c.g, c.b, 1}), (Color{1, 0.95f, 0.8f, 1}));
 }
