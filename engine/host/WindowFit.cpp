@@ -1,7 +1,9 @@
 #include "engine/host/WindowFit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvel::windowfit {
 
@@ -46,10 +48,21 @@ Vec2 outputToGame(float px, float py, PixelRect box, Vec2 game) {
     return {std::clamp(gx, 0.0f, game.x), game.y - std::clamp(gy, 0.0f, game.y)};
 }
 
+PixelRect withFrame(PixelRect in, Borders b) {
+    const int64_t x = int64_t(in.x) - b.left, y = int64_t(in.y) - b.top;
+    const int64_t w = int64_t(in.w) + b.left + b.right, h = int64_t(in.h) + b.top + b.bottom;
+    for (int64_t v : {x, y, w, h, x + w, y + h})
+        if (v < INT_MIN || v > INT_MAX) return {};
+    return {int(x), int(y), int(w), int(h)};
+}
+
 bool placementUsable(PixelRect r, const std::vector<PixelRect>& usableAreas) {
     if (r.w < kMinWidth || r.h < kMinHeight) return false;
+    // In 64 bits: stored numbers near the ends of int must not wrap into a display.
+    const int64_t right = int64_t(r.x) + r.w, bottom = int64_t(r.y) + r.h;
     return std::any_of(usableAreas.begin(), usableAreas.end(), [&](const PixelRect& a) {
-        return r.x >= a.x && r.y >= a.y && r.x + r.w <= a.x + a.w && r.y + r.h <= a.y + a.h;
+        return r.x >= a.x && r.y >= a.y && right <= int64_t(a.x) + a.w &&
+               bottom <= int64_t(a.y) + a.h;
     });
 }
 

@@ -38,8 +38,17 @@ PixelRect letterbox(int w, int h, Vec2 game);
 // clamped to the screen.
 Vec2 outputToGame(float px, float py, PixelRect box, Vec2 game);
 
+// The frame a window manager puts around a window: title bar and edges, in pixels.
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The window with its frame around it (empty when that does not fit in an int).
+PixelRect withFrame(PixelRect inside, Borders frame);
+
 // A remembered window is used again only if it lies wholly inside one display's usable area
-// and is not smaller than the minimum (displays change between runs).
+// and is not smaller than the minimum (displays change between runs). Any int values are
+// safe: a place far off every display is simply not usable.
 bool placementUsable(PixelRect window, const std::vector<PixelRect>& usableAreas);
 
 }  // namespace windowfit

@@ -123,6 +123,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
         return;
     }
     fullscreen_ = full;
+    settlePlacement();
     SDL_SetWindowMinimumSize(window_, windowfit::kMinWidth, windowfit::kMinHeight);
     setWindowIcon(window_, engine_->resources());
     renderer_ = createRenderer(window_);
@@ -191,6 +192,31 @@ PixelRect WindowHost::openingPlacement(bool* fullscreen) {
         log::info("window: the stored window place no longer fits a display; opening centred");
     }
     return windowfit::openingWindow(primary);
+}
+
+void WindowHost::settlePlacement() {
+    if (fullscreen_) return;
+    // A new window's frame corner goes where the window was asked to open, while the place
+    // kept is the inside's: the inside goes back there, or the window would creep down by its
+    // title bar at every start.
+    windowfit::Borders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    auto areas = usableAreas();
+    if (areas.empty() || windowfit::placementUsable(windowfit::withFrame(windowed_, b), areas))
+        return;
+    // With its frame it sticks out of the display (a title bar above it, an edge below).
+    PixelRect fit = windowfit::openingWindow(areas.front());
+    if (config_.screenSize.x > 0) {
+        fit.w = windowed_.w;
+        fit.h = windowed_.h;
+        fit.x = areas.front().x + (areas.front().w - fit.w) / 2;
+        fit.y = areas.front().y + (areas.front().h - fit.h) / 2;
+    }
+    log::info("window: the window with its frame does not fit the display; opening centred");
+    windowed_ = fit;
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    SDL_SetWindowPosition(window_, fit.x, fit.y);
 }
 
 void WindowHost::rememberPlacement() {

@@ -71,6 +71,8 @@ private:
     void rememberPlacement();
     void storePlacement();
     PixelRect openingPlacement(bool* fullscreen);
+    // Puts the window's inside where it was asked to be and checks that its frame fits.
+    void settlePlacement();
     Vec2 pointToGame(float wx, float wy) const;   // window points
     Vec2 fingerToGame(float nx, float ny) const;  // 0..1 across the window
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -79,15 +80,47 @@ TEST(WindowFit, StoredPlacementIsUsedOnlyInsideADisplay) {
         PixelRect r;
         bool usable;
     } cases[] = {
-        {{100, 40, 400, 600}, true},   {{1500, 50, 600, 900}, true},
+        {{100, 40, 400, 600}, true},
+        {{1500, 50, 600, 900}, true},
         {{100, -20, 400, 600}, false},  // title bar above the screen
         {{1200, 40, 400, 600}, false},  // across two displays
         {{4000, 40, 400, 600}, false},  // a display that is gone
         {{100, 40, 40, 60}, false},     // too small to use
         {{0, 0, 1366, 2049}, false},
+        // Numbers no window has (a hand-edited file): no sum of them may wrap into a display.
+        {{100, 40, INT_MAX, INT_MAX}, false},
+        {{100, 40, INT_MAX - 90, 600}, false},
+        {{INT_MAX - 10, 40, 400, 600}, false},
+        {{100, INT_MAX - 10, 400, 600}, false},
+        {{INT_MIN, INT_MIN, 400, 600}, false},
+        {{INT_MIN, 40, INT_MAX, 600}, false},
+        {{100, 40, -400, -600}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(placementUsable(c.r, displays), c.usable) << c.r.x << "," << c.r.y;
+}
+
+// The fit is checked with the window's frame: an inside that fits with its title bar above
+// the display does not.
+TEST(WindowFit, TheFrameIsPartOfTheFit) {
+    std::vector<PixelRect> display{{0, 0, 1366, 768}};
+    const Borders bar{30, 2, 2, 2};
+    struct Case {
+        PixelRect inside;
+        bool usable;
+    } cases[] = {
+        {{100, 40, 400, 600}, true},
+        {{100, 10, 400, 600}, false},   // the title bar above the display
+        {{100, 167, 400, 600}, false},  // the bottom edge below it
+        {{1, 40, 400, 600}, false},     // the left edge off it
+        {{INT_MIN + 1, 40, 400, 600}, false},
+        {{100, 40, INT_MAX - 1, 600}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placementUsable(withFrame(c.inside, bar), display), c.usable)
+            << c.inside.x << "," << c.inside.y;
+    EXPECT_EQ(withFrame({100, 40, 400, 600}, bar), (PixelRect{98, 10, 404, 632}));
+    EXPECT_EQ(withFrame({100, 40, 400, 600}, {}), (PixelRect{100, 40, 400, 600}));
 }
 
 TEST(WindowFit, SoftwareRasterisersAreRecognisedByTheirGlName) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace quorvel::testing {
 namespace {
 
@@ -298,7 +300,11 @@ TEST_F(WindowTest, ThePlaceSizeAndFullScreenAreRememberedAndBadOnesIgnored) {
 
     struct Bad {
         int x, y, w, h;
-    } bad[] = {{60, 50, 5000, 600}, {60, -400, 400, 600}, {-9000, 50, 400, 600}, {60, 50, 0, 0}};
+    } bad[] = {{60, 50, 5000, 600},          {60, -400, 400, 600},
+               {-9000, 50, 400, 600},        {60, 50, 0, 0},
+               {60, 50, INT_MAX, INT_MAX},   {60, 50, INT_MAX - 10, 600},
+               {INT_MAX - 10, 50, 400, 600}, {60, INT_MAX - 10, 400, 600},
+               {INT_MIN, INT_MIN, 400, 600}};
     for (const Bad& b : bad) {
         {
             Settings s((root / "data" / "settings.json").string());
