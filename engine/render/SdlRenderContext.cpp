@@ -174,12 +174,9 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     SDL_Surface* surface = sprite.pixelsForUpload();
     if (!surface) return nullptr;
     SDL_Texture* tex = nullptr;
-    // An opaque picture is kept in the format of the frame it is drawn into.
-    if (sprite.opaque())
-        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, targetFormat(), 0)) {
-            tex = SDL_CreateTextureFromSurface(renderer_, same);
-            SDL_FreeSurface(same);
-        }
+    // An opaque picture is kept in the format of the frame it is drawn into, converted on its
+    // way into the texture in one pass.
+    if (sprite.opaque()) tex = uploadAs(surface, targetFormat());
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) return nullptr;
     std::optional<SDL_Color> one = soleColor(surface);
@@ -195,6 +192,27 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     slot.texture = tex;
     slot.renderer = renderer_;
     slot.release = &SdlRenderContext::releaseSpriteTexture;
+    return tex;
+}
+
+SDL_Texture* SdlRenderContext::uploadAs(SDL_Surface* surface, Uint32 format) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!tex) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+        ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, format, pixels, pitch) == 0;
+        if (locked) SDL_UnlockSurface(surface);
+        SDL_UnlockTexture(tex);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
     return tex;
 }
 

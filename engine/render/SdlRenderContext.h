@@ -94,6 +94,8 @@ private:
     void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
     // The pixel format of what is drawn into now.
     Uint32 targetFormat() const;
+    // A texture of `format` holding the surface's pixels (null when either fails).
+    SDL_Texture* uploadAs(SDL_Surface* surface, Uint32 format);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
