@@ -23,6 +23,10 @@ public:
     // Shows group g (0 to 7) on the swatches and marks the one matching the dye sample.
     void showGroup(int g);
     static bool sameColor(Color a, Color b);
+
+protected:
+    // Like the accessory popups, a press outside closes it.
+    bool closesOnPressOutside() const override { return true; }
 };
 
 }  // namespace quorvel

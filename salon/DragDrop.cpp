@@ -60,7 +60,11 @@ void DragDrop::OnPointerDown(PointerEventData&) {
     mgs = TempScript::getMainGameScript();
     if (isBusy() || !TouchEnable) return;
     if (!DragEnable) {
-        if (KitTool* t = tool()) t->touchEvent();
+        KitTool* t = tool();
+        // A washing tool before (or after) its turn says so, and the one that is due shakes.
+        if (MainGameScript* m = mgs.get(); t && m && m->isOutOfTurn(gameObject()))
+            m->notYet(*t, gameObject().name);
+        if (t) t->touchEvent();
         return;
     }
     bTouchDown = true;
@@ -131,6 +135,8 @@ void DragDrop::OnEndDrag(PointerEventData& data) {
     // hair pieces are targets: a foam spot under the sensor is not something to cut or dye.
     if (!target || !bo || !target->getComponent<HairScript>()) {
         gotoPlace();
+        // A styling tool let go beside the hair: a gentle "not yet" on its way home.
+        if (bo && sensor && sensor->KitGroupKind != 0 && !data.canceled) bo->notYet();
         return;
     }
     bo->runAction(target);

@@ -24,6 +24,8 @@ public:
     virtual bool isActing() const = 0;
     // The point of the tool that touches the hair (null without one).
     virtual GameObject* contactPoint() const = 0;
+    // A gentle "not yet": the tool wiggles and makes a soft sound (used or dropped out of turn).
+    virtual void notYet() = 0;
 
 protected:
     ~KitTool() = default;

@@ -154,6 +154,35 @@ GameObject* MainGameScript::dueWashingTool() const {
     return table->kitObjects[i].get();
 }
 
+bool MainGameScript::isOutOfTurn(const GameObject& tool) const {
+    if (gameGroup != GG::STEP1 || KitObjects.empty() || !KitObjects[0]) return false;
+    auto* table = KitObjects[0]->getComponent<KitTableScript>();
+    if (!table) return false;
+    bool washingTool = std::any_of(table->kitObjects.begin(), table->kitObjects.end(),
+                                   [&](const Handle<GameObject>& h) { return h.get() == &tool; });
+    return washingTool && dueWashingTool() != &tool;
+}
+
+void MainGameScript::notYet(KitTool& refused, const std::string& refusedName) {
+    refused.notYet();
+    bool washing = gameState == GS::SHAMPOO || gameState == GS::SHOWER || gameState == GS::DRYER;
+    if (gameGroup == GG::STEP1 && washing) {
+        startShake(0);  // the due tool's shake starts over, so it moves now
+        return;
+    }
+    // The comb waits for a colour: the dye bottle beside it is what to tap first.
+    if (refusedName != "DyeComb" || KitObjects.size() < 2 || !KitObjects[1]) return;
+    for (auto& child : KitObjects[1]->children())
+        if (child->name == "Dye" && child->getComponent<KitTool>())
+            startCoroutine(shakeOnce(Handle<GameObject>(child.get())), "shakeOnce");
+}
+
+Routine MainGameScript::shakeOnce(Handle<GameObject> tool) {
+    if (auto* t = tool ? tool->getComponent<KitTool>() : nullptr) t->setPlayAni("shake", -1, 1);
+    co_await WaitSeconds{1.2f};
+    if (auto* t = tool ? tool->getComponent<KitTool>() : nullptr) t->setPlayAni("init", -1, 1);
+}
+
 void MainGameScript::startShake(int val) {
     if (val == 0) {
         bDelay = false;

@@ -14,6 +14,8 @@
 
 namespace quorvel {
 
+class KitTool;
+
 class GameObject;
 class Image;
 class ColorScript;
@@ -92,6 +94,11 @@ public:
     void openKitPopup(int idx);
     void closeKitPopup(int idx);
     void startShake(int val);
+    // A tool refused out of turn says "not yet", and the tool that is due shakes: the washing
+    // tool of the step, or the dye bottle for a comb with no colour yet.
+    void notYet(KitTool& refused, const std::string& refusedName);
+    // The washing table's tool that is not the one due now (touched before or after its turn).
+    bool isOutOfTurn(const GameObject& tool) const;
     void stopShake(int val);
     void checkKit1success(int idx);
     void initShampooPos();
@@ -117,6 +124,8 @@ protected:
 private:
     // The washing table's tool whose turn it is (gameState - 1), or null.
     GameObject* dueWashingTool() const;
+    // Plays "shake" on a tool for one round of the shake, then puts it back at rest.
+    Routine shakeOnce(Handle<GameObject> tool);
     void tableInitorg_pos(int idx);
 };
 

@@ -13,6 +13,7 @@
 #include "salon/ObjectScript.h"
 #include "salon/SimpleObjectScript.h"
 #include "salon/TestScript.h"
+#include "salon/WashGuideScript.h"
 
 namespace quorvel {
 
@@ -52,6 +53,14 @@ void registerPropTypes(Registry& r) {
         .method("AniEnd", &SimpleObjectScript::AniEnd);
     r.type<EndingEffectScript>("EndingEffectScript");
     r.type<MouseMoveScript>("MouseMoveScript").field("tr", &MouseMoveScript::tr);
+    r.type<WashGuideScript>("WashGuideScript")
+        .field("idleSeconds", &WashGuideScript::idleSeconds)
+        .field("glideSeconds", &WashGuideScript::glideSeconds)
+        .field("rubSeconds", &WashGuideScript::rubSeconds)
+        .field("restSeconds", &WashGuideScript::restSeconds)
+        .field("rubSize", &WashGuideScript::rubSize)
+        .field("guide", &WashGuideScript::guide)
+        .field("trail", &WashGuideScript::trail);
     r.type<TestScript>("TestScript").field("triggerTarget", &TestScript::triggerTarget);
 }
 

@@ -157,6 +157,11 @@ DragDrop* BaseObjectScript::dragDrop() const {
     return getComponent<DragDrop>();
 }
 
+void BaseObjectScript::notYet() {
+    setPlayAni("notyet", -1, 1);
+    playOnce("notyet");
+}
+
 void BaseObjectScript::playOnce(const std::string& clipName) {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play(clipName, true, false, 0, nullptr, 1);
 }

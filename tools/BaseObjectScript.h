@@ -65,6 +65,7 @@ public:
     // A slide is under way; its arrival ends the action.
     bool isActing() const override { return bool(moveCo); }
     GameObject* contactPoint() const override;
+    void notYet() override;
     Vec2 getSize() const;
     void changeDrag(bool val);
     void changeDragOpt(bool val);

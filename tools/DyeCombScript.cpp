@@ -24,9 +24,17 @@ bool DyeCombScript::loaded() const {
 }
 
 void DyeCombScript::touchEvent() {
-    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
-    if (imgDye && !loaded())
-        if (ToastScript* toast = ToastScript::Instance()) toast->ShowToast("Quorvel", "dye");
+    MainGameScript* m = bms.get();
+    if (m) m->kitPopupOpen(-1);
+    if (!imgDye || loaded()) return;
+    // No colour yet: the toast says so in words and shows the palette, and the dye bottle
+    // that gives the colour shakes.
+    if (ToastScript* toast = ToastScript::Instance())
+        toast->ShowToast("Quorvel", "dye", "UI/Icon_Palette");
+    if (m)
+        m->notYet(*this, gameObject().name);
+    else
+        notYet();
 }
 
 void DyeCombScript::showEffect() {}

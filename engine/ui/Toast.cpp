@@ -59,9 +59,10 @@ Toast& Toast::current() {
     return standIn;
 }
 
-void Toast::show(std::string text, float seconds, Color panelColor, Color textColor,
-                 Vec2 position) {
+void Toast::show(std::string text, float seconds, Color panelColor, Color textColor, Vec2 position,
+                 SpritePtr icon) {
     text_ = std::move(text);
+    icon_ = std::move(icon);
     duration_ = std::max(0.0f, seconds);
     remaining_ = duration_;
     panelColor_ = panelColor;
@@ -166,12 +167,23 @@ void Toast::draw(RenderContext& ctx) {
     Vec2 screen = ctx.screenSize();
     float px = textPixelsFor(screen);
     Vec2 block = text_.empty() ? Vec2{0, px} : measureBlock(text_, int(px), screen.x);
-    Layout l = layout(screen, position_, block, px);
+    // The icon sits left of the text, as tall as two lines, with a gap of half a line.
+    float iconSize = icon_ ? px * 2.2f : 0, gap = icon_ && !text_.empty() ? px * 0.5f : 0;
+    Vec2 content{block.x + iconSize + gap, std::max(block.y, iconSize)};
+    Layout l = layout(screen, position_, content, px);
 
     Color panel = panelColor_;
     panel.a *= alpha;
     drawPanel(ctx, l, panel);
+    if (icon_) {
+        Vec2 mn{l.textMin.x, l.textMin.y + (l.textSize.y - iconSize) * 0.5f};
+        Vec2 c[4] = {
+            mn, {mn.x + iconSize, mn.y}, mn + Vec2{iconSize, iconSize}, {mn.x, mn.y + iconSize}};
+        ctx.drawSprite(*icon_, c, {0, 0}, {1, 1}, Color{1, 1, 1, alpha}, Material::Mode::Normal);
+    }
     if (text_.empty()) return;
+    l.textMin = {l.textMin.x + iconSize + gap, l.textMin.y + (l.textSize.y - block.y) * 0.5f};
+    l.textSize = block;
 
     TextStyle style;
     style.size = px;

@@ -30,7 +30,9 @@ public:
     // The toast of the running engine; a stand-in that only keeps state when none is installed.
     static Toast& current();
 
-    void show(std::string text, float seconds, Color panelColor, Color textColor, Vec2 position);
+    // `icon`, when given, shows left of the text, so the message needs no reading.
+    void show(std::string text, float seconds, Color panelColor, Color textColor, Vec2 position,
+              SpritePtr icon = nullptr);
     void hide();
 
     bool visible() const { return remaining_ > 0; }
@@ -40,6 +42,7 @@ public:
     Color panelColor() const { return panelColor_; }
     Color textColor() const { return textColor_; }
     Vec2 position() const { return position_; }
+    const SpritePtr& icon() const { return icon_; }
     // 1 until the fade begins, then down to 0 at the end.
     float opacity() const;
 
@@ -71,6 +74,7 @@ private:
     Vec2 position_ = kBottomCentre;
     RenderSystem* renderSystem_ = nullptr;
     SpritePtr panel_;
+    SpritePtr icon_;
     bool panelLooked_ = false;
 };
 

@@ -186,10 +186,10 @@ TEST_F(ContentTest, ControllersHaveTheStatesTheGamePlays) {
     };
     const Need needs[] = {
         {"Transition", {"closing", "opening", "closing2", "opening2", "closing3", "opening3"}},
-        {"Tool", {"init", "run", "shake", "stop", "none"}},
+        {"Tool", {"init", "run", "shake", "stop", "none", "notyet"}},
         {"HairGrade", {"bounce", "show", "hide"}},
         {"AdScroll", {"ScrollOpen", "ScrollClose"}},
-        {"Scissors", {"init", "run", "shake", "stop", "cut", "none"}},
+        {"Scissors", {"init", "run", "shake", "stop", "cut", "none", "notyet"}},
         {"KitTable", {"centerleft", "rightcenter"}},
         {"KitPopup", {"open", "close"}},
         {"MenuButton", {"select"}},

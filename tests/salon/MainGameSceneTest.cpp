@@ -161,8 +161,8 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
     }
 }
 
-// The hairpin and headband popups close on a press outside them, as children expect; a press
-// inside, or on a tool, is left to what was pressed.
+// The hairpin, headband and colour popups close on a press outside them, as children expect; a
+// press inside, or on a tool, is left to what was pressed.
 TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
     MainGameScript* m = mgs();
     ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
@@ -202,6 +202,20 @@ TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
     host->tap(face);
     EXPECT_FALSE(m->isKitPopupOpen(1));
     EXPECT_FALSE(m->isKitPopupOpen(2));
+
+    // The colour popup: a swatch picks and stays, the comb (a tool) answers itself, the face
+    // closes it.
+    host->runSeconds(1);
+    host->tap(screen(&kit("Dye")->gameObject()));
+    ASSERT_TRUE(m->isKitPopupOpen(0));
+    host->runSeconds(0.5f);
+    host->tap(screen(m->ColorObject->Items[1].get()));
+    EXPECT_TRUE(m->isKitPopupOpen(0)) << "a press inside chooses and stays";
+    EXPECT_TRUE(m->DyeSample->gameObject().activeSelf());
+    host->tap(face);
+    EXPECT_FALSE(m->isKitPopupOpen(0));
+    host->runSeconds(1);
+    EXPECT_FALSE(m->kitPopups[0]->activeSelf());
 }
 
 }  // namespace

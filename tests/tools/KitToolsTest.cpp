@@ -29,8 +29,9 @@ TEST_F(KitToolsTest, TapsOpenTheirPopupAndCloseTheOthers) {
     struct Case {
         const char* first;  // tapped before (or null)
         const char* tapped;
-        std::vector<bool> open;  // colour, headband, hairpin
-        int clicks;              // "snd03" played by the two taps
+        std::vector<bool> open;              // colour, headband, hairpin
+        int clicks;                          // "snd03" played by the two taps
+        std::vector<std::string> then = {};  // what sounds after the clicks
     };
     const Case cases[] = {
         {"HairpinKit", "HairpinKit", {false, false, true}, 2},  // stays open
@@ -42,7 +43,8 @@ TEST_F(KitToolsTest, TapsOpenTheirPopupAndCloseTheOthers) {
         {"HairpinKit", "Growth", {false, false, false}, 1},
         {"HeadbandKit", "Straightener", {false, false, false}, 1},
         {"Dye", "WaveIron", {false, false, false}, 1},
-        {"HairpinKit", "DyeComb", {false, false, false}, 1},
+        // The comb with no colour yet: a gentle "not yet", and its notice pops up.
+        {"HairpinKit", "DyeComb", {false, false, false}, 1, {"notyet", "toast"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.tapped);
@@ -52,7 +54,9 @@ TEST_F(KitToolsTest, TapsOpenTheirPopupAndCloseTheOthers) {
         tap(c.first);
         tap(c.tapped);
         EXPECT_EQ(open(), c.open);
+        host->step();  // a notice shows a frame after it is asked for
         std::vector<std::string> clicks(size_t(c.clicks), "snd03");
+        clicks.insert(clicks.end(), c.then.begin(), c.then.end());
         EXPECT_EQ(effectPlays(), clicks);
     }
 }
