@@ -41,5 +41,6 @@ bool makeEffects(Context& ctx);
 bool makeSounds(Context& ctx);
 bool makeMusic(Context& ctx);
 bool makeReactions(Context& ctx);
+bool makeAlbum(Context& ctx);
 
 }  // namespace assetgen

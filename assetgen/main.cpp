@@ -1,5 +1,5 @@
 // assetgen: draws the game's generated pictures and synthesises its sounds.
-//   assetgen --out DIR [--only splash,title,hair,effects,sounds,music,reactions] [--verbose]
+//   assetgen --out DIR [--only splash,title,hair,effects,sounds,music,reactions,album] [--verbose]
 //   assetgen --contact-sheet OUT.png [--hair-sheet HAIR.png] --roots DIR...
 
 #include "ContactSheet.h"
@@ -23,7 +23,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR [--only FAMILY,...] [--verbose]\n"
                  "       assetgen --contact-sheet OUT.png [--hair-sheet HAIR.png] --roots DIR...\n"
-                 "families: splash title hair effects sounds music reactions\n");
+                 "families: splash title hair effects sounds music reactions album\n");
     return 2;
 }
 
@@ -35,7 +35,7 @@ struct Family {
 const Family kFamilies[] = {
     {"splash", makeSplash},       {"title", makeTitles},  {"hair", makeHair},
     {"effects", makeEffects},     {"sounds", makeSounds}, {"music", makeMusic},
-    {"reactions", makeReactions},
+    {"reactions", makeReactions}, {"album", makeAlbum},
 };
 
 bool wanted(const std::string& only, const char* name) {

@@ -2,6 +2,7 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/reflect/Registry.h"
+#include "frontend/AlbumScript.h"
 #include "frontend/MenuButtonScript.h"
 #include "frontend/MenuScript.h"
 #include "frontend/ParentalGate.h"
@@ -34,6 +35,26 @@ void registerFrontendTypes(Registry& r) {
         .method("callbackPopup", &TitleManagerScript::callbackPopup)
         .method("OnAdScroll", &TitleManagerScript::OnAdScroll)
         .method("onAdClick", &TitleManagerScript::onAdClick)
+        .method("OpenAlbum", &TitleManagerScript::OpenAlbum)
+        .executionOrder(0);
+    r.type<AlbumScript>("AlbumScript")
+        .base<BaseManagerScript>()
+        .field("Strip", &AlbumScript::Strip)
+        .field("PageLeft", &AlbumScript::PageLeft)
+        .field("PageCenter", &AlbumScript::PageCenter)
+        .field("PageRight", &AlbumScript::PageRight)
+        .field("EmptyPicture", &AlbumScript::EmptyPicture)
+        .field("Dots", &AlbumScript::Dots)
+        .field("BtnPrev", &AlbumScript::BtnPrev)
+        .field("BtnNext", &AlbumScript::BtnNext)
+        .field("BtnDelete", &AlbumScript::BtnDelete)
+        .field("BtnViewer", &AlbumScript::BtnViewer)
+        .field("pageSpacing", &AlbumScript::pageSpacing)
+        .method("OnNext", &AlbumScript::OnNext)
+        .method("OnPrev", &AlbumScript::OnPrev)
+        .method("OnDelete", &AlbumScript::OnDelete)
+        .method("OnViewer", &AlbumScript::OnViewer)
+        .method("OnHome", &AlbumScript::OnHome)
         .executionOrder(0);
     r.type<MenuScript>("MenuScript")
         .base<BaseManagerScript>()

@@ -89,6 +89,12 @@ void TitleManagerScript::NextScene() {
     runTransition(0, "MenuScene", 0);
 }
 
+void TitleManagerScript::OpenAlbum() {
+    if (isPause) return;
+    playEffect("snd03");
+    runTransition(0, "AlbumScene", 0);
+}
+
 void TitleManagerScript::openPopupExit() {
     if (isPause) return;
     playEffect("snd03");

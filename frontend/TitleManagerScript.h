@@ -20,6 +20,8 @@ public:
     PromotionLinks links;
 
     void NextScene();
+    // The album of the photos taken.
+    void OpenAlbum();
     void openPopupExit();
     void callbackPopup(int reval);
     void OnAdScroll();

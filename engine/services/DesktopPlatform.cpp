@@ -150,6 +150,10 @@ std::string DesktopPlatform::galleryPath(const std::string& album, const std::st
     return (fs::path(galleryRoot()) / safeName(album) / safeName(fileName)).string();
 }
 
+std::string DesktopPlatform::galleryAlbumFolder(const std::string& album) {
+    return (fs::path(galleryRoot()) / album).string();
+}
+
 GalleryPermission DesktopPlatform::saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                                  const std::string& fileName,
                                                  std::function<void(GallerySaveResult)> finished) {

@@ -114,6 +114,41 @@ GalleryPermission Platform::saveImageToGallery(std::vector<uint8_t> png, const s
     return saveToGallery(std::move(png), safeName(album), safeName(fileName), std::move(finished));
 }
 
+GalleryListing Platform::listGalleryAlbum(const std::string& album) {
+    return listGalleryFolder(galleryAlbumFolder(safeName(album)));
+}
+
+bool Platform::deleteGalleryPhoto(const std::string& album, const std::string& fileName) {
+    namespace fs = std::filesystem;
+    if (!isPlainPhotoName(fileName)) {
+        log::warn("not deleted (not a plain photo name): " + fileName);
+        return false;
+    }
+    std::string folder = galleryAlbumFolder(safeName(album));
+    if (folder.empty()) return false;
+    fs::path file = fs::path(folder) / fileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
+        log::warn("not deleted (no such photo): " + file.string());
+        return false;
+    }
+    if (!fs::remove(file, ec) || ec) {
+        log::error(file.string() + ": cannot delete the photo: " + ec.message());
+        return false;
+    }
+    log::info("deleted from the gallery: " + file.string());
+    galleryChanged();
+    return true;
+}
+
+bool Platform::showGalleryPhoto(const std::string& album, const std::string& fileName) {
+    namespace fs = std::filesystem;
+    if (!isPlainPhotoName(fileName)) return false;
+    std::string folder = galleryAlbumFolder(safeName(album));
+    if (folder.empty()) return false;
+    return shareFile((fs::path(folder) / fileName).string(), "", "");
+}
+
 bool Platform::canOpenSettings() {
     return settingsPageAvailable();
 }

@@ -10,6 +10,8 @@
 // Answers that arrive later (what became of a gallery save, a share that failed after it
 // started) are queued and delivered on the main thread at the end of a frame.
 
+#include "engine/services/GalleryAlbum.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +65,14 @@ public:
     // `done`, when given, learns on the main thread whether the picture really was written.
     GalleryPermission saveImageToGallery(std::vector<uint8_t> png, const std::string& album,
                                          const std::string& fileName, SaveCallback done = {});
+    // The photos of a gallery album, newest first (reads the disk: call it from a job).
+    GalleryListing listGalleryAlbum(const std::string& album);
+    // Removes one photo from an album; refuses any name that is not a plain file name (a
+    // separator, "..") and anything that is not a regular file in that album.
+    bool deleteGalleryPhoto(const std::string& album, const std::string& fileName);
+    // Shows a photo of an album in the system's picture viewer (the share path); false when
+    // the name is not a plain one or the viewer did not start.
+    bool showGalleryPhoto(const std::string& album, const std::string& fileName);
     // Whether the app's own settings page can be shown (where a refused permission is granted).
     bool canOpenSettings();
     void openSettings();
@@ -102,6 +112,10 @@ protected:
     // `failed` may be called later, from any thread, at most once.
     virtual bool startShare(const std::string& path, const std::string& subject,
                             const std::string& text, std::function<void()> failed) = 0;
+    // The folder of one album (a safe name); "" when this platform keeps no gallery.
+    virtual std::string galleryAlbumFolder(const std::string& album) = 0;
+    // The album changed on disk (a browser stores its files again).
+    virtual void galleryChanged() {}
     // Called by deliver() before the queue runs (the desktop reaps finished helper programs).
     virtual void onDeliver() {}
 

@@ -40,6 +40,10 @@ GalleryPermission RecordingPlatform::saveToGallery(
     return permission;
 }
 
+std::string RecordingPlatform::galleryAlbumFolder(const std::string& album) {
+    return galleryRoot.empty() ? "" : galleryRoot + "/" + album;
+}
+
 bool RecordingPlatform::startShare(const std::string& path, const std::string& subject,
                                    const std::string& text, std::function<void()> failed) {
     shares.push_back({path, subject, text, shareStarts ? std::move(failed) : nullptr});

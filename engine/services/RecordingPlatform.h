@@ -30,6 +30,7 @@ public:
     bool settingsAvailable = true;
     bool shareStarts = true;
     std::string languageAnswer;  // "" answers the real system language
+    std::string galleryRoot;     // the folder the albums are read from ("" keeps none)
 
     // What happened, in order.
     std::vector<std::string> openedURLs;  // accepted links only
@@ -47,6 +48,7 @@ protected:
     GalleryPermission saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                     const std::string& fileName,
                                     std::function<void(GallerySaveResult)> finished) override;
+    std::string galleryAlbumFolder(const std::string& album) override;
     bool settingsPageAvailable() override { return settingsAvailable; }
     void showSettingsPage() override { ++settingsOpened; }
     bool startShare(const std::string& path, const std::string& subject, const std::string& text,

@@ -84,6 +84,17 @@ std::string WebPlatform::galleryRoot() const {
     return (fs::path(dataDir()) / "Gallery").string();
 }
 
+std::string WebPlatform::galleryAlbumFolder(const std::string& album) {
+    return (fs::path(galleryRoot()) / album).string();
+}
+
+void WebPlatform::galleryChanged() {
+    // A deleted photo stays deleted once the browser has stored the folder again.
+    webPersist(await([](const char* error) {
+        if (error) log::error(std::string("cannot store the gallery: ") + error);
+    }));
+}
+
 bool WebPlatform::launchURL(const std::string& url) {
     webOpenTab(url.c_str());
     return true;

@@ -20,6 +20,8 @@ protected:
     GalleryPermission saveToGallery(std::vector<uint8_t> png, const std::string& album,
                                     const std::string& fileName,
                                     std::function<void(GallerySaveResult)> finished) override;
+    std::string galleryAlbumFolder(const std::string& album) override;
+    void galleryChanged() override;
     bool settingsPageAvailable() override { return false; }
     void showSettingsPage() override {}
     bool startShare(const std::string& path, const std::string& subject, const std::string& text,

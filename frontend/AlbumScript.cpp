@@ -1,0 +1,286 @@
+#include "frontend/AlbumScript.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/SoundManager.h"
+#include "frontend/ParentalGate.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+void playEffect(const char* clip) {
+    SoundManager::Instance()->Play(clip, true, false, 0, nullptr, 1);
+}
+
+// The largest picture kept per page: the canvas's reference size.
+constexpr int kMaxWidth = 1280, kMaxHeight = 1920;
+constexpr float kDotGap = 72;  // canvas units between page dots
+
+RectTransform* rectOf(GameObject* g) {
+    return g ? dynamic_cast<RectTransform*>(&g->transform()) : nullptr;
+}
+
+void setShown(const Handle<GameObject>& g, bool on) {
+    if (GameObject* o = g.get()) o->setActive(on);
+}
+
+}  // namespace
+
+AlbumScript::Decoding::~Decoding() {
+    if (pixels) SDL_FreeSurface(pixels);
+}
+
+void AlbumScript::Start() {
+    BaseManagerScript::Start();
+    // The folder may be large, on a slow disk, or behind a helper that names it: a job reads it.
+    listingOut_ = std::make_shared<GalleryListing>();
+    Platform* platform = &Platform::current();
+    listing_ = World::current()->jobs().run("album listing", [platform, out = listingOut_] {
+        *out = platform->listGalleryAlbum(kAlbumName);
+    });
+    refresh();
+    // The title's music plays on: the album is a page of the title.
+    SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
+}
+
+void AlbumScript::OnDestroy() {
+    listing_.cancel();
+    pending_.clear();  // each ticket cancels its decode
+}
+
+void AlbumScript::takeListing() {
+    if (listed_ || !listing_.valid() || !listing_.done()) return;
+    listed_ = true;
+    photos_ = std::move(listingOut_->photos);
+    skipped_ = listingOut_->skipped;
+    if (!listingOut_->error.empty()) log::warn("album: " + listingOut_->error);
+    if (skipped_) log::info("album: " + std::to_string(skipped_) + " entries are not photos");
+    listingOut_.reset();
+    listing_ = Job();
+    current_ = 0;
+    refresh();
+}
+
+SpritePtr AlbumScript::pictureOf(int index) const {
+    if (index < 0 || index >= int(photos_.size())) return nullptr;
+    auto it = pictures_.find(photos_[size_t(index)].path);
+    return it == pictures_.end() ? nullptr : it->second;
+}
+
+void AlbumScript::requestPictures() {
+    // The page on show first, then its neighbours; pictures farther away are let go.
+    for (int index : {current_, current_ + 1, current_ - 1}) {
+        if (index < 0 || index >= int(photos_.size())) continue;
+        const std::string& path = photos_[size_t(index)].path;
+        if (pictures_.count(path)) continue;
+        if (std::any_of(pending_.begin(), pending_.end(),
+                        [&](const Pending& p) { return p.path == path; }))
+            continue;
+        auto out = std::make_shared<Decoding>();
+        Job job = World::current()->jobs().run("album photo", [path, out] {
+            out->pixels = decodeGalleryPhoto(path, kMaxWidth, kMaxHeight);
+        });
+        pending_.push_back({path, std::move(job), std::move(out)});
+    }
+    auto near = [&](const std::string& path) {
+        for (int d = -2; d <= 2; ++d) {
+            int i = current_ + d;
+            if (i >= 0 && i < int(photos_.size()) && photos_[size_t(i)].path == path) return true;
+        }
+        return false;
+    };
+    std::erase_if(pending_, [&](const Pending& p) { return !near(p.path); });
+    std::erase_if(pictures_, [&](const auto& kv) { return !near(kv.first); });
+}
+
+void AlbumScript::takeDecoded() {
+    bool changed = false;
+    std::erase_if(pending_, [&](Pending& p) {
+        if (!p.job.done()) return false;
+        SDL_Surface* px = std::exchange(p.out->pixels, nullptr);
+        if (px) {
+            pictures_[p.path] = std::make_shared<Sprite>(p.path, px, float(px->w), float(px->h));
+        } else {
+            log::warn(p.path + ": cannot decode the photo");
+            pictures_[p.path] = World::current()->resources().sprite("Album/Broken");
+        }
+        changed = true;
+        return true;
+    });
+    if (changed) refresh();
+}
+
+void AlbumScript::showPage(const Handle<GameObject>& page, int index) {
+    GameObject* g = page.get();
+    if (!g) return;
+    SpritePtr picture = pictureOf(index);
+    g->setActive(picture != nullptr);
+    if (Transform* photo = g->transform().find("Photo"))
+        if (auto* img = photo->gameObject().getComponent<Image>()) img->sprite = picture;
+}
+
+void AlbumScript::refresh() {
+    int n = int(photos_.size());
+    bool any = listed_ && n > 0;
+    setShown(EmptyPicture, listed_ && n == 0);
+    setShown(Strip, any);
+    setShown(Dots, any && n > 1);
+    setShown(BtnDelete, any);
+    setShown(BtnViewer, any);
+    setShown(BtnPrev, any && current_ > 0);
+    setShown(BtnNext, any && current_ + 1 < n);
+    if (!any) return;
+    showPage(PageLeft, current_ - 1);
+    showPage(PageCenter, current_);
+    showPage(PageRight, current_ + 1);
+    if (GameObject* dots = Dots.get()) {
+        int shown = std::min(n, kDotCount);
+        int first = std::clamp(current_ - kDotCount / 2, 0, n - shown);
+        Resources& res = World::current()->resources();
+        for (int i = 0; i < kDotCount; ++i) {
+            Transform* t = dots->transform().find("Dot" + std::to_string(i));
+            if (!t) continue;
+            t->gameObject().setActive(i < shown);
+            if (RectTransform* r = rectOf(&t->gameObject()))
+                r->anchoredPosition.x = (float(i) - float(shown - 1) / 2) * kDotGap;
+            if (auto* img = t->gameObject().getComponent<Image>())
+                img->sprite = res.sprite(first + i == current_ ? "Album/Dot_On" : "Album/Dot_Off");
+        }
+    }
+    if (RectTransform* strip = rectOf(Strip.get())) strip->anchoredPosition.x = offset_;
+    if (RectTransform* r = rectOf(PageLeft.get())) r->anchoredPosition.x = -pageSpacing;
+    if (RectTransform* r = rectOf(PageRight.get())) r->anchoredPosition.x = pageSpacing;
+}
+
+void AlbumScript::turn(int step) {
+    int next = current_ + step;
+    if (isPause || next < 0 || next >= int(photos_.size())) return;
+    playEffect("snd03");
+    dragging_ = false;
+    target_ = -float(step) * pageSpacing;
+}
+
+void AlbumScript::OnNext() {
+    if (target_ == 0) turn(1);
+}
+
+void AlbumScript::OnPrev() {
+    if (target_ == 0) turn(-1);
+}
+
+void AlbumScript::readSwipe() {
+    Input& in = World::current()->input();
+    float scale = 1;
+    if (GameObject* s = Strip.get())
+        if (Canvas* c = Canvas::of(*s)) scale = c->scaleFactor() > 0 ? c->scaleFactor() : 1;
+    float x = in.pointerPosition().x / scale;
+    if (in.pointerDown() && target_ == 0 && !photos_.empty()) {
+        dragging_ = true;
+        dragFrom_ = x - offset_;
+    }
+    if (!dragging_) return;
+    if (in.pointerCanceled()) {
+        dragging_ = false;
+        return;
+    }
+    float dx = x - dragFrom_;
+    // Past either end the page gives a little and springs back.
+    bool hasPrev = current_ > 0, hasNext = current_ + 1 < int(photos_.size());
+    if ((dx > 0 && !hasPrev) || (dx < 0 && !hasNext)) dx *= 0.3f;
+    offset_ = std::clamp(dx, -pageSpacing, pageSpacing);
+    if (in.pointerUp()) {
+        dragging_ = false;
+        if (offset_ <= -kSwipeDistance && hasNext)
+            turn(1);
+        else if (offset_ >= kSwipeDistance && hasPrev)
+            turn(-1);
+    }
+}
+
+void AlbumScript::settle(float dt) {
+    if (dragging_) return;
+    // Eased: quick at first, gentle at the end.
+    offset_ += (target_ - offset_) * std::min(1.0f, dt * kSlideRate);
+    if (std::abs(target_ - offset_) > 2) return;
+    if (target_ != 0) {
+        current_ += target_ < 0 ? 1 : -1;
+        requestPictures();
+    }
+    offset_ = target_ = 0;
+    refresh();
+}
+
+void AlbumScript::Update() {
+    takeListing();
+    if (listed_) {
+        requestPictures();
+        takeDecoded();
+    }
+    if (isPause || ParentalGate::blocking()) {
+        dragging_ = false;
+    } else if (World::current()->input().backKeyDown()) {
+        OnHome();
+        return;
+    } else {
+        readSwipe();
+    }
+    if (offset_ != 0 || target_ != 0) {
+        settle(World::current()->unscaledDeltaTime());
+        if (RectTransform* strip = rectOf(Strip.get())) strip->anchoredPosition.x = offset_;
+    }
+}
+
+void AlbumScript::OnDelete() {
+    if (isPause || photos_.empty() || target_ != 0) return;
+    playEffect("snd03");
+    Handle<AlbumScript> self(this);
+    std::string name = photos_[size_t(current_)].name;
+    ParentalGate::ask([self, name](bool passed) {
+        if (passed && self && !self->photos_.empty() &&
+            self->photos_[size_t(self->current_)].name == name)
+            self->deleteCurrent();
+    });
+}
+
+void AlbumScript::deleteCurrent() {
+    const GalleryPhoto photo = photos_[size_t(current_)];
+    if (!Platform::current().deleteGalleryPhoto(kAlbumName, photo.name)) return;
+    playEffect("snd05");
+    pictures_.erase(photo.path);
+    photos_.erase(photos_.begin() + current_);
+    current_ = std::min(current_, std::max(0, int(photos_.size()) - 1));
+    requestPictures();
+    refresh();
+}
+
+void AlbumScript::OnViewer() {
+    if (isPause || photos_.empty() || target_ != 0) return;
+    playEffect("snd03");
+    std::string name = photos_[size_t(current_)].name;
+    ParentalGate::ask([name](bool passed) {
+        if (passed) Platform::current().showGalleryPhoto(kAlbumName, name);
+    });
+}
+
+void AlbumScript::OnHome() {
+    if (isPause) return;
+    playEffect("snd03");
+    runTransition(0, "TitleScene", 0);
+}
+
+}  // namespace quorvel
