@@ -8,25 +8,16 @@
 #include "framework/GameManager.h"
 #include "frontend/MenuScript.h"
 #include "frontend/TitleManagerScript.h"
-#include "hair/ColorScript.h"
-#include "hair/HairPinScript.h"
-#include "hair/HeadbandScript.h"
-#include "hair/SelHairPinScript.h"
+#include "hair/BaseKitPopupScript.h"
 #include "photo/ScreenShare.h"
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
-#include "tools/DyeCombScript.h"
-#include "tools/DyeScript.h"
-#include "tools/GrowthScript.h"
-#include "tools/KitHairPinScript.h"
-#include "tools/KitHeadbandScript.h"
-#include "tools/ScissorsScript.h"
-#include "tools/StraightScript.h"
-#include "tools/WaveScript.h"
+#include "tools/BaseObjectScript.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,11 +38,6 @@ long residentKiB() {
 constexpr float kStepPixels = 0.045f;  // pointer speed per frame, as a share of screen height
 
 using MG = MainGameScript;
-
-template <class T>
-bool has(GameObject& o) {
-    return o.getComponent<T>() != nullptr;
-}
 
 }  // namespace
 
@@ -76,6 +62,8 @@ void AutoPlayer::decide() {
             if (stopAfter_ > 0 && rounds_ >= stopAfter_) engine_->quit();
             stage_ = int(rng_() % 5);
             styleStep_ = photoStep_ = 0;
+            picks_ = 0;
+            pendingDone_ = {};
         }
         lastScene_ = "menu";
         decideMenu();
@@ -139,10 +127,9 @@ void AutoPlayer::decideSalon() {
         case MG::GAMEGROUP::STEP1: {
             int st = int(mg->gameState);
             if (st >= 1 && st <= 3) {
-                GameObject* table = mg->KitObjects.empty() ? nullptr : mg->KitObjects[0].get();
-                Transform* t = table ? &table->transform() : nullptr;
-                GameObject* tool =
-                    t && st < t->childCount() ? &t->getChild(st)->gameObject() : nullptr;
+                // The washing table's tools serve its steps in their order there.
+                std::vector<GameObject*> tools = kitTools(*mg, 0);
+                GameObject* tool = st <= int(tools.size()) ? tools[size_t(st - 1)] : nullptr;
                 auto* dd = tool ? tool->getComponent<DragDrop>() : nullptr;
                 if (dd && dd->DragEnable && tool->activeInHierarchy()) {
                     startDrag(tool, 0, 0);
@@ -158,73 +145,32 @@ void AutoPlayer::decideSalon() {
             return;
         }
         case MG::GAMEGROUP::STEP2: {
-            auto toolOf = [&](auto* script) -> GameObject* {
-                return script ? &script->gameObject() : nullptr;
-            };
-            auto popupItem = [&](auto typeTag, int idx) {
-                using P = std::remove_pointer_t<decltype(typeTag)>;
-                return tapButton("selectItem", idx, [](GameObject& o) { return has<P>(o); });
-            };
-            int colour = int(rng_() % 4);
-            switch (styleStep_) {
-                case 0:
-                    startDrag(toolOf(engine_->findObjectOfType<ScissorsScript>()), 1, 0);
-                    break;
-                case 1:
-                    startDrag(toolOf(engine_->findObjectOfType<GrowthScript>()), 1, 1);
-                    break;
-                case 2:
-                    startDrag(toolOf(engine_->findObjectOfType<StraightScript>()), 1, 2);
-                    break;
-                case 3:
-                    startDrag(toolOf(engine_->findObjectOfType<WaveScript>()), 1, 0);
-                    break;
-                case 4:
-                    if (GameObject* d = toolOf(engine_->findObjectOfType<DyeScript>()))
-                        tap(points().uiCentre(*d));
-                    idle(40);
-                    break;
-                case 5:
-                    popupItem(static_cast<ColorScript*>(nullptr), colour);
-                    idle(30);
-                    break;
-                case 6:
-                    startDrag(toolOf(engine_->findObjectOfType<DyeCombScript>()), 1, 1);
-                    break;
-                case 7:
-                    if (GameObject* k = toolOf(engine_->findObjectOfType<KitHairPinScript>()))
-                        tap(points().uiCentre(*k));
-                    idle(40);
-                    break;
-                case 8:
-                    popupItem(static_cast<HairPinScript*>(nullptr), int(rng_() % 6));
-                    idle(40);
-                    break;
-                case 9:
-                    popupItem(static_cast<SelHairPinScript*>(nullptr), int(rng_() % 3));
-                    idle(30);
-                    break;
-                case 10:  // done with the sides
-                    popupItem(static_cast<SelHairPinScript*>(nullptr), 3);
-                    idle(30);
-                    break;
-                case 11:
-                    if (GameObject* k = toolOf(engine_->findObjectOfType<KitHeadbandScript>()))
-                        tap(points().uiCentre(*k));
-                    idle(40);
-                    break;
-                case 12:
-                    popupItem(static_cast<HeadbandScript*>(nullptr), int(rng_() % 6));
-                    idle(40);
-                    break;
-                default:
-                    if (tapButton("OnKitNextButton"))
-                        idle(60);
-                    else
-                        idle(10);
-                    return;
+            // The styling tables' tools in their order there: a tap tool is tapped and an item
+            // picked in each popup it opens, a drag tool is dragged onto a hair zone (front,
+            // middle and back in turn).
+            if (pickInOpenPopup()) return;
+            std::vector<GameObject*> tools = kitTools(*mg, 1);
+            if (styleStep_ >= int(tools.size())) {
+                if (tapButton("OnKitNextButton"))
+                    idle(60);
+                else
+                    idle(10);
+                return;
             }
-            ++styleStep_;
+            const int index = styleStep_++;
+            GameObject* tool = tools[size_t(index)];
+            auto* bo = tool->getComponent<BaseObjectScript>();
+            auto* dd = tool->getComponent<DragDrop>();
+            if (bo && bo->OpensPopup >= 0) {
+                tap(points().uiCentre(*tool));
+                picked_.clear();
+                picks_ = kPopupPicks;
+                idle(40);
+            } else if (dd && dd->DragEnable) {
+                startDrag(tool, 1, index % 3);
+            } else {
+                idle(5);  // nothing to do with it now
+            }
             return;
         }
         case MG::GAMEGROUP::STEP3:
@@ -268,8 +214,7 @@ void AutoPlayer::decideSalon() {
 
 void AutoPlayer::startDrag(GameObject* tool, int kind, int zone) {
     if (!tool || !tool->activeInHierarchy()) {
-        ++styleStep_;  // nothing to use: go on with the next tool
-        idle(5);
+        idle(5);  // nothing to use: go on with the next
         return;
     }
     drag_ = Drag{};
@@ -337,6 +282,60 @@ void AutoPlayer::continueDrag(std::vector<InputEvent>& events) {
     }
     drag_.pointer = stepTowards(drag_.pointer, goal, step);
     events.push_back({InputEvent::PointerMove, drag_.pointer});
+}
+
+std::vector<GameObject*> AutoPlayer::kitTools(MainGameScript& mg, int group) {
+    std::vector<GameObject*> tools;
+    for (size_t t = size_t(group); t < mg.KitObjects.size(); ++t) {
+        GameObject* table = mg.KitObjects[t].get();
+        if (!table) continue;
+        for (const auto& child : table->children())
+            if (child->activeInHierarchy() && child->getComponent<DragDrop>())
+                tools.push_back(child.get());
+        if (group == 0) break;  // the washing table only
+    }
+    return tools;
+}
+
+bool AutoPlayer::pickInOpenPopup() {
+    if (GameObject* popup = pendingDone_.popup.get()) {
+        // The choice made, the popup's own done item closes it.
+        const int item = pendingDone_.item;
+        pendingDone_ = {};
+        if (popup->activeInHierarchy() &&
+            tapButton("selectItem", item, [popup](GameObject& o) { return &o == popup; })) {
+            idle(30);
+            return true;
+        }
+    }
+    if (picks_ <= 0) return false;
+    BaseKitPopupScript* open = nullptr;
+    engine_->forEachLiveObject([&](GameObject* o) {
+        if (open || !o->activeInHierarchy()) return;
+        auto* k = o->getComponent<BaseKitPopupScript>();
+        if (k && k->bOpen && std::find(picked_.begin(), picked_.end(), o->id()) == picked_.end())
+            open = k;
+    });
+    if (!open) return false;
+    GameObject* popup = &open->gameObject();
+    picked_.push_back(popup->id());
+    --picks_;
+    // Its choices are the buttons that select an item on it; the done item comes last.
+    std::vector<int> items;
+    engine_->forEachLiveObject([&](GameObject* o) {
+        auto* b = o->activeInHierarchy() ? o->getComponent<Button>() : nullptr;
+        if (!b || !b->enabled() || !b->isInteractable()) return;
+        for (const MethodBinding& m : b->onClick)
+            if (m.method == "selectItem" && m.target.get() == popup && m.arg.kind == ArgKind::Int &&
+                m.arg.i != open->DoneItem)
+                items.push_back(m.arg.i);
+    });
+    if (items.empty()) return false;
+    const int item = items[rng_() % items.size()];
+    tapButton("selectItem", item, [popup](GameObject& o) { return &o == popup; });
+    if (open->DoneItem >= 0) pendingDone_ = {Handle<GameObject>(popup), open->DoneItem};
+    idle(40);
+    return true;
 }
 
 Button* AutoPlayer::findButton(const std::string& method, int arg,

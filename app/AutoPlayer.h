@@ -17,6 +17,7 @@ namespace quorvel {
 class Engine;
 class GameObject;
 class Button;
+class MainGameScript;
 
 class AutoPlayer : public TouchPlayer {
 public:
@@ -47,6 +48,12 @@ private:
     void decideMenu();
     void decideSalon();
     void startDrag(GameObject* tool, int kind, int zone);
+    // The tools on the kit tables from KitObjects[group] on (0: the washing table only), in
+    // their order there: the scene's kit data is the list of what there is to play.
+    static std::vector<GameObject*> kitTools(MainGameScript& mg, int group);
+    // Picks an item in an open kit popup not picked since the last tap on a tool: any choice
+    // but its done item, and then its done item. False when there is none to pick in.
+    bool pickInOpenPopup();
 
     // Taps the first active, interactable button whose click calls `method` (with `arg` when
     // it is 0 or more) on a target that `targetOk` accepts (any when empty).
@@ -59,7 +66,16 @@ private:
     std::mt19937 rng_;
     Drag drag_;
     int stage_ = 0;
-    int styleStep_ = 0;
+    int styleStep_ = 0;  // the next styling tool, by its place on the tables
+    // Popups a tap on a tool may still open (one item each), those picked, and the done item
+    // due next.
+    static constexpr int kPopupPicks = 3;
+    int picks_ = 0;
+    std::vector<ObjectId> picked_;
+    struct PendingDone {
+        Handle<GameObject> popup;
+        int item = -1;
+    } pendingDone_;
     int photoStep_ = 0;
     int rounds_ = 0;
     int photosSaved_ = 0;

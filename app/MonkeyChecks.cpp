@@ -20,9 +20,7 @@
 #include "salon/DragDrop.h"
 #include "salon/KitScript.h"
 #include "salon/MainGameScript.h"
-#include "tools/DyeScript.h"
-#include "tools/KitHairPinScript.h"
-#include "tools/KitHeadbandScript.h"
+#include "tools/BaseObjectScript.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,19 +118,10 @@ struct MonkeyChecks::Scan {
 
 namespace {
 
-// The tool whose tap opens kit popup `idx` (0 colour, 1 headband, 2 hairpin).
+// The tool whose tap opens kit popup `idx` (its template says which).
 bool opensPopup(DragDrop& d, int idx) {
-    GameObject& o = d.gameObject();
-    switch (idx) {
-        case 0:
-            return o.getComponent<DyeScript>() != nullptr;
-        case 1:
-            return o.getComponent<KitHeadbandScript>() != nullptr;
-        case 2:
-            return o.getComponent<KitHairPinScript>() != nullptr;
-        default:
-            return false;
-    }
+    auto* bo = d.gameObject().getComponent<BaseObjectScript>();
+    return bo && idx >= 0 && bo->OpensPopup == idx;
 }
 
 }  // namespace

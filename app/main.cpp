@@ -71,8 +71,6 @@ int main(int argc, char** argv) {
     // the verbose log names the one drawn, so any run can be played again.
     if (!a.seedGiven) a.seed = std::random_device{}();
     log::info("seed: " + std::to_string(a.seed));
-    UtilsScript::seed(a.seed);
-    std::srand(a.seed);
 
     if (!a.headless)
         if (std::string problem = displayProblem(); !problem.empty()) return usage(problem);

@@ -15,7 +15,7 @@ void GameManager::Awake() {
     e->input().multiTouchEnabled = false;
     GameStage = 0;
     Settings& s = e->settings();
-    if (s.getInt("First", -1) != 1) s.setInt("First", 1);
+    if (!kFirstRun.stored(s) || kFirstRun.read(s) != 1) kFirstRun.write(s, 1);
 }
 
 void GameManager::Start() {
@@ -57,7 +57,7 @@ void GameManager::initLangauge() {
     if (idx < 0) return;  // no string tables yet: nothing to choose from
     LanguageIdx = idx;
     Localization::instance().selectLocale(idx);
-    World::current()->settings().setInt("LanguageIdx", idx);
+    Localization::kLanguage.write(World::current()->settings(), idx);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/settings/SettingKey.h"
 #include "framework/Singleton.h"
 
 #include <string>
@@ -13,6 +14,9 @@ namespace quorvel {
 
 class GameManager : public Singleton<GameManager> {
 public:
+    // 1 once the game has started on this machine.
+    static constexpr SettingKey kFirstRun{"First", 0, 0, 1};
+
     enum class POPUPSTATE { POPUPNONE = 0, POPUPEXIT = 1, POPUPSETTING = 3 };
 
     int GameStage = 0;

@@ -45,7 +45,8 @@ void LocaleDropdown::fill() {
 void LocaleDropdown::LocaleSelected(int index) {
     Localization& loc = Localization::instance();
     loc.selectLocale(index);
-    if (loc.selectedIndex() == index) World::current()->settings().setInt("LanguageIdx", index);
+    if (loc.selectedIndex() == index)
+        Localization::kLanguage.write(World::current()->settings(), index);
 }
 
 }  // namespace quorvel

@@ -33,9 +33,9 @@ void SoundManager::Awake() {
 
 std::optional<float> SoundManager::storedVolume(const Settings& s, bool music) {
     // Older files hold only the mute flags; those still silence the channel.
-    const char* volumeKey = music ? "BGMVolume" : "EffectVolume";
-    if (s.hasKey(volumeKey)) return std::clamp(s.getInt(volumeKey), 0, 100) / 100.0f;
-    if (s.getInt(music ? "BGMMuted" : "EffectMuted", 0) == 1) return 0.0f;
+    const SettingKey& volume = music ? kBGMVolume : kEffectVolume;
+    if (volume.stored(s)) return float(volume.read(s)) / 100.0f;
+    if ((music ? kBGMMuted : kEffectMuted).read(s) == 1) return 0.0f;
     return std::nullopt;
 }
 
@@ -112,8 +112,8 @@ void SoundManager::SetEffectVolume(float volume) {
     bool muted = volume <= 0;
     effectMuted.Value(muted);
     Settings& s = World::current()->settings();
-    s.setInt("EffectMuted", muted ? 1 : 0);
-    s.setInt("EffectVolume", volumePercent(volume));
+    kEffectMuted.write(s, muted ? 1 : 0);
+    kEffectVolume.write(s, volumePercent(volume));
     if (effectSource) effectSource->setVolume(volume);
 }
 
@@ -121,8 +121,8 @@ void SoundManager::SetBGMVolume(float volume) {
     bool muted = volume <= 0;
     bgmMuted.Value(muted);
     Settings& s = World::current()->settings();
-    s.setInt("BGMMuted", muted ? 1 : 0);
-    s.setInt("BGMVolume", volumePercent(volume));
+    kBGMMuted.write(s, muted ? 1 : 0);
+    kBGMVolume.write(s, volumePercent(volume));
     if (bgmSource) bgmSource->setVolume(volume);
 }
 

@@ -3,6 +3,7 @@
 // volume settings and their mute flags, which are stored and restored at the next start.
 
 #include "engine/audio/AudioSource.h"
+#include "engine/settings/SettingKey.h"
 #include "framework/Ref.h"
 #include "framework/Singleton.h"
 #include "framework/SoundContainer.h"
@@ -17,6 +18,12 @@ class Settings;
 
 class SoundManager : public Singleton<SoundManager> {
 public:
+    // The channels' volumes in percent, and the mute flags older files hold instead.
+    static constexpr SettingKey kEffectVolume{"EffectVolume", 100, 0, 100};
+    static constexpr SettingKey kBGMVolume{"BGMVolume", 100, 0, 100};
+    static constexpr SettingKey kEffectMuted{"EffectMuted", 0, 0, 1};
+    static constexpr SettingKey kBGMMuted{"BGMMuted", 0, 0, 1};
+
     SoundContainerPtr soundContainer;
     Handle<AudioSource> effectSource;
     Handle<AudioSource> bgmSource;

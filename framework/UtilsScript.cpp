@@ -86,23 +86,13 @@ std::string UtilsScript::GetMilliSecondsToDate(double milliSecond) {
     return buf;
 }
 
-namespace {
-struct GameRandom {
-    std::mt19937 generator;
-};
-}  // namespace
-
 std::mt19937& UtilsScript::rng() {
     World* w = World::current();
     if (!w) {
         static std::mt19937 outside(1);
         return outside;
     }
-    if (auto* own = w->service<GameRandom>()) return own->generator;
-    auto made = std::make_shared<GameRandom>(GameRandom{std::mt19937(w->options().seed)});
-    GameRandom* own = made.get();
-    w->setService(std::move(made));
-    return own->generator;
+    return w->random();
 }
 
 }  // namespace quorvel

@@ -40,8 +40,9 @@ public:
     static Container& ShuffleArray(Container& array) {
         return ShuffleList(array);
     }
-    // The running game's generator, started from its seed, so each game (and each host in one
-    // process) draws the same numbers for the same seed. Outside a game, a process-wide one.
+    // The running game's random numbers (World::random), started from its seed, so each game
+    // (and each host in one process) draws the same numbers for the same seed. Outside a game,
+    // a process-wide generator.
     static std::mt19937& rng();
     static void seed(unsigned s) { rng().seed(s); }
 };

@@ -19,6 +19,8 @@ public:
     std::vector<Handle<GameObject>> Items;  // child 1 of an item is its selection mark
     bool bOpen = false;
     int preSelectIdx = -1;
+    // The item that closes the popup when chosen (-1: none).
+    int DoneItem = -1;
 
     void Start() override;
     // A press outside an open popup that closes that way (not on a tool) closes it.

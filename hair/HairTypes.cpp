@@ -72,6 +72,7 @@ void registerHairTypes(Registry& r) {
     // Popups run after the salon controller that opens them.
     r.type<BaseKitPopupScript>("BaseKitPopupScript")
         .field("Items", &BaseKitPopupScript::Items)
+        .field("DoneItem", &BaseKitPopupScript::DoneItem)
         .method("playAni", &BaseKitPopupScript::playAni)
         .method("AniEnd", &BaseKitPopupScript::AniEnd)
         .method("selectItem", &BaseKitPopupScript::selectItem)

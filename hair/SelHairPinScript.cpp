@@ -6,7 +6,7 @@
 namespace quorvel {
 
 void SelHairPinScript::selectItem(int idx) {
-    if (idx == 3) {
+    if (idx == DoneItem) {
         playAni("close");
     } else if (idx >= 0 && idx <= 2) {
         auto* pins = hairPinObject ? hairPinObject->getComponent<HairPinScript>() : nullptr;

@@ -21,6 +21,12 @@
 
 namespace quorvel {
 
+void BaseObjectScript::touchEvent() {
+    if (MainGameScript* m = bms.get(); m && (OpensPopup >= 0 || TapClosesPopups))
+        m->kitPopupOpen(OpensPopup);
+    if (!TapSound.empty()) playOnce(TapSound);
+}
+
 GameObject* BaseObjectScript::contactPoint() const {
     return CrashObject.get();
 }

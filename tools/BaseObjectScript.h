@@ -36,6 +36,14 @@ public:
     Handle<GameObject> curEffect;
     int curGrade = 0;
     float PixelsPerUnit = 100;
+    // The kit popup a tap on the tool opens (its place in the controller's kitPopups); -1: a
+    // tap closes any that is open.
+    int OpensPopup = -1;
+    // Whether a tap on a tool that opens none closes the open popup (the washing tools but the
+    // dryer leave it).
+    bool TapClosesPopups = true;
+    // Played on a tap (none when empty).
+    std::string TapSound;
 
     // Slot 1: looks up the controller and the canvas, then init().
     void Start() override;
@@ -50,7 +58,9 @@ public:
     void startParticle() override {}
     void stopParticle() override {}
     void nextStep() override {}
-    void touchEvent() override {}
+    // A tap: opens OpensPopup (or closes the open popup, with TapClosesPopups) and plays
+    // TapSound.
+    void touchEvent() override;
     virtual void closePopup() {}
 
     // "object/imagesize", "object/animator/on|off"; any other text is an action message.

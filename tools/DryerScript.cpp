@@ -6,10 +6,6 @@
 
 namespace quorvel {
 
-void DryerScript::touchEvent() {
-    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
-}
-
 void DryerScript::startParticle() {
     // The hair sways in the warm air for as long as the dryer is held.
     if (MainGameScript* m = bms.get()) m->changeMat(1);

@@ -7,7 +7,6 @@ namespace quorvel {
 
 class DryerScript : public BaseObjectScript {
 public:
-    void touchEvent() override;
     void startParticle() override;
     void stopParticle() override;
     void nextStep() override;

@@ -24,8 +24,8 @@ bool DyeCombScript::loaded() const {
 }
 
 void DyeCombScript::touchEvent() {
+    BaseObjectScript::touchEvent();
     MainGameScript* m = bms.get();
-    if (m) m->kitPopupOpen(-1);
     if (!imgDye || loaded()) return;
     // No colour yet: the toast says so in words and shows the palette, and the dye bottle
     // that gives the colour shakes.

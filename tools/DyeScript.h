@@ -1,13 +1,10 @@
 #pragma once
-// The dye bottle: a tap opens the colour popup.
+// The dye bottle: its template makes a tap open the colour popup.
 
 #include "tools/BaseObjectScript.h"
 
 namespace quorvel {
 
-class DyeScript : public BaseObjectScript {
-public:
-    void touchEvent() override;
-};
+class DyeScript : public BaseObjectScript {};
 
 }  // namespace quorvel

@@ -12,10 +12,6 @@ void GrowthScript::init() {
     changeDragOpt(true);
 }
 
-void GrowthScript::touchEvent() {
-    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
-}
-
 void GrowthScript::showEffect() {
     // The effect travels with the tonic down the hair; AniEnd removes it.
     if (!EffectTemplates.empty() && EffectTemplates[0]) {

@@ -13,10 +13,6 @@ void IronScript::init() {
     changeDragOpt(true);
 }
 
-void IronScript::touchEvent() {
-    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
-}
-
 void IronScript::showEffect() {}
 
 void IronScript::runAction(GameObject* piece) {

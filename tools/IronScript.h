@@ -11,7 +11,6 @@ class IronScript : public BaseObjectScript {
 public:
     Handle<GameObject> centerPos;
     void init() override;
-    void touchEvent() override;
     void showEffect() override;
     void runAction(GameObject* piece) override;
     void runEnd() override;

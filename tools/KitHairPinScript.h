@@ -1,13 +1,10 @@
 #pragma once
-// The hairpin kit: a tap opens the hairpin popup.
+// The hairpin kit: its template makes a tap open the hairpin popup.
 
 #include "tools/BaseObjectScript.h"
 
 namespace quorvel {
 
-class KitHairPinScript : public BaseObjectScript {
-public:
-    void touchEvent() override;
-};
+class KitHairPinScript : public BaseObjectScript {};
 
 }  // namespace quorvel

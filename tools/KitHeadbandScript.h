@@ -1,13 +1,10 @@
 #pragma once
-// The headband kit: a tap opens the headband popup.
+// The headband kit: its template makes a tap open the headband popup.
 
 #include "tools/BaseObjectScript.h"
 
 namespace quorvel {
 
-class KitHeadbandScript : public BaseObjectScript {
-public:
-    void touchEvent() override;
-};
+class KitHeadbandScript : public BaseObjectScript {};
 
 }  // namespace quorvel

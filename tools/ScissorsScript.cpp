@@ -12,10 +12,6 @@
 
 namespace quorvel {
 
-void ScissorsScript::touchEvent() {
-    if (MainGameScript* m = bms.get()) m->kitPopupOpen(-1);
-}
-
 void ScissorsScript::showEffect() {
     if (!EffectTemplates.empty() && EffectTemplates[0]) {
         GameObject* crash = CrashObject.get();

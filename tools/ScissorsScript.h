@@ -7,7 +7,6 @@ namespace quorvel {
 
 class ScissorsScript : public BaseObjectScript {
 public:
-    void touchEvent() override;
     void showEffect() override;
     void runAction(GameObject* piece) override;
     void runEnd() override;

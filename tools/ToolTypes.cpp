@@ -26,6 +26,9 @@ void registerToolTypes(Registry& r) {
         .field("EffectList", &BaseObjectScript::EffectList)
         .field("EffectTemplates", &BaseObjectScript::EffectTemplates)
         .field("PixelsPerUnit", &BaseObjectScript::PixelsPerUnit)
+        .field("OpensPopup", &BaseObjectScript::OpensPopup)
+        .field("TapClosesPopups", &BaseObjectScript::TapClosesPopups)
+        .field("TapSound", &BaseObjectScript::TapSound)
         .method("setActionInfo", &BaseObjectScript::setActionInfo)
         .method("showEffect", &BaseObjectScript::showEffect)
         .method("AniEnd", &BaseObjectScript::AniEnd);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace quorvel {
@@ -36,18 +37,32 @@ private:
     ObjectId id_;
 };
 
+// A type whose definition this file has seen.
+template <class T>
+concept CompleteType = requires {
+    sizeof(T);
+};
+
 template <class T>
 class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
+    Handle(T* p) : id_(idOf(p)) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : Handle(o.get()) {}
 
     T* get() const {
-        Object* o = Object::resolve(id_);
-        return o ? static_cast<T*>(o) : nullptr;
+        static_assert(CompleteType<T>,
+                      "Handle<T> is used where T is only declared: include T's header here");
+        if constexpr (CompleteType<T>) {
+            static_assert(std::is_base_of_v<Object, T>,
+                          "Handle<T> points at an Object: T is not one");
+            Object* o = Object::resolve(id_);
+            return o ? static_cast<T*>(o) : nullptr;
+        } else {
+            return nullptr;
+        }
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -64,6 +79,17 @@ public:
     }
 
 private:
+    static ObjectId idOf(T* p) {
+        static_assert(CompleteType<T>,
+                      "Handle<T> is used where T is only declared: include T's header here");
+        if constexpr (CompleteType<T>) {
+            static_assert(std::is_base_of_v<Object, T>,
+                          "Handle<T> points at an Object: T is not one");
+            return p ? static_cast<const Object*>(p)->id() : ObjectId{};
+        } else {
+            return {};
+        }
+    }
     ObjectId id_;
 };
 

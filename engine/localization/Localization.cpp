@@ -193,7 +193,7 @@ std::string Localization::systemLanguage() {
 
 void startLocalization(World& engine, std::vector<std::string> tables) {
     Localization& l = Localization::instance();
-    int stored = engine.settings().getInt("LanguageIdx", -1);
+    int stored = Localization::kLanguage.read(engine.settings());
     l.initialize(engine, std::move(tables), Localization::systemLanguage(), stored);
     bool headless = engine.options().headless;
     // The loading thread reads through the engine's resources: finish it before they go. The

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/settings/SettingKey.h"
 
 namespace quorvel {
 
@@ -23,6 +24,9 @@ struct Locale {
 class Localization {
 public:
     static Localization& instance();
+    // The chosen language: its place in the first table's locale list; -1 when none was
+    // chosen (the system's language is taken).
+    static constexpr SettingKey kLanguage{"LanguageIdx", -1, -1, 255};
 
     // Starts reading `tables` (names under localization/) through the game's resources, as one
     // of its jobs; the first table's locale list is the game's. `storedIndex` (the player's last

@@ -20,9 +20,6 @@ std::vector<ObjectId>& liveSystems() {
     return list;
 }
 
-unsigned gSeed = 0;
-uint64_t gSeedSequence = 0;
-
 uint64_t splitmix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -61,14 +58,11 @@ ParticleSystem::~ParticleSystem() {
     list.erase(std::remove(list.begin(), list.end(), id()), list.end());
 }
 
-void ParticleSystem::setRandomSeed(unsigned seed) {
-    gSeed = seed;
-    gSeedSequence = 0;
-}
-
 float ParticleSystem::random01() {
     if (!seeded_) {
-        uint64_t s = (uint64_t(gSeed) << 32) ^ ++gSeedSequence;
+        // Each system's own sequence starts from the game's random numbers.
+        uint64_t s = 0;
+        if (World* w = World::current()) s = (uint64_t(w->random()()) << 32) | w->random()();
         rng_ = splitmix(s);
         seeded_ = true;
     }

@@ -112,9 +112,6 @@ public:
     int drawSortingOrder() const override { return sortingOrder; }
     void draw(RenderContext& ctx) override;
 
-    // Seeds the random numbers of the systems that first emit from now on; each takes the next
-    // number of a sequence started from this seed.
-    static void setRandomSeed(unsigned seed);
     // Every active system, in the order they became active.
     static void advanceAll(float dt);
     static void checkAllTriggers();

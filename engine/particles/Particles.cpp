@@ -15,7 +15,6 @@ const World* gInstalledIn = nullptr;
 void installParticles(World& engine) {
     if (gInstalledIn == &engine) return;
     gInstalledIn = &engine;
-    setParticleSeed(engine.options().seed);
     World* e = &engine;
     engine.hooks().animate.push_back([e](float dt) {
         ParticleSystem::advanceAll(dt);
@@ -23,10 +22,6 @@ void installParticles(World& engine) {
     });
     engine.hooks().afterPhysics.push_back([] { ParticleSystem::checkAllTriggers(); });
     engine.hooks().shutdown.push_back([] { gInstalledIn = nullptr; });
-}
-
-void setParticleSeed(unsigned seed) {
-    ParticleSystem::setRandomSeed(seed);
 }
 
 }  // namespace quorvel

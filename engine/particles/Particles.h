@@ -7,11 +7,8 @@ class World;
 class Registry;
 
 // Step 8: particle systems advance, then trails note their objects' positions. After every
-// physics step: particle trigger checks. Seeds particle randomness from the engine's seed.
+// physics step: particle trigger checks. Each system's random numbers start from the game's.
 // A second call on the same engine does nothing.
 void installParticles(World& engine);
-
-// Restarts the sequence of particle seeds (the --seed option, tests).
-void setParticleSeed(unsigned seed);
 
 }  // namespace quorvel

@@ -101,6 +101,17 @@ const TypeInfo* Registry::find(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+void Registry::addEnum(const std::string& name, std::type_index t,
+                       std::vector<std::pair<std::string, int>> values) {
+    // As with component types: a second registration would silently replace the first.
+    for (const auto& [type, info] : enums_)
+        if (info.name == name) throw std::logic_error("enum \"" + name + "\" is registered twice");
+    if (auto it = enums_.find(t); it != enums_.end())
+        throw std::logic_error("enum " + demangled(t) + " is registered as \"" + it->second.name +
+                               "\" and again as \"" + name + "\"");
+    enums_.emplace(t, EnumInfo{name, std::move(values)});
+}
+
 const EnumInfo* Registry::findEnum(std::type_index t) const {
     auto it = enums_.find(t);
     return it == enums_.end() ? nullptr : &it->second;

@@ -177,6 +177,8 @@ public:
     template <class T>
     TypeBuilder<T> type(const std::string& name) {
         TypeInfo& t = add(name, typeid(T));
+        // A behaviour's passes follow from the hooks its type overrides.
+        if constexpr (requires { T::template declarePasses<T>(); }) T::template declarePasses<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.factory = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         return TypeBuilder<T>(*this, t);
@@ -184,7 +186,7 @@ public:
 
     template <class E>
     void enumType(const std::string& name, std::vector<std::pair<std::string, int>> values) {
-        enums_[typeid(E)] = EnumInfo{name, std::move(values)};
+        addEnum(name, typeid(E), std::move(values));
     }
     const EnumInfo* findEnum(std::type_index t) const;
 
@@ -206,6 +208,8 @@ private:
     template <class>
     friend class TypeBuilder;
     TypeInfo& add(const std::string& name, std::type_index t);
+    void addEnum(const std::string& name, std::type_index t,
+                 std::vector<std::pair<std::string, int>> values);
     [[noreturn]] static void missingBase(const TypeInfo& t, std::type_index base);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*> byName_;

@@ -46,6 +46,7 @@ Engine::Engine(Registry& registry, Options options)
     : registry_(registry), options_(std::move(options)) {
     gEngine = this;
     setCurrent(this);
+    seedRandom(options_.seed);
     Registry::setCurrent(&registry_);
     Scheduler::setCurrent(&scheduler_);
     jobs_ = makeJobService(options_.inlineJobs);
@@ -243,21 +244,9 @@ void Engine::runFixedSteps() {
 
 // --- behaviours and activation --------------------------------------------------------------
 
-namespace {
-// Which per-frame hooks each behaviour type has, learnt the first time one of its base hooks
-// runs. A property of the C++ type, so it outlives any one engine.
-uint8_t* passMaskFor(const Behaviour& b) {
-    static std::mutex mutex;
-    static std::unordered_map<std::type_index, uint8_t> masks;
-    std::lock_guard<std::mutex> lock(mutex);
-    return &masks.try_emplace(std::type_index(typeid(b)), uint8_t(Behaviour::kAllPasses))
-                .first->second;
-}
-}  // namespace
-
 void Engine::registerBehaviour(Behaviour* b) {
     b->seq_ = nextSeq();
-    b->passes_ = passMaskFor(*b);
+    b->passes_ = Behaviour::passesFor(typeid(*b));
     behaviours_.push_back(b);
     behavioursDirty_ = true;
 }

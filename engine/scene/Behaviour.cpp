@@ -6,6 +6,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 namespace quorvel {
 
 Behaviour::Behaviour() = default;
@@ -27,23 +31,32 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject().activeInHierarchy();
 }
 
-void Behaviour::FixedUpdate() {
-    sitOut(kFixedUpdatePass);
+void Behaviour::FixedUpdate() {}
+void Behaviour::Update() {}
+void Behaviour::LateUpdate() {}
+void Behaviour::OnPostRender() {}
+
+namespace {
+// The passes of each behaviour type; a property of the C++ type, so it outlives any one game.
+// The entries never move, so behaviours keep pointers to them.
+std::mutex gPassesMutex;
+std::unordered_map<std::type_index, uint8_t>& passTable() {
+    static std::unordered_map<std::type_index, uint8_t> table;
+    return table;
 }
-void Behaviour::Update() {
-    sitOut(kUpdatePass);
-}
-void Behaviour::LateUpdate() {
-    sitOut(kLateUpdatePass);
-}
-void Behaviour::OnPostRender() {
-    sitOut(kPostRenderPass);
+}  // namespace
+
+void Behaviour::declarePasses(const std::type_info& type, uint8_t passes) {
+    std::lock_guard<std::mutex> lock(gPassesMutex);
+    auto [it, added] = passTable().try_emplace(std::type_index(type), passes);
+    if (added || it->second == passes) return;
+    it->second = passes;
+    if (World* e = World::current()) e->passesChanged();
 }
 
-void Behaviour::sitOut(Pass pass) {
-    if (!passes_ || !(*passes_ & pass)) return;
-    *passes_ = uint8_t(*passes_ & ~pass);
-    if (World* e = World::current()) e->passesChanged();
+const uint8_t* Behaviour::passesFor(const std::type_info& type) {
+    std::lock_guard<std::mutex> lock(gPassesMutex);
+    return &passTable().try_emplace(std::type_index(type), uint8_t(kAllPasses)).first->second;
 }
 
 int Behaviour::executionOrder() const {

@@ -3,15 +3,17 @@
 // engine/runtime/Engine.h; override only the ones a component needs.
 //
 // The per-frame hooks (FixedUpdate, Update, LateUpdate, OnPostRender) of this base class are
-// empty and, the first time one runs, tell the engine that the behaviour's type has no such
-// hook: from then on no behaviour of that type is visited in that pass. So a frame costs what
-// really runs, and nothing needs declaring. An override never calls these base versions.
+// empty. Which of them a type overrides is worked out from the type itself when it is
+// registered or added from code, and a type visits only the passes it has a hook for: a frame
+// costs what really runs, nothing needs declaring, and an override may call the base version.
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace quorvel {
 
@@ -77,15 +79,52 @@ public:
         kPostRenderPass = 8,
         kAllPasses = 15
     };
-    // Whether this behaviour's type still takes part in `pass` (all do until found out).
+    // Whether this behaviour's type takes part in `pass`.
     bool takesPart(Pass pass) const { return !passes_ || (*passes_ & pass) != 0; }
+
+    // The passes of type T: those whose hook T (or a base between) overrides. A hook hidden
+    // from here (declared protected or private in T) is an override too.
+    template <class T>
+    static constexpr uint8_t passesOf() {
+        using Base = void (Behaviour::*)();
+        uint8_t m = 0;
+        if constexpr (requires { &T::FixedUpdate; }) {
+            if (!std::is_same_v<decltype(&T::FixedUpdate), Base>) m |= kFixedUpdatePass;
+        } else {
+            m |= kFixedUpdatePass;
+        }
+        if constexpr (requires { &T::Update; }) {
+            if (!std::is_same_v<decltype(&T::Update), Base>) m |= kUpdatePass;
+        } else {
+            m |= kUpdatePass;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::LateUpdate), Base>) m |= kLateUpdatePass;
+        } else {
+            m |= kLateUpdatePass;
+        }
+        if constexpr (requires { &T::OnPostRender; }) {
+            if (!std::is_same_v<decltype(&T::OnPostRender), Base>) m |= kPostRenderPass;
+        } else {
+            m |= kPostRenderPass;
+        }
+        return m;
+    }
+    // Records the passes of T for every behaviour of that type (the registry and addComponent
+    // call it; a type never recorded takes part in every pass).
+    template <class T>
+    static void declarePasses() {
+        declarePasses(typeid(T), passesOf<T>());
+    }
+    static void declarePasses(const std::type_info& type, uint8_t passes);
+    // The passes recorded for a type, shared by its behaviours (kAllPasses when none were).
+    static const uint8_t* passesFor(const std::type_info& type);
 
 private:
     Routine destroyObjectLater(float seconds);
     friend class Engine;  // drives the lifecycle (engine/runtime)
     friend class GameObject;
-    void sitOut(Pass pass);
-    uint8_t* passes_ = nullptr;  // shared by every behaviour of the same type, owned by the engine
+    const uint8_t* passes_ = nullptr;  // shared by every behaviour of the same type
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -71,6 +71,10 @@ public:
     // Adds a component; when the object is active its Awake and OnEnable run at once.
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
+        if constexpr (requires { T::template declarePasses<T>(); }) {
+            static const bool declared = (T::template declarePasses<T>(), true);
+            (void)declared;
+        }
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         attach(std::move(c), nullptr);

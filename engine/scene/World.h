@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,11 @@ public:
     template <class T>
     T* findObjectOfType() const;
 
+    // The game's one source of random numbers, started from the game's seed: everything that
+    // picks at random (particles, shakes, the gate's sums, colours) draws from it, so one seed
+    // plays one game.
+    std::mt19937& random() { return random_; }
+
     // The lifecycle, called by GameObject and Behaviour.
     virtual void registerBehaviour(Behaviour* b) = 0;
     virtual void unregisterBehaviour(Behaviour* b) = 0;
@@ -121,6 +127,7 @@ public:
 protected:
     World();
     static void setCurrent(World* w) { current_ = w; }
+    void seedRandom(unsigned seed) { random_.seed(seed); }
     void releaseServices();
 
 private:
@@ -133,6 +140,7 @@ private:
     static inline World* current_ = nullptr;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
     uint64_t serial_;
+    std::mt19937 random_;
 };
 
 }  // namespace quorvel

@@ -190,6 +190,39 @@ struct AddsFixed : NoFrameHooks {        // its base has none, it has one
     void FixedUpdate() override { note(label + ".FixedUpdate"); }
 };
 
+// Calling the base hook from an override is harmless: the type keeps its passes, whether its
+// behaviours come from code or from data.
+struct CallsBaseHooks : Behaviour {
+    int updates = 0, lates = 0;
+    void Update() override {
+        Behaviour::Update();
+        ++updates;
+    }
+    void LateUpdate() override {
+        ++lates;
+        Behaviour::LateUpdate();
+    }
+};
+struct CallsBaseHooksFromData : CallsBaseHooks {};
+
+TEST_F(Fixture, AHookThatCallsTheBaseStaysInItsPass) {
+    registry.type<CallsBaseHooksFromData>("CallsBaseHooksFromData");
+    auto* fromCode = engine().createObject("code")->addComponent<CallsBaseHooks>();
+    const TypeInfo* t = registry.find<CallsBaseHooksFromData>();
+    ASSERT_NE(t, nullptr);
+    // As the scene loader makes them: by the registry, from the type's name.
+    std::unique_ptr<Object> made = registry.create(*t);
+    std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
+    auto* fromData = static_cast<CallsBaseHooks*>(
+        engine().createObject("data")->addComponent(std::move(component), t));
+    for (int frame = 0; frame < 10; ++frame)
+        host->step();
+    for (CallsBaseHooks* b : std::vector<CallsBaseHooks*>{fromCode, fromData}) {
+        EXPECT_EQ(b->updates, 10);
+        EXPECT_EQ(b->lates, 10);
+    }
+}
+
 TEST_F(Fixture, BehavioursTakePartOnlyInThePassesTheyHave) {
     registry.type<UpdatesOnly>("UpdatesOnly").executionOrder(5);
     auto make = [&](auto* tag, const std::string& label) {

@@ -22,6 +22,8 @@ public:
     int corners = 0;
 };
 class Square : public Shape {};
+enum class Tint { Red, Blue };
+enum class Shade { Dark };
 
 struct Mistake {
     const char* name;
@@ -61,6 +63,24 @@ TEST(Registry, MistakesFailAtRegistrationNamingTheTypes) {
              registerEngineTypes(r);
          },
          {"\"Transform\" is registered twice"}},
+        {"one enum twice",
+         [](Registry& r) {
+             r.enumType<Tint>("Tint", {{"Red", 0}});
+             r.enumType<Tint>("Tint", {{"Red", 0}, {"Blue", 1}});
+         },
+         {"enum \"Tint\" is registered twice"}},
+        {"another enum under a taken name",
+         [](Registry& r) {
+             r.enumType<Tint>("Tint", {{"Red", 0}});
+             r.enumType<Shade>("Tint", {{"Dark", 0}});
+         },
+         {"enum \"Tint\" is registered twice"}},
+        {"one enum under two names",
+         [](Registry& r) {
+             r.enumType<Tint>("Tint", {{"Red", 0}});
+             r.enumType<Tint>("Colour", {{"Red", 0}});
+         },
+         {"Tint", "\"Tint\"", "\"Colour\""}},
     };
     for (const Mistake& m : cases) {
         SCOPED_TRACE(m.name);

@@ -213,7 +213,7 @@ TEST_F(ParticleTest, SpacesDirectionAndGravity) {
 
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     auto run = [&](unsigned seed) {
-        setParticleSeed(seed);
+        engine().random().seed(seed);
         ParticleSystem* ps = quietSystem("Random");
         ps->rateOverTime = 30;
         ps->startSpeed = {1, 3};

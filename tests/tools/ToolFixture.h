@@ -140,8 +140,11 @@ protected:
                 { "name": "KitTable0", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, "components": [
                     { "type": "KitTableScript", "kitObjects": ["./Shampoo", "./Shower", "./Dryer"] } ],
                   "children": [ { "name": "Shelf", "rect": {} },)" +
-            tool("Shampoo", "ShampooScript", R"(, "EffectList": ["./Fx"])", particle, -200, 300) +
-            "," + tool("Shower", "ShowerScript", R"(, "EffectList": ["./Fx"])", particle, -200, 0) +
+            tool("Shampoo", "ShampooScript",
+                 R"(, "EffectList": ["./Fx"], "TapClosesPopups": false)", particle, -200, 300) +
+            "," +
+            tool("Shower", "ShowerScript", R"(, "EffectList": ["./Fx"], "TapClosesPopups": false)",
+                 particle, -200, 0) +
             "," +
             tool("Dryer", "DryerScript", R"(, "EffectList": ["./Fx"])", particle, -200, -300) +
             R"( ] },
@@ -154,12 +157,15 @@ protected:
             "," +
             tool("WaveIron", "WaveScript", R"(, "centerPos": "./Center")",
                  R"(, { "name": "Center", "rect": { "anchoredPosition": [40, 25] } })") +
-            "," + tool("Dye", "DyeScript") + "," +
+            "," + tool("Dye", "DyeScript", R"(, "OpensPopup": 0, "TapSound": "snd03")") + "," +
             tool("DyeComb", "DyeCombScript", R"(, "centerPos": "./Center", "imgDye": "./Dye")",
                  R"(, { "name": "Center", "rect": { "anchoredPosition": [20, 0] } },
                                             { "name": "Dye", "active": false, "rect": {}, "components": [ { "type": "Image" } ] })") +
-            "," + tool("HairpinKit", "KitHairPinScript") + "," +
-            tool("HeadbandKit", "KitHeadbandScript") + extraStyling + R"( ] },
+            "," +
+            tool("HairpinKit", "KitHairPinScript", R"(, "OpensPopup": 2, "TapSound": "snd03")") +
+            "," +
+            tool("HeadbandKit", "KitHeadbandScript", R"(, "OpensPopup": 1, "TapSound": "snd03")") +
+            extraStyling + R"( ] },
                 { "name": "BtnKitNext", "active": false, "rect": {} },
                 )" +
             popup("Popup0", "ColorScript") + "," + popup("Popup1", "HeadbandScript") + "," +

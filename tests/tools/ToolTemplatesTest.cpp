@@ -23,16 +23,21 @@
 #include "tools/StraightScript.h"
 #include "tools/WaveScript.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace quorvel::testing {
 namespace {
 
-struct ToolCase {
+// What is known of the game's own tools beyond what every tool must be.
+struct KnownTool {
     const char* name;
-    int group;  // KitGroupKind of the sensor; -1: a tap tool, which has none
     std::function<bool(BaseObjectScript*)> isType;
-    bool particles;
     bool effectTemplate;
 };
 
@@ -41,25 +46,69 @@ bool is(BaseObjectScript* b) {
     return dynamic_cast<T*>(b) != nullptr;
 }
 
-const ToolCase kTools[] = {
-    {"Shampoo", 0, is<ShampooScript>, true, false},
-    {"Shower", 0, is<ShowerScript>, true, false},
-    {"Dryer", 0, is<DryerScript>, true, false},
-    {"Scissors", 1, is<ScissorsScript>, false, true},
-    {"Growth", 1, is<GrowthScript>, false, true},
-    {"Straightener", 1, is<StraightScript>, false, false},
-    {"WaveIron", 1, is<WaveScript>, false, false},
-    {"Dye", -1, is<DyeScript>, false, false},
-    {"DyeComb", 1, is<DyeCombScript>, false, false},
-    {"HairpinKit", -1, is<KitHairPinScript>, false, false},
-    {"HeadbandKit", -1, is<KitHeadbandScript>, false, false},
+const KnownTool kKnownTools[] = {
+    {"Shampoo", is<ShampooScript>, false},
+    {"Shower", is<ShowerScript>, false},
+    {"Dryer", is<DryerScript>, false},
+    {"Scissors", is<ScissorsScript>, true},
+    {"Growth", is<GrowthScript>, true},
+    {"Straightener", is<StraightScript>, false},
+    {"WaveIron", is<WaveScript>, false},
+    {"Dye", is<DyeScript>, false},
+    {"DyeComb", is<DyeCombScript>, false},
+    {"HairpinKit", is<KitHairPinScript>, false},
+    {"HeadbandKit", is<KitHeadbandScript>, false},
 };
+
+const KnownTool* known(const std::string& name) {
+    for (const KnownTool& k : kKnownTools)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+// A tool of the salon's kit tables, as the scene file lists it: its template and the table's
+// place in the controller's KitObjects (0 washing, 1 styling).
+struct SceneTool {
+    std::string name;
+    int table;
+};
+
+std::vector<SceneTool> sceneTools() {
+    std::ifstream in(std::filesystem::path(QUORVEL_RESOURCE_DIR) / "scenes" / "MainGameScene.json");
+    Json scene = Json::parse(in, nullptr, true, true);
+    auto named = [](const Json& list, const std::string& name) -> const Json* {
+        for (const Json& o : list)
+            if (o.value("name", "") == name) return &o;
+        return nullptr;
+    };
+    std::vector<std::string> tables;
+    for (const Json& o : scene["objects"])
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "MainGameScript") tables = c["KitObjects"];
+    std::vector<SceneTool> tools;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const Json* o = nullptr;
+        std::stringstream path(tables[t]);
+        for (std::string part; std::getline(path, part, '/');)
+            o = named(o ? (*o)["children"] : scene["objects"], part);
+        if (!o) continue;
+        for (const Json& c : o->value("children", Json::array()))
+            if (std::string tpl = c.value("template", ""); tpl.rfind("Tools/", 0) == 0)
+                tools.push_back({tpl.substr(6), int(t)});
+    }
+    return tools;
+}
 
 class ToolTemplatesTest : public ToolTest {};
 
 TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
+    const std::vector<SceneTool> tools = sceneTools();
+    for (const KnownTool& k : kKnownTools)
+        EXPECT_TRUE(std::any_of(tools.begin(), tools.end(),
+                                [&](const SceneTool& t) { return t.name == k.name; }))
+            << k.name << " is no longer on a kit table";
     std::string instances;
-    for (const ToolCase& t : kTools)
+    for (const SceneTool& t : tools)
         instances += std::string(instances.empty() ? "" : ",") + R"({ "template": "Tools/)" +
                      t.name + R"(" })";
     std::string error;
@@ -77,9 +126,10 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
                                 instances + " ] } ] }",
                             &error))
         << error;
-    for (const ToolCase& t : kTools) {
+    for (const SceneTool& t : tools) {
         SCOPED_TRACE(t.name);
-        GameObject* o = obj(std::string("Table/") + t.name);
+        const KnownTool* k = known(t.name);
+        GameObject* o = obj("Table/" + t.name);
         ASSERT_NE(o, nullptr);
         RectTransform* r = rectOf(o);
         ASSERT_NE(r, nullptr);
@@ -87,7 +137,11 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         EXPECT_GE(r->sizeDelta.y, 140);
         auto* bo = o->getComponent<BaseObjectScript>();
         ASSERT_NE(bo, nullptr);
-        EXPECT_TRUE(t.isType(bo));
+        if (k) {
+            EXPECT_TRUE(k->isType(bo));
+            // Of the washing tools only the dryer's tap closes an open popup.
+            EXPECT_EQ(bo->TapClosesPopups, t.name != "Shampoo" && t.name != "Shower");
+        }
         EXPECT_EQ(bo->ObjectName, t.name);
         // The picture is the first child: getSize measures it and the clips animate it.
         ASSERT_FALSE(o->children().empty());
@@ -100,12 +154,12 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         ASSERT_TRUE(anim && anim->controller);
         for (const char* s : {"init", "run", "shake", "stop"})
             EXPECT_TRUE(anim->hasState(s)) << s;
-        EXPECT_EQ(anim->hasState("cut"), t.name == std::string("Scissors"));
+        EXPECT_EQ(anim->hasState("cut"), t.name == "Scissors");
         auto* drag = o->getComponent<DragDrop>();
         ASSERT_NE(drag, nullptr);
         EXPECT_TRUE(drag->TouchEnable);
         // Tap tools open a popup on the press; dragging them would only lock the salon.
-        if (t.group < 0) {
+        if (bo->OpensPopup >= 0) {
             EXPECT_FALSE(drag->DragEnable);
             EXPECT_FALSE(drag->crashObject);
             continue;
@@ -113,7 +167,7 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         ASSERT_TRUE(drag->crashObject);
         auto* sensor = drag->crashObject->getComponent<KitScript>();
         ASSERT_NE(sensor, nullptr);
-        EXPECT_EQ(sensor->KitGroupKind, t.group);
+        EXPECT_EQ(sensor->KitGroupKind, t.table);
         auto* box = drag->crashObject->getComponent<BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
@@ -121,8 +175,11 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         EXPECT_EQ(bo->CrashObject->parent(), o);
         EXPECT_EQ(!bo->EffectList.empty() && bo->EffectList[0] &&
                       bo->EffectList[0]->getComponent<ParticleSystem>(),
-                  t.particles);
-        EXPECT_EQ(!bo->EffectTemplates.empty() && bo->EffectTemplates[0], t.effectTemplate);
+                  t.table == 0)
+            << "the washing tools, and only they, show particles of their own";
+        if (k) {
+            EXPECT_EQ(!bo->EffectTemplates.empty() && bo->EffectTemplates[0], k->effectTemplate);
+        }
         for (const Prefab& p : bo->EffectTemplates) {
             DataError err;
             EXPECT_TRUE(engine().loader().validateTemplate(p.path, err)) << err.message;
