@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorControllerData.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +159,7 @@ TEST(AnimatorControllerLoad, FormatNoteExampleLoadsFromAFile) {
     std::string example = text.substr(from, text.find("```", from) - from);
 
     std::filesystem::path tmp =
-        std::filesystem::temp_directory_path() /
-        ("quorvel_animation_example_" + std::to_string(::getpid()) + ".json");
+        quorvel::testing::freshTestFolder("quorvel-animation-example") / "Example.json";
     std::ofstream(tmp) << example;
     DataError err;
     auto data = loadAnimatorControllerFile(tmp.string(), "animations/Example.json", err);

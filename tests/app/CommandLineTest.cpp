@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "tests/support/RunQuorvel.h"
+#include "tests/support/TestFiles.h"
 
 #include <sys/stat.h>
 
@@ -19,7 +20,7 @@ using Outcome = quorvel::testing::ProgramRun;
 // Runs quorvel with `args` and a data folder of its own.
 Outcome quorvel(const std::string& args) {
     namespace fs = std::filesystem;
-    fs::path data = fs::temp_directory_path() / ("quorvel-cli-" + std::to_string(::getpid()));
+    fs::path data = quorvel::testing::freshTestFolder("quorvel-cli");
     Outcome r = quorvel::testing::runQuorvel("--data-dir " + data.string() + " " + args);
     fs::remove_all(data);
     return r;
@@ -42,9 +43,8 @@ TEST(CommandLine, TheSceneFilesOfTheTestDataRunAndExitCleanly) {
 
 TEST(CommandLine, AScreenshotShowsTheDrawnScene) {
     // A sprite background, a chair, a skeleton figure, a UI button and a Korean caption.
-    std::string out = (std::filesystem::temp_directory_path() /
-                       ("quorvel-shot-" + std::to_string(::getpid()) + ".png"))
-                          .string();
+    const std::filesystem::path shots = quorvel::testing::freshTestFolder("quorvel-shot");
+    std::string out = (shots / "shot.png").string();
     Outcome r = quorvel("--scene " + kData + "/RenderLook.json --frames 30 --screenshot " + out);
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* img = IMG_Load(out.c_str());
@@ -66,7 +66,7 @@ TEST(CommandLine, AScreenshotShowsTheDrawnScene) {
 // Runs quorvel in a window (no --headless) with `env` changed, and a data folder of its own.
 Outcome windowed(const std::string& env, const std::string& args) {
     namespace fs = std::filesystem;
-    fs::path data = fs::temp_directory_path() / ("quorvel-cli-w" + std::to_string(::getpid()));
+    fs::path data = quorvel::testing::freshTestFolder("quorvel-cli-w");
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QUORVEL_BINARY +
                       " --data-dir " + data.string() + " " + args + " 2>&1 >/dev/null";
     Outcome r;
@@ -83,13 +83,10 @@ Outcome windowed(const std::string& env, const std::string& args) {
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     namespace fs = std::filesystem;
-    const fs::path fifo =
-        fs::temp_directory_path() / ("quorvel-fifo-" + std::to_string(::getpid()));
-    fs::remove(fifo);
+    const fs::path fifo = quorvel::testing::freshTestFolder("quorvel-fifo") / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // The desktop's own folder, empty: no display server answers there.
-    const fs::path xdg = fs::temp_directory_path() / ("quorvel-xdg-" + std::to_string(::getpid()));
-    fs::create_directories(xdg);
+    const fs::path xdg = quorvel::testing::freshTestFolder("quorvel-xdg");
     fs::permissions(xdg, fs::perms::owner_all);
     struct Case {
         std::string args;
@@ -126,7 +123,7 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
     EXPECT_TRUE(fs::is_fifo(fifo));  // left as it was
-    fs::remove(fifo);
+    fs::remove_all(fifo.parent_path());
     fs::remove_all(xdg);
 }
 

@@ -2,6 +2,7 @@
 // Tiny sound files written into a fresh temp folder per test.
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +70,7 @@ inline std::vector<float> readFloats(const std::string& file) {
 
 class TempDir {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // A random part keeps parallel runs of the same test apart.
-        std::string name = std::string("quorvel-audio-") + info->test_suite_name() + "-" +
-                           info->name() + "-" + std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
+    TempDir() : path_(quorvel::testing::freshTestFolder("quorvel-audio")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,7 @@ struct LoaderTest : ::testing::Test {
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("quorvel-loader-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = quorvel::testing::freshTestFolder("quorvel-loader");
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "prefabs");
         registerEngineTypes(registry);

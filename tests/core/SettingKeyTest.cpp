@@ -14,8 +14,8 @@ TEST(SettingKey, ReadsTheDefaultWhenAbsentAndKeepsEveryValueInRange) {
         std::optional<int> inFile;  // what an older or edited file holds
         int read;
     };
-    for (Case c : {Case{std::nullopt, 80}, Case{40, 40}, Case{0, 0}, Case{100, 100},
-                   Case{250, 100}, Case{-3, 0}}) {
+    for (Case c : {Case{std::nullopt, 80}, Case{40, 40}, Case{0, 0}, Case{100, 100}, Case{250, 100},
+                   Case{-3, 0}}) {
         SCOPED_TRACE(c.inFile ? *c.inFile : -999);
         Settings s("");
         if (c.inFile) s.setInt("Volume", *c.inFile);

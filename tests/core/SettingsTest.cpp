@@ -1,6 +1,7 @@
 #include "engine/settings/Settings.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("quorvel-settings-" + std::to_string(::getpid()));
+    fs::path dir = quorvel::testing::freshTestFolder("quorvel-settings");
     fs::path file = dir / "settings.json";
     void SetUp() override {
         fs::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include "engine/host/WindowFit.h"
 #include "engine/host/WindowHost.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -141,7 +142,7 @@ TEST(WindowFit, SoftwareRasterisersAreRecognisedByTheirGlName) {
 
 TEST(WindowFit, AGraphicsDeviceIsACardOrARenderNode) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("quorvel-dri-" + std::to_string(::getpid()));
+    const fs::path dir = quorvel::testing::freshTestFolder("quorvel-dri");
     fs::remove_all(dir);
     EXPECT_FALSE(hasGraphicsDevice(dir.string()));  // no such folder: a machine without any
     fs::create_directories(dir / "by-path");

@@ -1,5 +1,6 @@
 // Particle systems and trails set up from scene files, and the errors bad values give.
 #include "tests/particles/ParticleFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <unistd.h>
 
@@ -17,10 +18,7 @@ struct ParticleDataTest : ::testing::Test {
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("quorvel-particles-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = quorvel::testing::freshTestFolder("quorvel-particles");
         registerEngineTypes(registry);
         HeadlessHost::Config c;
         c.resourceRoots = {root.string()};

@@ -3,6 +3,7 @@
 // written so that a failed write leaves the last good copy.
 #include "engine/resources/PictureCache.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TestFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -49,7 +50,7 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
 struct PictureCacheTest : ::testing::Test {
     fs::path root, cacheDir;
     void SetUp() override {
-        root = fs::temp_directory_path() / ("quorvel-pcache-" + std::to_string(::getpid()));
+        root = quorvel::testing::freshTestFolder("quorvel-pcache");
         cacheDir = root / "cache";
         fs::create_directories(root / "art/Pics");
         writePng(7);

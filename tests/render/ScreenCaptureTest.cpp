@@ -3,6 +3,7 @@
 
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/RunQuorvel.h"
+#include "tests/support/TestFiles.h"
 
 #include <SDL_image.h>
 
@@ -23,12 +24,7 @@ namespace {
 const Color kRed{1, 0, 0}, kBlue{0, 0, 1};
 
 fs::path tempDir() {
-    fs::path p = fs::temp_directory_path() /
-                 ("quorvel-capture-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+    return freshTestFolder("quorvel-capture");
 }
 
 Color surfacePixel(SDL_Surface* s, int x, int y) {
@@ -202,8 +198,7 @@ TEST(ScreenCapturePng, EveryPixelReadsBackExactly) {
 }
 
 TEST(ScreenCapturePng, WritingReplacesTheFileAndRefusesFolders) {
-    fs::path dir = fs::temp_directory_path() / ("quorvel-png-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    fs::path dir = freshTestFolder("quorvel-png");
     std::string path = (dir / "a.png").string(), error;
     EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {1, 2, 3}, &error)) << error;
     EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {4, 5}, &error)) << error;
@@ -218,8 +213,7 @@ using CliRun = quorvel::testing::ProgramRun;
 using quorvel::testing::runQuorvel;
 
 TEST(ScreenshotOption, WritesTheLastFrameOrRefusesABadPath) {
-    fs::path dir = fs::temp_directory_path() / ("quorvel-shot-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    fs::path dir = freshTestFolder("quorvel-shot");
     std::string scene = std::string(QUORVEL_TEST_DATA_DIR) + "/SmallScene.json";
     std::string shot = (dir / "x.png").string();
     CliRun ok = runQuorvel("--data-dir " + dir.string() + " --size 90x160 --scene " + scene +

@@ -4,6 +4,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/EngineTypes.h"
+#include "tests/support/TestFiles.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 struct SpriteRaster : ::testing::Test {
     fs::path root;
     void SetUp() override {
-        root = fs::temp_directory_path() / ("quorvel-raster-" + std::to_string(::getpid()));
+        root = quorvel::testing::freshTestFolder("quorvel-raster");
         fs::create_directories(root / "Pics");
         std::ofstream(root / "Pics/Box.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"

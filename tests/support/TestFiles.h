@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,9 +18,10 @@ namespace quorvel::testing {
 // An empty folder named after the running test, so parallel test processes never share one.
 inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     namespace fs = std::filesystem;
-    fs::path p = fs::temp_directory_path() /
-                 (prefix + "-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's "Name/2"
+    fs::path p =
+        fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

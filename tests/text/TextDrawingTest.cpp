@@ -6,6 +6,7 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TestFiles.h"
 
 #include <unistd.h>
 #include <filesystem>
@@ -234,7 +235,7 @@ TEST_F(TextTest, TheCacheKeepsAtMostItsLimit) {
 
 TEST_F(TextTest, SceneFilesSetTextFieldsAndRejectUnknownAlignments) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("quorvel-text-" + std::to_string(::getpid()));
+    fs::path root = freshTestFolder("quorvel-text");
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes/T.json") << R"({ "objects": [ { "name": "Label", "rect": {},
         "components": [ { "type": "Text", "text": "색", "fontSize": 30, "bold": false,
