@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Slider.h"
 #include "framework/CameraSizeUpdater.h"
+#include "framework/CoverScreen.h"
 #include "framework/LocaleDropdown.h"
 #include "framework/ScaleLimiter.h"
 #include "framework/ShakeObject.h"
@@ -34,6 +35,7 @@ void registerScreenFitTypes(Registry& r) {
         .field("maxRotation", &ShakeUI::maxRotation)
         .field("rotation", &ShakeUI::rotation);
     r.type<ScaleLimiter>("ScaleLimiter");
+    r.type<CoverScreen>("CoverScreen");
     r.type<SliderClicker>("SliderClicker").field("Slider", &SliderClicker::Slider);
     r.enumType<CameraSizeUpdater::BaseType>("BaseType", {{"Both", 0}, {"Width", 1}, {"Height", 2}});
     r.type<CameraSizeUpdater>("CameraSizeUpdater")

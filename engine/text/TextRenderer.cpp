@@ -352,6 +352,35 @@ std::vector<std::string> wrapLines(const std::string& text, int pixelSize, bool 
     return layoutLines(font, text, maxWidth);
 }
 
+Vec2 blockSize(const std::string& text, int pixelSize, bool bold, int maxWidth) {
+    FontLibrary& lib = FontLibrary::instance();
+    TTF_Font* font = lib.font(lib.faceFor(text, bold), pixelSize);
+    if (!font) return {0, 0};
+    // Whole words: a word broken between letters counts as the width it needs unbroken.
+    std::vector<std::string> lines = layoutLines(font, text, 0);
+    std::vector<std::string> wrapped = layoutLines(font, text, maxWidth);
+    int w = 0;
+    for (const std::string& l : lines) {
+        size_t start = 0;
+        while (start < l.size()) {
+            size_t end = l.find(' ', start);
+            std::string word = l.substr(start, end == std::string::npos ? end : end - start);
+            int ww = 0, hh = 0;
+            if (!word.empty()) TTF_SizeUTF8(font, word.c_str(), &ww, &hh);
+            w = std::max(w, ww);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    for (const std::string& l : wrapped) {
+        int lw = 0, lh = 0;
+        if (!l.empty()) TTF_SizeUTF8(font, l.c_str(), &lw, &lh);
+        w = std::max(w, lw);
+    }
+    int n = std::max<int>(1, int(wrapped.size()));
+    return {float(w), float(TTF_FontLineSkip(font) * (n - 1) + TTF_FontHeight(font))};
+}
+
 void draw(RenderContext& ctx, const std::string& text, const Vec2 corners[4],
           const TextStyle& style) {
     if (text.empty() || (style.color.a <= 0 && style.outline.a <= 0)) return;

@@ -37,6 +37,9 @@ bool canDraw(const std::string& text);
 Vec2 measure(const std::string& text, int pixelSize, bool bold);
 // The lines a text breaks into at a pixel size and width (0: no width limit).
 std::vector<std::string> wrapLines(const std::string& text, int pixelSize, bool bold, int maxWidth);
+// The size in pixels of the block draw() lays out: its widest line and its lines' height.
+// A word wider than `maxWidth` makes the block wider than it (it would be broken or cut).
+Vec2 blockSize(const std::string& text, int pixelSize, bool bold, int maxWidth);
 // How many text pictures have been made since start (a new one may reuse a freed one's
 // address, so whoever compares frames by their textures also compares this).
 unsigned long long picturesMade();
