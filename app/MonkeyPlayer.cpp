@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "framework/TransitionScript.h"
+#include "frontend/AlbumScript.h"
 #include "frontend/MenuScript.h"
 #include "frontend/ParentalGate.h"
 #include "frontend/PopupExitScript.h"
@@ -86,6 +87,7 @@ std::string MonkeyPlayer::screen() const {
         }
     }
     if (live<MenuScript>(e)) return "menu";
+    if (live<AlbumScript>(e)) return "album";
     if (auto* t = live<TitleManagerScript>(e))
         return shown(t->AdScrollView) ? "title promotions" : "title";
     if (live<Splash>(e)) return "splash";
@@ -182,7 +184,12 @@ void MonkeyPlayer::decideProgress(const std::string& where) {
         else
             tapButton("NextScene");
     } else if (where == "title") {
-        tapButton("NextScene");
+        tapButton(chance(10) ? "OpenAlbum" : "NextScene");
+    } else if (where == "album") {
+        // Pages turned back and forth, the gate met now and then, and home at last.
+        static const char* const kAlbumButtons[] = {"OnNext",   "OnNext",   "OnPrev",
+                                                    "OnDelete", "OnViewer", "OnHome"};
+        tapButton(kAlbumButtons[roll(6)]);
     } else if (where == "menu") {
         if (chance(40))
             tapButton("selectStage", roll(5));

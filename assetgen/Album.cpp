@@ -16,8 +16,9 @@ void drawSnapshot(Image& img, Vec2 c, float halfW, float halfH, float angle) {
     draw(img, Shape(roundRect(c, halfW, halfH, halfW * 0.08f, angle)),
          outlined(pal::white, shade(pal::lavender, 0.7f), 4));
     Shape inner(roundRect(c, halfW * 0.84f, halfH * 0.8f, halfW * 0.05f, angle));
-    draw(img, inner, flat(Paint::linear(c + Vec2{0, -halfH}, c + Vec2{0, halfH},
-                                        {{0, pal::sky}, {1, hex(0xDDF3FF)}})));
+    draw(img, inner,
+         flat(Paint::linear(c + Vec2{0, -halfH}, c + Vec2{0, halfH},
+                            {{0, pal::sky}, {1, hex(0xDDF3FF)}})));
     Grid clip = coverage(inner, img.box());
     draw(img, Shape(circle(c + rotate(Vec2{halfW * 0.9f, halfH * 1.5f}, angle), halfW * 1.1f)),
          flat(pal::mint), &clip);
@@ -30,8 +31,9 @@ Image albumButton() {
     img.clear({0, 0, 0, 0});
     Shape book(roundRect({164, 170}, 118, 128, 26, -0.06f));
     shadow(img, book, {6, 10}, 8, withAlpha(shade(pal::rose, 0.4f), 0.35f));
-    draw(img, book, outlined(Paint::linear({0, 40}, {0, 300}, {{0, pal::pink}, {1, pal::rose}}),
-                             shade(pal::rose, 0.6f), 7));
+    draw(img, book,
+         outlined(Paint::linear({0, 40}, {0, 300}, {{0, pal::pink}, {1, pal::rose}}),
+                  shade(pal::rose, 0.6f), 7));
     // The spine and its stitches.
     draw(img, Shape(roundRect({62, 172}, 14, 124, 8, -0.06f)), flat(shade(pal::rose, 0.85f)));
     drawSnapshot(img, {176, 150}, 76, 62, 0.08f);
@@ -46,9 +48,11 @@ Image emptyAlbum() {
     Shape body(roundRect({270, 280}, 200, 140, 40));
     body.add(roundRect({200, 140}, 70, 40, 18), 10);
     shadow(img, body, {8, 14}, 12, withAlpha(shade(pal::purple, 0.4f), 0.3f));
-    draw(img, body, outlined(Paint::linear({0, 100}, {0, 420}, {{0, pal::lavender}, {1, pal::purple}}),
-                             shade(pal::purple, 0.6f), 8));
-    draw(img, Shape(roundRect({270, 300}, 200, 26, 6)), flat(withAlpha(shade(pal::purple, 0.8f), 0.6f)));
+    draw(img, body,
+         outlined(Paint::linear({0, 100}, {0, 420}, {{0, pal::lavender}, {1, pal::purple}}),
+                  shade(pal::purple, 0.6f), 8));
+    draw(img, Shape(roundRect({270, 300}, 200, 26, 6)),
+         flat(withAlpha(shade(pal::purple, 0.8f), 0.6f)));
     // The lens.
     draw(img, Shape(circle({270, 290}, 104)), outlined(pal::white, shade(pal::purple, 0.6f), 8));
     draw(img, Shape(circle({270, 290}, 78)),
@@ -56,7 +60,8 @@ Image emptyAlbum() {
     draw(img, Shape(circle({270, 290}, 36)), flat(shade(pal::blue, 0.5f)));
     draw(img, Shape(ellipse({244, 262}, 20, 12, -0.7f)), soft(withAlpha(pal::white, 0.9f), 3));
     // The flash, and the sparkle of a photo about to be taken.
-    draw(img, Shape(roundRect({410, 190}, 30, 18, 8)), outlined(pal::butter, shade(pal::orange, 0.7f), 5));
+    draw(img, Shape(roundRect({410, 190}, 30, 18, 8)),
+         outlined(pal::butter, shade(pal::orange, 0.7f), 5));
     motif::drawSparkle(img, {480, 80}, 54, pal::butter);
     motif::drawSparkle(img, {420, 36}, 22, pal::white);
     return img;
@@ -67,8 +72,10 @@ Image roundButton(Rgba color) {
     img.clear({0, 0, 0, 0});
     Shape disc(circle({110, 106}, 96));
     shadow(img, disc, {0, 8}, 6, withAlpha(shade(color, 0.4f), 0.35f));
-    draw(img, disc, outlined(Paint::linear({0, 10}, {0, 200}, {{0, mix(color, pal::white, 0.35f)}, {1, color}}),
-                             shade(color, 0.6f), 6));
+    draw(
+        img, disc,
+        outlined(Paint::linear({0, 10}, {0, 200}, {{0, mix(color, pal::white, 0.35f)}, {1, color}}),
+                 shade(color, 0.6f), 6));
     return img;
 }
 
@@ -76,7 +83,8 @@ Image deleteButton() {
     Image img = roundButton(pal::rose);
     // A bin with its lid lifted.
     Rgba line = shade(pal::rose, 0.55f);
-    draw(img, Shape(polygon({{70, 88}, {150, 88}, {140, 168}, {80, 168}}, 8)), outlined(pal::white, line, 5));
+    draw(img, Shape(polygon({{70, 88}, {150, 88}, {140, 168}, {80, 168}}, 8)),
+         outlined(pal::white, line, 5));
     for (float x : {94.0f, 110.0f, 126.0f})
         draw(img, Shape(capsule({x, 104}, {x, 152}, 4)), flat(line));
     draw(img, Shape(roundRect({108, 68}, 50, 9, 5, -0.18f)), outlined(pal::white, line, 5));
@@ -100,7 +108,8 @@ Image dot(bool on) {
     if (on)
         draw(img, Shape(circle({28, 28}, 22)), outlined(pal::rose, shade(pal::rose, 0.6f), 4));
     else
-        draw(img, Shape(circle({28, 28}, 16)), outlined(withAlpha(pal::white, 0.9f), shade(pal::lavender, 0.7f), 4));
+        draw(img, Shape(circle({28, 28}, 16)),
+             outlined(withAlpha(pal::white, 0.9f), shade(pal::lavender, 0.7f), 4));
     return img;
 }
 
@@ -110,8 +119,9 @@ Image pageCard() {
     img.clear({0, 0, 0, 0});
     Shape card(roundRect({350, 508}, 330, 492, 28));
     shadow(img, card, {0, 12}, 12, withAlpha(shade(pal::purple, 0.35f), 0.35f));
-    draw(img, card, outlined(Paint::linear({0, 0}, {0, 1030}, {{0, pal::white}, {1, pal::cream}}),
-                             shade(pal::pink, 0.75f), 6));
+    draw(img, card,
+         outlined(Paint::linear({0, 0}, {0, 1030}, {{0, pal::white}, {1, pal::cream}}),
+                  shade(pal::pink, 0.75f), 6));
     return img;
 }
 

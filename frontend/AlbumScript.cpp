@@ -192,8 +192,10 @@ void AlbumScript::readSwipe() {
     if (in.pointerDown() && target_ == 0 && !photos_.empty()) {
         dragging_ = true;
         dragFrom_ = x - offset_;
+        dragSeconds_ = 0;
     }
     if (!dragging_) return;
+    dragSeconds_ += World::current()->unscaledDeltaTime();
     if (in.pointerCanceled()) {
         dragging_ = false;
         return;
@@ -205,9 +207,10 @@ void AlbumScript::readSwipe() {
     offset_ = std::clamp(dx, -pageSpacing, pageSpacing);
     if (in.pointerUp()) {
         dragging_ = false;
-        if (offset_ <= -kSwipeDistance && hasNext)
+        bool flick = dragSeconds_ <= kFlickSeconds && std::abs(offset_) >= kFlickDistance;
+        if ((offset_ <= -kSwipeDistance || (flick && offset_ < 0)) && hasNext)
             turn(1);
-        else if (offset_ >= kSwipeDistance && hasPrev)
+        else if ((offset_ >= kSwipeDistance || (flick && offset_ > 0)) && hasPrev)
             turn(-1);
     }
 }

@@ -24,11 +24,14 @@ class AlbumScript : public BaseManagerScript {
 public:
     // The gallery album the photos are saved to.
     static constexpr const char* kAlbumName = "GlimmoraScreenshots";
-    static constexpr int kDotCount = 9;  // dots shown at most; a long album's dots scroll
+    static constexpr int kDotCount = 9;           // dots shown at most; a long album's dots scroll
     static constexpr float kSwipeDistance = 120;  // canvas units a drag needs to turn a page
     static constexpr float kSlideRate = 14;       // per second: how quickly a page settles
+    // A quick flick turns a page with less of a drag.
+    static constexpr float kFlickDistance = 40;
+    static constexpr float kFlickSeconds = 0.25f;
 
-    Handle<GameObject> Strip;  // holds the three pages; slides as a whole
+    Handle<GameObject> Strip;     // holds the three pages; slides as a whole
     Handle<GameObject> PageLeft;  // each a card with the photo in its child "Photo"
     Handle<GameObject> PageCenter;
     Handle<GameObject> PageRight;
@@ -93,6 +96,7 @@ private:
     float target_ = 0;  // where it settles
     bool dragging_ = false;
     float dragFrom_ = 0;
+    float dragSeconds_ = 0;
 };
 
 }  // namespace quorvel

@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // The closing chunk: length 0, "IEND", its fixed checksum.
-constexpr std::array<unsigned char, 12> kEnd{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+constexpr std::array<unsigned char, 12> kEnd{0,   0,   0,    0,    'I',  'E',
+                                             'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 uint32_t bigEndian(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
@@ -64,7 +65,8 @@ SDL_Surface* decodeGalleryPhoto(const std::string& path, int maxWidth, int maxHe
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) return nullptr;
-    float scale = std::min({1.0f, float(maxWidth) / float(rgba->w), float(maxHeight) / float(rgba->h)});
+    float scale =
+        std::min({1.0f, float(maxWidth) / float(rgba->w), float(maxHeight) / float(rgba->h)});
     if (scale >= 1) return rgba;
     SDL_Surface* small = shrinkPixels(rgba, scale);
     SDL_FreeSurface(rgba);
@@ -102,7 +104,8 @@ GalleryListing listGalleryFolder(const std::string& folder, const GalleryLimits&
         uintmax_t bytes = regular ? e.file_size(fe) : 0;
         auto modified = regular ? e.last_write_time(fe) : fs::file_time_type{};
         if (fe || !regular || !isPlainPhotoName(name) || !endsWithPng(name) ||
-            storage::isTemporaryName(name) || !looksLikeGamePhoto(e.path().string(), bytes, limits)) {
+            storage::isTemporaryName(name) ||
+            !looksLikeGamePhoto(e.path().string(), bytes, limits)) {
             ++out.skipped;
             continue;
         }

@@ -1,7 +1,7 @@
 #include "engine/services/WebPlatform.h"
 
-#include "engine/core/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 #include "engine/scene/World.h"
 
 #include <emscripten.h>

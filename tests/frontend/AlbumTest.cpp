@@ -52,11 +52,12 @@ protected:
     bool settled() {
         return host->stepUntil([&] { return !manager()->sliding(); }, 300);
     }
-    void swipe(float fromX, float toX) {
+    // A drag across the middle of the screen over `steps` frames.
+    void swipe(float fromX, float toX, int steps = 6) {
         Vec2 size = engine().input().screenSize;
         std::vector<Vec2> path;
-        for (int i = 0; i <= 6; ++i)
-            path.push_back({fromX + (toX - fromX) * float(i) / 6, size.y * 0.5f});
+        for (int i = 0; i <= steps; ++i)
+            path.push_back({fromX + (toX - fromX) * float(i) / float(steps), size.y * 0.5f});
         host->drag(path);
     }
 };
@@ -78,7 +79,8 @@ TEST_F(Album, TheTitleButtonOpensItAndHomeComesBack) {
     ASSERT_TRUE(waitForScene("TitleScene"));
 
     // The back key goes home too.
-    ASSERT_TRUE(host->stepUntil([&] { return !comp<TitleManagerScript>("TitleManager")->isPause; }));
+    ASSERT_TRUE(
+        host->stepUntil([&] { return !comp<TitleManagerScript>("TitleManager")->isPause; }));
     tapOn("MainCanvas/BtnAlbum");
     ASSERT_TRUE(waitForScene("AlbumScene"));
     ASSERT_TRUE(host->stepUntil([&] { return manager() && !manager()->isPause; }));
@@ -98,7 +100,8 @@ TEST_F(Album, PagesTurnByDraggingAndByTheArrowsNewestFirst) {
     EXPECT_EQ(a->photos()[0].name, "Screenshot_20270101-120000_Quorvel.png");
     EXPECT_EQ(a->current(), 0);
     EXPECT_FALSE(at("MainCanvas/BtnPrev")->activeSelf());
-    EXPECT_EQ(spriteOf("MainCanvas/Dots/Dot0"), engine().resources().sprite("Album/Dot_On")->path());
+    EXPECT_EQ(spriteOf("MainCanvas/Dots/Dot0"),
+              engine().resources().sprite("Album/Dot_On")->path());
     EXPECT_FALSE(at("MainCanvas/EmptyPicture")->activeSelf());
     SpritePtr first = a->pictureOf(0);
     ASSERT_TRUE(first);
@@ -110,9 +113,19 @@ TEST_F(Album, PagesTurnByDraggingAndByTheArrowsNewestFirst) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(a->current(), 1);
     EXPECT_TRUE(has(played(), "snd03"));
-    EXPECT_EQ(spriteOf("MainCanvas/Dots/Dot1"), engine().resources().sprite("Album/Dot_On")->path());
+    EXPECT_EQ(spriteOf("MainCanvas/Dots/Dot1"),
+              engine().resources().sprite("Album/Dot_On")->path());
 
-    swipe(w * 0.5f, w * 0.45f);  // too short: the page springs back
+    swipe(w * 0.5f, w * 0.45f, 40);  // short and slow: the page springs back
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(a->current(), 1);
+    swipe(w * 0.5f, w * 0.5f - 8, 2);  // a finger that barely moves is no flick
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(a->current(), 1);
+    swipe(w * 0.5f, w * 0.55f, 2);  // as short, but quick: a flick turns the page
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(a->current(), 0);
+    swipe(w * 0.5f, w * 0.45f, 2);
     ASSERT_TRUE(settled());
     EXPECT_EQ(a->current(), 1);
 
