@@ -99,13 +99,23 @@ std::string readVorbis(std::ifstream& in, long long fileSize, AudioFileInfo& inf
     in.clear();
     in.seekg(fileSize - tail);
     if (!readExact(in, buf.data(), buf.size())) return "cannot read the end of the file";
-    for (long long i = tail - 14; i >= 0; --i) {
-        if (std::memcmp(&buf[size_t(i)], "OggS", 4) == 0) {
-            const uint64_t granule = le64(&buf[size_t(i) + 6]);
-            if (granule == ~uint64_t(0)) continue;  // page with no finished packet
-            info.frames = (long long)std::min<uint64_t>(granule, uint64_t(1) << 62);
-            return "";
-        }
+    for (long long i = tail - 4; i >= 0; --i) {
+        if (std::memcmp(&buf[size_t(i)], "OggS", 4) != 0) continue;
+        // A cut file keeps the header of its last page: that page's granule would claim
+        // samples the file no longer holds.
+        const size_t at = size_t(i);
+        if (at + 27 > buf.size() || at + 27 + buf[at + 26] > buf.size())
+            return "the last Ogg page is cut short";
+        size_t end = at + 27 + buf[at + 26];
+        for (size_t s = at + 27; s < at + 27 + buf[at + 26]; ++s)
+            end += buf[s];
+        if (end > buf.size()) return "the last Ogg page is cut short";
+        const uint64_t granule = le64(&buf[at + 6]);
+        if (granule == ~uint64_t(0)) continue;  // page with no finished packet
+        // Header pages carry granule 0: a file of headers alone was cut before its sound.
+        if (granule == 0) return "no sound after the Vorbis headers";
+        info.frames = (long long)std::min<uint64_t>(granule, uint64_t(1) << 62);
+        return "";
     }
     return "no final Ogg page";
 }

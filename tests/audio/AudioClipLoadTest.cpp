@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include <cstdlib>
 
@@ -16,12 +23,29 @@ namespace quorvel {
 namespace {
 
 using audiotest::appendText;
+using audiotest::Env;
 using audiotest::putLe;
 using audiotest::TempDir;
 using audiotest::wavBytes;
 
+// A real encoder's output: 0.4 s of a mono 22.05 kHz tone in three pages.
+const std::string kToneFile = QUORVEL_TEST_DATA_DIR "/Tone.ogg";
+
+std::vector<uint8_t> toneBytes() {
+    std::ifstream in(kToneFile, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    EXPECT_GT(bytes.size(), 1000u) << kToneFile;
+    return bytes;
+}
+
+std::vector<uint8_t> cutAt(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(std::min(bytes.size(), size));
+    return bytes;
+}
+
 struct BadFile {
-    const char* name;
+    const char* name;  // with the extension it is stored under
     std::vector<uint8_t> bytes;
 };
 
@@ -36,11 +60,23 @@ std::vector<BadFile> badFiles() {
     cut.resize(22);  // inside the format chunk
     std::vector<uint8_t> text;
     appendText(text, "this is not a sound at all");
-    return {{"empty", {}},
-            {"text", text},
-            {"no_format", noFmt},
-            {"cut_header", cut},
-            {"zero_channels", wavBytes(8000, 1, 100, 0)}};
+    const std::vector<uint8_t> tone = toneBytes();
+    // Cut where the audio page starts, the headers alone claim no length.
+    const std::string_view view(reinterpret_cast<const char*>(tone.data()), tone.size());
+    const size_t lastPage = view.rfind("OggS");
+    std::vector<uint8_t> notOgg = wavBytes(8000, 1, 100);
+    std::copy_n("OggX", 4, notOgg.begin());
+    return {{"empty.wav", {}},
+            {"text.wav", text},
+            {"no_format.wav", noFmt},
+            {"cut_header.wav", cut},
+            {"zero_channels.wav", wavBytes(8000, 1, 100, 0)},
+            {"ogg_cut_in_first_page.ogg", cutAt(tone, 40)},
+            {"ogg_cut_in_half.ogg", cutAt(tone, tone.size() / 2)},
+            {"ogg_cut_in_last_page.ogg", cutAt(tone, tone.size() - 1)},
+            {"ogg_without_audio.ogg", cutAt(tone, lastPage)},
+            {"text.ogg", text},
+            {"not_ogg.ogg", notOgg}};
 }
 
 void expectBadFilesRejected(AudioDevice& device) {
@@ -57,7 +93,7 @@ void expectBadFilesRejected(AudioDevice& device) {
         EXPECT_EQ(error, odd + ": not a regular file");
     }
     for (const BadFile& bad : badFiles()) {
-        const std::string file = dir.write(std::string(bad.name) + ".wav", bad.bytes);
+        const std::string file = dir.write(bad.name, bad.bytes);
         error.clear();
         EXPECT_FALSE(device.loadClip(file, bad.name, error)) << bad.name;
         EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << bad.name << ": " << error;
@@ -183,6 +219,47 @@ TEST(AudioFileInfoTest, VorbisLengthFromTheLastGranule) {
     id[1] = 'x';  // another codec
     EXPECT_FALSE(readAudioFileInfo(dir.write("b.ogg", oggPage(0, id)), info, error));
     EXPECT_NE(error.find("b.ogg: "), std::string::npos);
+}
+
+TEST(AudioFileInfoTest, EncodedVorbisGivesItsLengthAndPlaysOnTheMixer) {
+    AudioFileInfo info;
+    std::string error;
+    ASSERT_TRUE(readAudioFileInfo(kToneFile, info, error)) << error;
+    EXPECT_EQ(info.sampleRate, 22050);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.frames, 8820);
+
+    TempDir dir;
+    const std::string raw = dir.path("mix.raw");
+    std::vector<std::string> lines;
+    struct SinkReset {
+        ~SinkReset() { log::setSink(nullptr); }
+    } sinkReset;
+    log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    {
+        Env driver("SDL_AUDIODRIVER", "disk");
+        Env file("SDL_DISKAUDIOFILE", raw);
+        auto device = MixerAudioDevice::open(error);
+        ASSERT_TRUE(device) << error;
+        AudioClipPtr clip = device->loadClip(kToneFile, "tone", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_NEAR(clip->duration, 0.4, 1e-9);
+        EXPECT_FALSE(clip->streamed);
+        const SourceId src = device->createSource("tone");
+        device->play(src, clip, false);
+        for (int t = 0; t < 150; t += 10) {
+            SDL_Delay(10);
+            device->update(0.01);
+        }
+        EXPECT_TRUE(device->isPlaying(src));
+        EXPECT_GT(device->residentBytes(), 0u);
+    }
+    EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+    // The tone peaks near 0.72 of full scale: decoded samples, not silence.
+    float peak = 0;
+    for (float v : audiotest::readFloats(raw))
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f);
 }
 
 }  // namespace
