@@ -1,5 +1,6 @@
 #include "engine/host/HeadlessHost.h"
 
+#include "engine/core/JobService.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderSystem.h"
@@ -7,6 +8,9 @@
 #include "engine/resources/Resources.h"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 namespace quorvel {
 
@@ -127,6 +131,12 @@ bool HeadlessHost::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         step();
+        // Frames here take no real time, but workers do: give busy ones a moment, so what is
+        // waited for does not depend on how loaded the machine is.
+        JobService& jobs = engine().jobs();
+        if (!jobs.threaded()) continue;
+        for (int spin = 0; spin < 50 && jobs.busy() > 0 && !done(); ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return done();
 }
