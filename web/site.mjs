@@ -64,13 +64,21 @@ try {
   for (const [from, to] of Object.entries(renamed)) text = text.split(`"${from}"`).join(`"${to}"`);
   fs.writeFileSync(table, text);
 
-  // The fonts of the twelve languages, where the desktop finds them (Debian's font packages).
+  // The fonts of the twelve languages (from Debian's font packages) and their list; the large
+  // CJK font stays out of the first download: the game fetches it from beside the page when a
+  // text first needs it.
+  const fontDir = path.join(gen, "fonts");
+  fs.mkdirSync(fontDir, { recursive: true });
+  const system = "/usr/share/fonts/truetype";
   for (const f of ["dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "tlwg/Loma.ttf",
-    "tlwg/Loma-Bold.ttf", "wqy/wqy-microhei.ttc"]) {
-    const to = path.join(stage, "usr/share/fonts/truetype", f);
-    fs.mkdirSync(path.dirname(to), { recursive: true });
-    fs.copyFileSync(path.join("/usr/share/fonts/truetype", f), to);
+    "tlwg/Loma-Bold.ttf"]) {
+    fs.copyFileSync(path.join(system, f), path.join(fontDir, path.basename(f)));
   }
+  fs.writeFileSync(path.join(fontDir, "fonts.json"), JSON.stringify({
+    latin: { regular: "fonts/DejaVuSans.ttf", bold: "fonts/DejaVuSans-Bold.ttf" },
+    thai: { regular: "fonts/Loma.ttf", bold: "fonts/Loma-Bold.ttf" },
+    cjk: { regular: "fonts/wqy-microhei.ttc", index: 0, later: true },
+  }, null, 1));
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
   execFileSync("python3", [path.join(emscripten, "tools/file_packager.py"), path.join(out, "game.data"),
@@ -95,6 +103,8 @@ for (const size of [48, 128, 256, 512]) {
     path.join(out, "icons", `${size}.png`));
 }
 fs.copyFileSync(path.join(args.resources, "Icon/quorvel.svg"), path.join(out, "icons/quorvel.svg"));
+fs.mkdirSync(path.join(out, "fonts"));
+fs.copyFileSync("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", path.join(out, "fonts/wqy-microhei.ttc"));
 
 // The service worker: every file of the site, and a version that changes with any of them.
 const files = [];
