@@ -16,7 +16,7 @@ export function findChromium() {
   return "";
 }
 
-export async function launch(extraArgs = []) {
+export async function launch({ locale = "en-US", extraArgs = [] } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("chromium is not installed (bash scripts/setup --web installs it)");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-chromium-"));
@@ -27,6 +27,7 @@ export async function launch(extraArgs = []) {
       "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
       "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required", ...extraArgs],
     viewport: { width: 480, height: 720 },
+    locale,
     deviceScaleFactor: 1,
     hasTouch: true,
     isMobile: false,

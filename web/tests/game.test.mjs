@@ -97,6 +97,8 @@ test("by touch from the title through the menu to the salon, pictures as on the 
     await line(visit, /scene: TitleScene loaded/);
     await visit.page.waitForTimeout(2000);
     compareWithDesktop("title", "TitleScene", await shoot(visit.page, "title"));
+    // English needs no CJK font: the first download leaves it out.
+    assert.ok(!visit.seen.requests.some((u) => /wqy/.test(u)), "the CJK font came with the title");
     await visit.page.touchscreen.tap(240, 390);
     await line(visit, /scene: MenuScene loaded/);
     await visit.page.waitForTimeout(2000);
@@ -162,6 +164,26 @@ test("a built-in-player visit saves a photo; a reload and a closed tab find the 
     assert.deepEqual([...visit.seen.complaints, ...fresh.seen.complaints], [], "the browser complained");
     onlyOwnOrigin(visit);
     onlyOwnOrigin(fresh);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a Korean browser fetches the CJK font when its first Korean text needs it", { timeout: 120000 }, async () => {
+  const browser = await launch({ locale: "ko-KR" });
+  try {
+    const visit = await open(browser);
+    await line(visit, /scene: TitleScene loaded/);
+    await visit.page.waitForTimeout(800);
+    assert.ok(!visit.seen.requests.some((u) => /wqy/.test(u)), "fetched before a text needed it");
+    // The settings popup names the language in Korean.
+    await visit.page.touchscreen.tap(240, 390);
+    await line(visit, /scene: MenuScene loaded/);
+    await visit.page.waitForTimeout(1500);
+    await visit.page.touchscreen.tap(430, 45);
+    await line(visit, /fonts: .*wqy-microhei.ttc has arrived/, 60);
+    assert.deepEqual(visit.seen.complaints, [], "the browser complained");
+    onlyOwnOrigin(visit);
   } finally {
     await browser.close();
   }
