@@ -90,8 +90,8 @@ std::string WebPlatform::galleryAlbumFolder(const std::string& album) {
 
 void WebPlatform::galleryChanged() {
     // A deleted photo stays deleted once the browser has stored the folder again.
-    webPersist(await([](const char* error) {
-        if (error) log::error(std::string("cannot store the gallery: ") + error);
+    webPersist(await([](bool failed) {
+        if (failed) log::error("cannot store the gallery: the browser's storage would not keep it");
     }));
 }
 

@@ -160,7 +160,10 @@ test("a built-in-player visit saves a photo; a reload and a closed tab find the 
     await line(fresh, /scene: TitleScene loaded/);
     await fresh.page.touchscreen.tap(240, 390);
     await line(fresh, /scene: MenuScene loaded/);
-    assert.equal(server.state.requests.length, served, "offline, the page still asked the server");
+    // The browser's own check for a newer service worker is not the page's (offline it fails
+    // and the old one serves on); every other file must come from the offline copy.
+    const asked = server.state.requests.slice(served).filter((p) => p !== "/sw.js");
+    assert.deepEqual(asked, [], "offline, the page still asked the server");
     assert.deepEqual([...visit.seen.complaints, ...fresh.seen.complaints], [], "the browser complained");
     onlyOwnOrigin(visit);
     onlyOwnOrigin(fresh);
