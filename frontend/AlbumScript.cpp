@@ -129,7 +129,9 @@ void AlbumScript::showPage(const Handle<GameObject>& page, int index) {
     GameObject* g = page.get();
     if (!g) return;
     SpritePtr picture = pictureOf(index);
-    g->setActive(picture != nullptr);
+    // The neighbours show only while the strip moves (a wide screen would show them beside).
+    bool neighbour = &page != &PageCenter;
+    g->setActive(picture != nullptr && (!neighbour || sliding()));
     if (Transform* photo = g->transform().find("Photo"))
         if (auto* img = photo->gameObject().getComponent<Image>()) img->sprite = picture;
 }
@@ -241,6 +243,11 @@ void AlbumScript::Update() {
         return;
     } else {
         readSwipe();
+    }
+    if (sliding() != neighboursShown_) {
+        neighboursShown_ = sliding();
+        showPage(PageLeft, current_ - 1);
+        showPage(PageRight, current_ + 1);
     }
     if (offset_ != 0 || target_ != 0) {
         settle(World::current()->unscaledDeltaTime());

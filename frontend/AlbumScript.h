@@ -97,6 +97,7 @@ private:
     bool dragging_ = false;
     float dragFrom_ = 0;
     float dragSeconds_ = 0;
+    bool neighboursShown_ = false;
 };
 
 }  // namespace quorvel
