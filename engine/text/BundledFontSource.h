@@ -28,6 +28,9 @@ public:
         std::function<bool(const std::string& path, std::string& text)> read;
         // Asks for a listed "later" file; may be empty.
         std::function<void(const std::string& path)> fetch;
+        // How many asked-for files have arrived so far; may be empty. Texts already drawn
+        // are cached and never ask for a face again, so an arrival alone must count.
+        std::function<unsigned()> arrivals;
     };
     explicit BundledFontSource(Files files, std::string listPath = "fonts/fonts.json");
     ~BundledFontSource() override;
@@ -35,7 +38,9 @@ public:
     FontFace primary(Script script, bool bold) override;
     bool covers(const FontFace& face, const std::vector<char32_t>& codePoints) override;
     FontFace bestCoverage(const std::vector<char32_t>& codePoints, bool bold) override;
-    unsigned generation() const override { return generation_; }
+    unsigned generation() const override {
+        return generation_ + (files_.arrivals ? files_.arrivals() : 0);
+    }
 
 private:
     struct Entry {

@@ -33,7 +33,11 @@ fs::path fetchedPlace(const std::string& path) {
     return path.starts_with("/") ? fs::path(path) : fs::path("/fetched") / path;
 }
 
+// Fetches finish between frames, on the main thread.
+unsigned arrivedCount = 0;
+
 void arrived(const char* file) {
+    ++arrivedCount;
     log::info(std::string("fonts: ") + file + " has arrived");
 }
 
@@ -69,6 +73,7 @@ std::unique_ptr<FontSource> makeFontSource() {
         // The file is written whole before the callback, so a text never opens half a font.
         emscripten_async_wget(url.c_str(), target.c_str(), arrived, failed);
     };
+    files.arrivals = [] { return arrivedCount; };
     return std::make_unique<BundledFontSource>(files);
 }
 

@@ -25,6 +25,7 @@ class FontSourceTest : public ::testing::Test {
 protected:
     fs::path root = quorvel::testing::freshTestFolder("quorvel-fonts");
     std::vector<std::string> fetched, logged;
+    unsigned arrived = 0;
 
     void SetUp() override {
         for (const char* f : {kLatin, kLatinBold, kCjk})
@@ -59,6 +60,7 @@ protected:
             return true;
         };
         files.fetch = [this](const std::string& p) { fetched.push_back(p); };
+        files.arrivals = [this] { return arrived; };
         return std::make_unique<BundledFontSource>(files);
     }
     size_t linesWith(const std::string& part) const {
@@ -84,6 +86,9 @@ TEST_F(FontSourceTest, ALateFontIsAskedForOnceAndUsedOnceItHasArrived) {
     unsigned before = s->generation();
 
     fs::copy_file(kCjk, root / "fonts/Cjk.ttc");
+    ++arrived;
+    // Texts drawn before are cached and ask for no face again: the arrival alone tells them.
+    EXPECT_NE(s->generation(), before) << "texts drawn without the font are not drawn again";
     FontFace cjk = s->primary(Script::Cjk, false);
     EXPECT_EQ(cjk.file, (root / "fonts/Cjk.ttc").string());
     EXPECT_TRUE(s->covers(cjk, decodeUtf8("家长请回答：三加五等于多少？")));
