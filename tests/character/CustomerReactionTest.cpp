@@ -37,9 +37,7 @@ public:  // the table of cases reaches the salon through the fixture
         HeadlessHost::Config c;
         c.draw = draw;
         startHost(c);
-        ASSERT_TRUE(openScene("MainGameScene"));
-        host->runSeconds(1.5f);  // past the opening and the hair's first bounce
-        played();
+        ASSERT_TRUE(openSalon(-1, 0.5f));  // past the opening and the hair's first bounce
     }
     MainGameScript* mgs() { return find<MainGameScript>("MainGameManager"); }
     CustomerReaction* her() { return comp<CustomerReaction>("pela"); }

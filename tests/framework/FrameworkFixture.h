@@ -64,25 +64,7 @@ protected:
         registry.type<TestManager>("TestManager").base<BaseManagerScript>();
         for (const char* n : {"fx", "loop", "loop2", "ingame", "menu"})
             writeWav(root / "sounds" / (std::string(n) + ".wav"), 0.3f);
-        write("sounds/test.json", R"({ "clips": { "fx": "sounds/fx.wav", "loop": "sounds/loop.wav",
-            "loop2": "sounds/loop2.wav", "ingame": "sounds/ingame.wav", "menu": "sounds/menu.wav" } })");
-        write("prefabs/TestServices.json", R"({ "name": "Services", "children": [
-            { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
-            { "name": "SoundManager", "components": [ { "type": "SoundManager",
-                "soundContainer": "sounds/test.json", "effectSource": "./Effect", "bgmSource": "./Music" } ],
-              "children": [ { "name": "Effect", "components": [ { "type": "AudioSource" } ] },
-                            { "name": "Music", "components": [ { "type": "AudioSource" } ] } ] },
-            { "template": "Services/Transition" } ] })");
-        write("animations/Target.json", R"({ "layers": [ { "name": "Base", "states": [
-            { "name": "a", "clip": "a" }, { "name": "b", "clip": "b" } ] } ],
-            "clips": { "a": { "length": 1 }, "b": { "length": 1 } } })");
-        const char* scene = R"({ "objects": [
-            { "template": "TestServices" },
-            { "name": "Manager", "components": [ { "type": "TestManager" } ] },
-            { "name": "A", "components": [ { "type": "Animator", "controller": "Target" } ] },
-            { "name": "B", "components": [ { "type": "Animator", "controller": "Target" } ] } ] })";
-        write("scenes/First.json", scene);
-        write("scenes/Second.json", scene);
+        dataRoots = {testData("framework")};
         startHost();
     }
     TestManager* manager() {

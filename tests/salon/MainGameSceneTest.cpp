@@ -45,13 +45,13 @@ protected:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        ASSERT_TRUE(openScene("MainGameScene"));
-        host->step();
     }
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
 };
 
 TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
+    ASSERT_TRUE(openScene("MainGameScene"));
+    host->step();
     MainGameScript* m = mgs();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->curHairObject);
@@ -84,9 +84,8 @@ TEST_F(MainGameSceneTest, LoadsWithTheObjectsTheControllerNeeds) {
 // Styling sensors only ever meet hair pieces, washing sensors the foam spots, even with a spot
 // switched on right under a styling tool; a layer changed while playing takes effect at once.
 TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
+    ASSERT_TRUE(openSalon(-1, 0));
     MainGameScript* m = mgs();
-    ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
     m->KitObjects[1]->setActive(true);
     Transform* scissors = m->KitObjects[1]->transform().find("Scissors/Sensor");
     Transform* shampoo = m->KitObjects[0]->transform().find("Shampoo/Sensor");
@@ -124,8 +123,8 @@ TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
 // The ending as the child sees it: the salon background gives way to the ending one, and after
 // the tap the customer cheers while the ending effect plays over her, both on a loop.
 TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffect) {
+    ASSERT_TRUE(openSalon(-1, 0));
     MainGameScript* m = mgs();
-    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
     auto* bg = m->BGObject->getComponent<SpriteRenderer>();
     ASSERT_TRUE(bg && bg->sprite);
     const std::string endBG = host->engine().resources().sprite("MainGame/BG/End_BG")->path();
@@ -164,8 +163,8 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
 // The hairpin, headband and colour popups close on a press outside them, as children expect; a
 // press inside, or on a tool, is left to what was pressed.
 TEST_F(MainGameSceneTest, AccessoryPopupsCloseOnAPressOutsideThem) {
+    ASSERT_TRUE(openSalon(-1, 0));
     MainGameScript* m = mgs();
-    ASSERT_TRUE(host->stepUntil([&] { return !m->isPause; }));
     m->OnKitNextButton();
     host->runSeconds(1.5f);
     auto screen = [](GameObject* o) {
@@ -230,9 +229,7 @@ TEST_F(MainGameSceneTest, EachCustomerWearsHerOwnHairstyle) {
     std::set<std::string> seen;
     for (int stage = 0; stage < 5; ++stage) {
         SCOPED_TRACE(stage);
-        GameManager::Instance()->GameStage = stage;
-        ASSERT_TRUE(openScene("MainGameScene"));
-        host->step();
+        ASSERT_TRUE(openSalon(stage, 0));
         MainGameScript* m = mgs();
         ASSERT_EQ(m->styleObjects.size(), 5u);
         auto* hair = m->curHairObject->getComponent<HairMainScript>();

@@ -28,10 +28,7 @@ protected:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        ASSERT_TRUE(openScene("MainGameScene"));
-        ASSERT_TRUE(host->stepUntil([&] { return !mgs()->isPause; }));
-        host->runSeconds(0.5f);
-        played();
+        ASSERT_TRUE(openSalon(-1, 0.5f));
     }
     MainGameScript* mgs() { return find<MainGameScript>("MainGameManager"); }
     GameObject* tool(int table, const char* name) {

@@ -45,26 +45,6 @@ protected:
         startHost(c);
     }
 
-    // The salon with customer `stage`, opened and playing.
-    ::testing::AssertionResult openSalon(int stage) {
-        // The first load places the game state (with its colours); asking for it before would
-        // make a bare one.
-        if (!opened_) {
-            auto r = openScene("MainGameScene");
-            if (!r) return r;
-            opened_ = true;
-        }
-        GameManager::Instance()->GameStage = stage;
-        auto r = openScene("MainGameScene");
-        if (!r) return r;
-        MainGameScript* m = mgs();
-        if (!m || !host->stepUntil([&] { return !m->isPause; }))
-            return ::testing::AssertionFailure() << "the salon never opened";
-        host->runSeconds(1.0f);  // the hair's entry bounce is over
-        return ::testing::AssertionSuccess();
-    }
-
-    bool opened_ = false;
     MainGameScript* mgs() { return findComponent<MainGameScript>("MainGameManager"); }
     HairManagerScript* zone(Kind k) {
         auto* hms = mgs()->curHairObject->getComponent<HairMainScript>();

@@ -10,6 +10,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/GameManager.h"
+#include "salon/MainGameScript.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@ class GameFixture : public ::testing::Test {
 public:  // tables of cases reach the host through a fixture reference
     Registry registry;
     std::filesystem::path root;  // the test's own resources, in front of the game's
+    // Fixture folders of tests/data (testData), searched after root and before the game's.
+    std::vector<std::filesystem::path> dataRoots;
     std::unique_ptr<HeadlessHost> host;
 
     void SetUp() override { root = freshTestFolder("quorvel"); }
@@ -34,8 +38,9 @@ public:  // tables of cases reach the host through a fixture reference
         std::filesystem::remove_all(root);
     }
 
-    // Resources from `root` first, then the game's; settings and written files under root/data.
-    HeadlessHost::Config config() const { return overlayConfig(root); }
+    // Resources from `root` first, then the data roots, then the game's; settings and written
+    // files under root/data.
+    HeadlessHost::Config config() const { return overlayConfig(root, dataRoots); }
     // A fresh host; the old one goes first, so only one engine is ever current.
     void startHost(const HeadlessHost::Config& config) {
         host.reset();
@@ -60,6 +65,30 @@ public:  // tables of cases reach the host through a fixture reference
         std::string err;
         if (host->loadScene(nameOrPath, &err)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << err;
+    }
+    // The game's salon (a test's own "MainGameScene" first), with customer `stage` when given,
+    // opened and playing: the opening over (the controller no longer paused) and `settle`
+    // seconds more, the sounds heard until then forgotten.
+    ::testing::AssertionResult openSalon(int stage = -1, float settle = 1.0f) {
+        if (stage >= 0) {
+            // The first load places the game state (with its colours); asking for it before
+            // would make a bare one.
+            if (!GameManager::Instance()) {
+                auto r = openScene("MainGameScene");
+                if (!r) return r;
+            }
+            GameManager::Instance()->GameStage = stage;
+        }
+        auto r = openScene("MainGameScene");
+        if (!r) return r;
+        if (!host->stepUntil([] {
+                MainGameScript* m = findComponent<MainGameScript>("MainGameManager");
+                return m && !m->isPause;
+            }))
+            return ::testing::AssertionFailure() << "the salon never opened";
+        host->runSeconds(settle);
+        played();
+        return ::testing::AssertionSuccess();
     }
 
     // An object by its path from a root object of the loaded scenes, inactive ones included;

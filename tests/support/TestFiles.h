@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace quorvel::testing {
 
@@ -27,11 +28,19 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     return p;
 }
 
-// A host whose resources come from `root` first, then from the game's own folders; settings and
-// written files go to root/data.
-inline HeadlessHost::Config overlayConfig(const std::filesystem::path& root) {
+// A fixture's folder of scenes, templates and animations under tests/data.
+inline std::filesystem::path testData(const std::string& folder) {
+    return std::filesystem::path(QUORVEL_TEST_DATA_DIR) / folder;
+}
+
+// A host whose resources come from `root` first, then from `more` (fixture folders), then from
+// the game's own folders; settings and written files go to root/data.
+inline HeadlessHost::Config overlayConfig(const std::filesystem::path& root,
+                                          const std::vector<std::filesystem::path>& more = {}) {
     HeadlessHost::Config c;
     c.resourceRoots = {root.string()};
+    for (const std::filesystem::path& m : more)
+        c.resourceRoots.push_back(m.string());
     for (const std::string& r : Resources::defaultRoots())
         c.resourceRoots.push_back(r);
     c.dataDir = (root / "data").string();

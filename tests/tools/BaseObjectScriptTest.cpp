@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ToolTest::SetUp();
         registry.type<ProbeTool>("ProbeTool").base<BaseObjectScript>();
-        loadSalon("," + tool("Probe", "ProbeTool", "", "", -200, -400));
+        loadSalon(tool("Probe", "ProbeTool", -200, -400));
     }
     ProbeTool* probe() { return toolAt<ProbeTool>("KitTable1/Probe"); }
     RectTransform* probeRect() { return rectOf(obj("KitTable1/Probe")); }

@@ -21,12 +21,7 @@ protected:
         GameFixture::SetUp();
         registerGameTypes(registry);
         startHost(HeadlessHost::Config{});
-        ASSERT_TRUE(openScene("MainGameScene"));
-        ASSERT_TRUE(host->stepUntil([&] {
-            MainGameScript* m = mgs();
-            return m && !m->isPause && m->gameState == GS::SHAMPOO && tool("Shampoo");
-        }));
-        host->runSeconds(1.5f);
+        ASSERT_TRUE(openSalon(-1, 1.5f));
     }
     MainGameScript* mgs() {
         GameObject* o = find("MainGameManager");
@@ -167,12 +162,7 @@ TEST_F(SalonToolsTest, AHeldToolsLoopEndsWhenTheSalonLeavesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!mgs()) {
-            ASSERT_TRUE(openScene("MainGameScene"));
-            ASSERT_TRUE(host->stepUntil([&] {
-                MainGameScript* m = mgs();
-                return m && !m->isPause && m->gameState == GS::SHAMPOO && tool("Shampoo");
-            }));
-            host->runSeconds(1.5f);
+            ASSERT_TRUE(openSalon(-1, 1.5f));
         }
         const Vec3 home = tool("Shampoo")->transform().position();
         host->pointerDown(screen(home));

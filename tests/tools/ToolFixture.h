@@ -1,10 +1,12 @@
 #pragma once
-// A small salon for tool tests: the services, the controller "MainGameManager", a camera canvas
-// "MainCanvas" (100 canvas units a world unit) holding a washing table and a styling table with
-// every tool, three kit popups, and one hair zone of four grades.
+// A small salon for tool tests, read from tests/data/tools: the services, the controller
+// "MainGameManager", a camera canvas "MainCanvas" (100 canvas units a world unit) holding a
+// washing table and a styling table with every tool, three kit popups, and one hair zone of four
+// grades.
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Json.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/Resources.h"
@@ -27,6 +29,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,48 +37,25 @@ namespace quorvel::testing {
 
 class ToolTest : public GameFixture {
 protected:
-    // One tool on a table: rectangle hung from the table's right edge, picture child "Image",
-    // contact point "CrashObject".
-    static std::string tool(const std::string& name, const std::string& type,
-                            const std::string& fields = "", const std::string& children = "",
-                            float x = -200, float y = 0) {
-        return R"({ "name": ")" + name +
-               R"(", "rect": { "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-            "pivot": [1, 0.5], "anchoredPosition": [)" +
-               std::to_string(x) + ", " + std::to_string(y) +
-               R"(], "sizeDelta": [160, 160] },
-            "components": [ { "type": "Animator", "controller": "TestTool" },
-              { "type": "DragDrop", "TouchEnable": true },
-              { "type": ")" +
-               type + R"(", "ObjectName": ")" + name + R"(", "imgObject": "./Image",
-                "CrashObject": "./CrashObject")" +
-               fields + R"( } ],
-            "children": [
-              { "name": "Image", "rect": { "sizeDelta": [120, 140] },
-                "components": [ { "type": "Image", "sprite": "Test/Square" } ] },
-              { "name": "CrashObject", "rect": { "anchoredPosition": [0, -60], "sizeDelta": [10, 10] } })" +
-               children + "] }";
-    }
-    static std::string popup(const std::string& name, const std::string& type) {
-        return R"({ "name": ")" + name + R"(", "active": false, "rect": {},
-            "components": [ { "type": "Animator", "controller": "TestPopup" },
-                            { "type": ")" +
-               type + R"(" } ] })";
-    }
-    // A grade object: animator with show/hide/bounce, piece with an end marker.
-    static std::string grade(int i, float height) {
-        return R"({ "name": "G)" + std::to_string(i) + R"(", "transform": { "position": [0, )" +
-               std::to_string(2.0 - 0.1 * i) + R"(] },
-            "components": [ { "type": "Animator", "controller": "TestGrade" } ],
-            "children": [ { "name": "Piece", "transform": { "scale": [1, )" +
-               std::to_string(height) + R"(] },
-              "components": [ { "type": "SpriteRenderer", "sprite": "Test/Square" }, { "type": "HairScript" } ],
-              "children": [ { "name": "endPos" } ] } ] })";
+    // A tool of the test's own type on the styling table, at (x, y) from the table's right edge:
+    // the tool shape of tests/data/tools (picture "./Image", contact point "./CrashObject").
+    static std::string tool(const std::string& name, const std::string& type, float x = -200,
+                            float y = 0) {
+        Json o = {{"template", "ToolTest/Tool"},
+                  {"name", name},
+                  {"rect", {{"anchoredPosition", {x, y}}}},
+                  {"components",
+                   {{{"type", type},
+                     {"ObjectName", name},
+                     {"imgObject", "./Image"},
+                     {"CrashObject", "./CrashObject"}}}}};
+        return o.dump();
     }
 
     void SetUp() override {
         GameFixture::SetUp();
         registerGameTypes(registry);
+        dataRoots = {testData("tools")};
         write(
             "Test/Square.svg",
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#f4c"/></svg>)");
@@ -84,94 +64,23 @@ protected:
                 write(
                     std::string("MainGame/Test/") + state + "/front/" + std::to_string(n) + ".svg",
                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#ccc"/></svg>)");
-        write("prefabs/Test/Fx.json", R"({ "name": "Fx", "transform": {} })");
-        write("animations/TestTool.json",
-              R"({ "layers": [ { "name": "Base", "defaultState": "init", "states": [
-            { "name": "init", "clip": "c" }, { "name": "run", "clip": "loop" }, { "name": "shake", "clip": "loop" },
-            { "name": "stop", "clip": "stop" }, { "name": "cut", "clip": "loop" } ] } ],
-            "clips": { "c": { "length": 0.2 }, "stop": { "length": 0.3 }, "loop": { "length": 0.5, "loop": true } } })");
-        write("animations/TestNoStop.json", R"({ "layers": [ { "name": "Base", "states": [
-            { "name": "init", "clip": "c" }, { "name": "run", "clip": "c" } ] } ],
-            "clips": { "c": { "length": 0.2 } } })");
-        write("animations/TestPopup.json", R"({ "layers": [ { "name": "Base", "states": [
-            { "name": "open", "clip": "c" }, { "name": "close", "clip": "c" } ] } ],
-            "clips": { "c": { "length": 0.2 } } })");
-        write("animations/TestGrade.json", R"({ "layers": [ { "name": "Base", "states": [
-            { "name": "idle", "clip": "c" }, { "name": "bounce", "clip": "c" }, { "name": "show", "clip": "c" },
-            { "name": "hide", "clip": "c" } ] } ], "clips": { "c": { "length": 0.2 } } })");
         startHost();
     }
 
-    // The salon; `extraStyling` adds tools to the styling table, `heights` sizes the grades.
-    void loadSalon(const std::string& extraStyling = "",
-                   std::vector<float> heights = {0.5f, 0.8f, 1.2f, 2.0f}) {
-        std::string grades;
-        for (size_t i = 0; i < heights.size(); ++i)
-            grades += (i ? "," : "") + grade(int(i), heights[i]);
-        std::string gradeRefs;
-        for (size_t i = 0; i < heights.size(); ++i)
-            gradeRefs += (i ? "," : "") + std::string("\"./G") + std::to_string(i) + "\"";
-        const std::string particle =
-            R"(, { "name": "Fx", "transform": {}, "components": [ { "type": "ParticleSystem", "playOnAwake": false } ] })";
-        std::string objects =
-            R"(
-            { "template": "Services" },
-            { "name": "Main Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -10] },
-              "components": [ { "type": "Camera", "orthographicSize": 9.6 } ] },
-            { "name": "MainGameManager", "tag": "MainGameManager", "components": [ { "type": "MainGameScript",
-                "KitObjects": ["MainCanvas/KitTable0", "MainCanvas/KitTable1"],
-                "kitPopups": ["MainCanvas/Popup0", "MainCanvas/Popup1", "MainCanvas/Popup2"],
-                "BtnKitNext": "MainCanvas/BtnKitNext" } ] },
-            { "name": "Hair", "transform": {}, "components": [ { "type": "HairMainScript", "styleName": "Test" } ],
-              "children": [
-            { "name": "Zone", "transform": { "position": [0, 0] },
-              "components": [ { "type": "HairManagerScript", "HairKind": "FRONT", "HairGrade": 1,
-                "HairObjects": [)" +
-            gradeRefs +
-            R"(], "movePositions": ["./M0", "./M1", "./M2"] } ],
-              "children": [ { "name": "M0", "transform": { "position": [1, 0] } },
-                            { "name": "M1", "transform": { "position": [2, 0] } },
-                            { "name": "M2", "transform": { "position": [-1, 0] } }, )" +
-            grades + R"( ] } ] },
-            { "name": "MainCanvas", "rect": {}, "components": [
-                { "type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "Main Camera" },
-                { "type": "CanvasScaler", "referenceResolution": [1280, 1920], "referencePixelsPerUnit": 100 } ],
-              "children": [
-                { "name": "KitTable0", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, "components": [
-                    { "type": "KitTableScript", "kitObjects": ["./Shampoo", "./Shower", "./Dryer"] } ],
-                  "children": [ { "name": "Shelf", "rect": {} },)" +
-            tool("Shampoo", "ShampooScript",
-                 R"(, "EffectList": ["./Fx"], "TapClosesPopups": false)", particle, -200, 300) +
-            "," +
-            tool("Shower", "ShowerScript", R"(, "EffectList": ["./Fx"], "TapClosesPopups": false)",
-                 particle, -200, 0) +
-            "," +
-            tool("Dryer", "DryerScript", R"(, "EffectList": ["./Fx"])", particle, -200, -300) +
-            R"( ] },
-                { "name": "KitTable1", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [50, 0] },
-                  "children": [ { "name": "Shelf", "rect": {} },)" +
-            tool("Scissors", "ScissorsScript", R"(, "EffectTemplates": ["Test/Fx"])") + "," +
-            tool("Growth", "GrowthScript", R"(, "EffectTemplates": ["Test/Fx"])") + "," +
-            tool("Straightener", "StraightScript", R"(, "centerPos": "./Center")",
-                 R"(, { "name": "Center", "rect": { "anchoredPosition": [40, 25] } })") +
-            "," +
-            tool("WaveIron", "WaveScript", R"(, "centerPos": "./Center")",
-                 R"(, { "name": "Center", "rect": { "anchoredPosition": [40, 25] } })") +
-            "," + tool("Dye", "DyeScript", R"(, "OpensPopup": 0, "TapSound": "snd03")") + "," +
-            tool("DyeComb", "DyeCombScript", R"(, "centerPos": "./Center", "imgDye": "./Dye")",
-                 R"(, { "name": "Center", "rect": { "anchoredPosition": [20, 0] } },
-                                            { "name": "Dye", "active": false, "rect": {}, "components": [ { "type": "Image" } ] })") +
-            "," +
-            tool("HairpinKit", "KitHairPinScript", R"(, "OpensPopup": 2, "TapSound": "snd03")") +
-            "," +
-            tool("HeadbandKit", "KitHeadbandScript", R"(, "OpensPopup": 1, "TapSound": "snd03")") +
-            extraStyling + R"( ] },
-                { "name": "BtnKitNext", "active": false, "rect": {} },
-                )" +
-            popup("Popup0", "ColorScript") + "," + popup("Popup1", "HeadbandScript") + "," +
-            popup("Popup2", "HairPinScript") + R"( ] })";
-        std::string error;
-        ASSERT_TRUE(loadObjects(*host, root, objects, &error)) << error;
+    // The salon of tests/data/tools/scenes/ToolSalon.json; `extraStyling` (objects separated by
+    // commas) joins the styling table's tools.
+    void loadSalon(const std::string& extraStyling = "") {
+        std::ifstream in(testData("tools") / "scenes/ToolSalon.json");
+        Json scene = Json::parse(in, nullptr, true, true);
+        Json extra = Json::parse("[" + extraStyling + "]");
+        for (Json& o : scene["objects"])
+            if (o.value("name", "") == "MainCanvas")
+                for (Json& c : o["children"])
+                    if (c.value("name", "") == "KitTable1")
+                        for (Json& t : extra)
+                            c["children"].push_back(t);
+        write("scenes/Test.json", scene.dump());
+        ASSERT_TRUE(openScene("Test"));
         host->step();
         zone()->hairInit();
     }

@@ -195,7 +195,7 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
 }
 
 TEST_F(ToolTemplatesTest, CutEffectPicksItsAnimationByGradeAndTakesTheHairColour) {
-    loadSalon(",{ \"template\": \"Tools/Scissors\", \"name\": \"RealScissors\" }");
+    loadSalon(R"({ "template": "Tools/Scissors", "name": "RealScissors" })");
     auto* s = toolAt<ScissorsScript>("KitTable1/RealScissors");
     ASSERT_NE(s, nullptr);
     const Color hair{0.4f, 0.25f, 0.1f, 1};
