@@ -11,11 +11,11 @@ PromotionLinks PromotionLinks::load(const Resources& resources) {
     static const std::string kFile = "promotions.json";
     PromotionLinks out;
     std::string text;
-    if (!resources.readText(kFile, text)) {
+    DataError err;
+    if (!resources.readText(kFile, text, err)) {
         log::error(kFile + ": missing; the promotion tiles stay hidden");
         return out;
     }
-    DataError err;
     auto doc = parseJson(text, kFile, err);
     if (!doc) {
         log::error(err.str());

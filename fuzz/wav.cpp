@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzWorld& w = fuzz::FuzzWorld::get(false);
     std::string path = w.write("sounds/fuzz.wav", data, size);
     AudioFileInfo info;
-    std::string error;
+    DataError error;
     readAudioFileInfo(path, info, error);
     static std::unique_ptr<MixerAudioDevice> mixer = MixerAudioDevice::open(error);
     if (!mixer) return 0;

@@ -41,9 +41,9 @@ std::string AudioLogEntry::str() const {
 
 std::unique_ptr<AudioDevice> AudioDevice::create(bool headless, const WarningSink& warn) {
     if (headless) return std::make_unique<SilentAudioDevice>();
-    std::string error;
+    DataError error;
     if (auto mixer = MixerAudioDevice::open(error)) return mixer;
-    const std::string line = "no sound device (" + error + "), sound is off";
+    const std::string line = "no sound device (" + error.str() + "), sound is off";
     if (warn) {
         warn(line);
     } else {

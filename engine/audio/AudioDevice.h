@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/DataError.h"
 
 namespace quorvel {
 
@@ -85,9 +86,9 @@ public:
 
     virtual bool isSilent() const = 0;
 
-    // WAV or Ogg Vorbis. On failure returns null and sets `error` to "<file>: <reason>".
+    // WAV or Ogg Vorbis. On failure returns null and says why in `error`, naming the file.
     virtual AudioClipPtr loadClip(const std::string& filePath, const std::string& name,
-                                  std::string& error) = 0;
+                                  DataError& error) = 0;
 
     // Ids are never reused; kNoSource is never returned.
     SourceId createSource(const std::string& name);

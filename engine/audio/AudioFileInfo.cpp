@@ -122,12 +122,12 @@ std::string readVorbis(std::ifstream& in, long long fileSize, AudioFileInfo& inf
 
 }  // namespace
 
-bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, std::string& error) {
+bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, DataError& error) {
     info = {};
     if (!checkDataFile(filePath, FileKind::Sound, error)) return false;
     std::ifstream in(filePath, std::ios::binary | std::ios::ate);
     if (!in) {
-        error = filePath + ": cannot open the file";
+        error = {filePath, "", "cannot open the file", DataError::Kind::Unreadable};
         return false;
     }
     const long long fileSize = (long long)in.tellg();
@@ -145,7 +145,7 @@ bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, std::st
     }
     if (!reason.empty()) {
         info = {};
-        error = filePath + ": " + reason;
+        error = {filePath, "", reason, DataError::Kind::Malformed};
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 // Supported: RIFF/WAVE (PCM, float, extensible; other codecs through their "fact" chunk) and
 // Ogg Vorbis (length from the last page's granule position).
 
+#include "engine/core/DataError.h"
+
 #include <string>
 
 namespace quorvel {
@@ -17,7 +19,7 @@ struct AudioFileInfo {
     double duration() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
 };
 
-// On failure returns false and sets `error` to "<file>: <reason>".
-bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, std::string& error);
+// On failure returns false and says why in `error`, naming the file.
+bool readAudioFileInfo(const std::string& filePath, AudioFileInfo& info, DataError& error);
 
 }  // namespace quorvel

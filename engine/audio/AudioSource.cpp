@@ -7,17 +7,17 @@
 
 namespace quorvel {
 
-AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
+AudioClipPtr loadAudioClip(const std::string& path, DataError& error) {
     World* e = World::current();
     AudioDevice* device = e ? e->service<AudioDevice>() : nullptr;
     if (!device) {
-        error = "no audio device";
+        error = {"", "", "no audio device"};
         return nullptr;
     }
     if (AudioClipPtr cached = device->cachedClip(path)) return cached;
     std::string full = e->resources().findFile(path);
     if (full.empty()) {
-        error = "no audio file \"" + path + "\"";
+        error = {"", "", "no audio file \"" + path + "\"", DataError::Kind::MissingFile};
         return nullptr;
     }
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -28,12 +28,12 @@ AudioClipPtr loadAudioClip(const std::string& path, std::string& error) {
 }
 
 AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& where) {
-    std::string error;
+    DataError error;
     AudioClipPtr clip = loadAudioClip(path, error);
     // Scenes name the same clips again and again: say it once per file and game.
     AudioDevice* device = World::current() ? World::current()->service<AudioDevice>() : nullptr;
     if (!clip && device && device->firstMention(path))
-        log::error(where + ": " + error + "; it plays nothing");
+        log::error(where + ": " + error.str() + "; it plays nothing");
     return clip;
 }
 

@@ -9,7 +9,7 @@
 namespace quorvel {
 
 // A clip named in a data file by its resource path with extension.
-AudioClipPtr loadAudioClip(const std::string& path, std::string& error);
+AudioClipPtr loadAudioClip(const std::string& path, DataError& error);
 // The same for clips the game can do without: a missing or undecodable file logs once (naming
 // `where`) and gives no clip, so it plays nothing.
 AudioClipPtr loadAudioClipOrSilence(const std::string& path, const std::string& where);

@@ -80,18 +80,19 @@ bool openMixer(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(DataError& error) {
     if (gDeviceOpen) {
-        error = "the mixer is already open";
+        error = {"", "", "the mixer is already open"};
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (!openMixer(error)) {
+    std::string why;
+    if (!openMixer(why)) {
         // No sound card: the dummy driver keeps the mixer (and its timing) running.
         std::string dummyError;
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!openMixer(dummyError)) {
-            error += "; dummy driver: " + dummyError;
+            error = {"", "", why + "; dummy driver: " + dummyError};
             Mix_Quit();
             return nullptr;
         }
@@ -224,19 +225,19 @@ void clampWaveChunks(std::string& bytes) {
 }  // namespace
 
 namespace {
-Mix_Music* openMusic(const std::string& filePath, std::string& error) {
+Mix_Music* openMusic(const std::string& filePath, DataError& error) {
     char magic[4] = {};
     std::ifstream(filePath, std::ios::binary).read(magic, 4);
     const Mix_MusicType type = std::string(magic, 4) == "OggS" ? MUS_OGG : MUS_WAV;
     SDL_RWops* file = SDL_RWFromFile(filePath.c_str(), "rb");
     Mix_Music* music = file ? Mix_LoadMUSType_RW(file, type, 1) : nullptr;
-    if (!music) error = filePath + ": " + Mix_GetError();
+    if (!music) error = {filePath, "", Mix_GetError(), DataError::Kind::Malformed};
     return music;
 }
 }  // namespace
 
 AudioClipPtr MixerAudioDevice::loadClip(const std::string& filePath, const std::string& name,
-                                        std::string& error) {
+                                        DataError& error) {
     // Only the headers are read here: the samples wait for the first play.
     AudioFileInfo info;
     if (!readAudioFileInfo(filePath, info, error)) return nullptr;
@@ -259,15 +260,16 @@ AudioClipPtr MixerAudioDevice::loadClip(const std::string& filePath, const std::
 }
 
 std::shared_ptr<MixerSamples> MixerAudioDevice::decode(const AudioClip& clip) {
-    std::string bytes, error;
+    std::string bytes;
+    DataError error;
     Mix_Chunk* chunk = nullptr;
     if (readDataFile(clip.file, FileKind::Sound, bytes, error)) {
         clampWaveChunks(bytes);
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-        if (!chunk) error = clip.file + ": " + Mix_GetError();
+        if (!chunk) error = {clip.file, "", Mix_GetError(), DataError::Kind::Malformed};
     }
     if (!chunk) {
-        reportOnce(clip.file, error + "; it plays nothing");
+        reportOnce(clip.file, error.str() + "; it plays nothing");
         return nullptr;
     }
     auto samples = std::make_shared<MixerSamples>();
@@ -441,7 +443,7 @@ void MixerAudioDevice::freeVoice(int ch) {
 
 bool MixerAudioDevice::playStream(SourceId id, const AudioSourceState& s) {
     stopStream(true);
-    std::string error;
+    DataError error;
     music_ = openMusic(s.clip->file, error);
     if (!music_) return false;
     musicOwner_ = id;

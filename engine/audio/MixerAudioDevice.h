@@ -46,14 +46,14 @@ class MixerAudioDevice : public AudioDevice {
 public:
     // Opens 44.1 kHz stereo output; without a sound card, the dummy driver (which mixes and
     // plays nothing). Null with `error` set when neither opens or a device is already open.
-    static std::unique_ptr<MixerAudioDevice> open(std::string& error);
+    static std::unique_ptr<MixerAudioDevice> open(DataError& error);
 
     MixerAudioDevice(Key, int rate, unsigned format, int channels);
     ~MixerAudioDevice() override;
 
     bool isSilent() const override { return false; }
     AudioClipPtr loadClip(const std::string& filePath, const std::string& name,
-                          std::string& error) override;
+                          DataError& error) override;
 
     // The limiter on the summed output (null when the output is not float).
     const Limiter* limiter() const { return limiter_.get(); }

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 AudioClipPtr SilentAudioDevice::loadClip(const std::string& filePath, const std::string& name,
-                                         std::string& error) {
+                                         DataError& error) {
     AudioFileInfo info;
     if (!readAudioFileInfo(filePath, info, error)) return nullptr;
     auto clip = std::make_shared<AudioClip>();

@@ -11,7 +11,7 @@ public:
     bool isSilent() const override { return true; }
     // Reads only the file's headers (for the duration).
     AudioClipPtr loadClip(const std::string& filePath, const std::string& name,
-                          std::string& error) override;
+                          DataError& error) override;
 
 protected:
     void backendCreate(SourceId) override {}

@@ -30,21 +30,24 @@ std::string megabytes(unsigned long long bytes) {
     return std::to_string((bytes + kMiB - 1) / kMiB) + " MB";
 }
 
-std::string tooLarge(const std::string& path, unsigned long long size, FileKind kind) {
-    return path + ": " + megabytes(size) + " is more than the " + megabytes(maxFileBytes(kind)) +
-           " " + kindName(kind) + " may have";
+DataError tooLarge(const std::string& path, unsigned long long size, FileKind kind) {
+    return {path, "",
+            megabytes(size) + " is more than the " + megabytes(maxFileBytes(kind)) + " " +
+                kindName(kind) + " may have",
+            DataError::Kind::Unreadable};
 }
 
 // Opens without blocking (a pipe would wait for a writer) and checks type and size.
-int openChecked(const std::string& path, FileKind kind, std::string& error, size_t& size) {
+int openChecked(const std::string& path, FileKind kind, DataError& error, size_t& size) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = path + ": cannot open the file (" + std::strerror(errno) + ")";
+        error = {path, "", std::string("cannot open the file (") + std::strerror(errno) + ")",
+                 errno == ENOENT ? DataError::Kind::MissingFile : DataError::Kind::Unreadable};
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + ": not a regular file";
+        error = {path, "", "not a regular file", DataError::Kind::Unreadable};
         ::close(fd);
         return -1;
     }
@@ -72,7 +75,7 @@ size_t maxFileBytes(FileKind kind) {
     return 0;
 }
 
-bool checkDataFile(const std::string& path, FileKind kind, std::string& error) {
+bool checkDataFile(const std::string& path, FileKind kind, DataError& error) {
     size_t size = 0;
     int fd = openChecked(path, kind, error, size);
     if (fd < 0) return false;
@@ -80,7 +83,7 @@ bool checkDataFile(const std::string& path, FileKind kind, std::string& error) {
     return true;
 }
 
-bool readDataFile(const std::string& path, FileKind kind, std::string& out, std::string& error) {
+bool readDataFile(const std::string& path, FileKind kind, std::string& out, DataError& error) {
     out.clear();
     size_t size = 0;
     int fd = openChecked(path, kind, error, size);
@@ -93,7 +96,8 @@ bool readDataFile(const std::string& path, FileKind kind, std::string& out, std:
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = path + ": cannot read the file (" + std::strerror(errno) + ")";
+            error = {path, "", std::string("cannot read the file (") + std::strerror(errno) + ")",
+                     DataError::Kind::Unreadable};
             ::close(fd);
             out.clear();
             return false;

@@ -3,6 +3,8 @@
 // bounds: only regular files, and no larger than their kind can sensibly be, so a device, a
 // pipe or a runaway file is refused with a clear reason instead of being read forever.
 
+#include "engine/core/DataError.h"
+
 #include <cstddef>
 #include <string>
 
@@ -13,11 +15,12 @@ enum class FileKind { Data, Settings, Picture, Sound };
 // The largest file of that kind the game accepts, in bytes.
 size_t maxFileBytes(FileKind kind);
 
-// Reads the whole file into `out`. On failure returns false and says why in `error`
-// ("PATH: not a regular file", "PATH: 3 GB is over the 16 MB a data file may have", ...).
-bool readDataFile(const std::string& path, FileKind kind, std::string& out, std::string& error);
+// Reads the whole file into `out`. On failure returns false and says why in `err`, naming the
+// file ("PATH: not a regular file", "PATH: 3 GB is more than the 16 MB a data file may have",
+// ...); its kind is MissingFile when there is no such file, Unreadable otherwise.
+bool readDataFile(const std::string& path, FileKind kind, std::string& out, DataError& err);
 
 // The same checks without reading, for decoders that open the file themselves.
-bool checkDataFile(const std::string& path, FileKind kind, std::string& error);
+bool checkDataFile(const std::string& path, FileKind kind, DataError& err);
 
 }  // namespace quorvel

@@ -8,13 +8,6 @@
 
 namespace quorvel {
 
-std::string DataError::str() const {
-    std::string s = file;
-    if (!path.empty()) s += ": " + path;
-    s += ": " + message;
-    return s;
-}
-
 namespace {
 // Deeper documents than this are refused: the loaders walk them recursively.
 constexpr int kMaxDepth = 128;
@@ -71,10 +64,11 @@ std::optional<Json> parseJson(const std::string& text, const std::string& file, 
 
 std::optional<Json> loadJsonFile(const std::string& filePath, const std::string& displayName,
                                  DataError& err) {
-    std::string text, error;
-    if (!readDataFile(filePath, FileKind::Data, text, error)) {
+    std::string text;
+    DataError why;
+    if (!readDataFile(filePath, FileKind::Data, text, why)) {
         std::error_code ec;
-        err = {displayName, "", error.substr(error.find(": ") + 2),
+        err = {displayName, "", why.message,
                std::filesystem::exists(filePath, ec) ? DataError::Kind::Unreadable
                                                      : DataError::Kind::MissingFile};
         return std::nullopt;

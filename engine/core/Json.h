@@ -1,6 +1,8 @@
 #pragma once
 // Reading data files: JSON with comments, and errors that name the file and the JSON path.
 
+#include "engine/core/DataError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -11,27 +13,6 @@
 namespace quorvel {
 
 using Json = nlohmann::json;
-
-// "resources/animations/Foo.json: /clips/run/length: expected a number"
-struct DataError {
-    // What went wrong, for callers that treat an absent file differently from a broken one.
-    enum class Kind {
-        InvalidValue,  // the document reads, but a value in it is wrong
-        MissingFile,   // no such file
-        Unreadable,    // the file is there but cannot be read (not a file, too large, ...)
-        Malformed,     // the text is not JSON the loaders accept
-    };
-    std::string file;
-    std::string path;  // JSON pointer, "" for the whole document
-    std::string message;
-    Kind kind = Kind::InvalidValue;
-
-    DataError() = default;
-    DataError(std::string file, std::string path, std::string message,
-              Kind kind = Kind::InvalidValue)
-        : file(std::move(file)), path(std::move(path)), message(std::move(message)), kind(kind) {}
-    std::string str() const;
-};
 
 // The error a validator reports: the first it meets, since later ones are mostly its fallout.
 // Every reader of data keeps one, so all of them report the same way.

@@ -46,7 +46,7 @@ Localization::Loaded Localization::read(Resources& resources,
         std::string file = "localization/" + tables[t] + ".json";
         DataError err;
         std::string text;
-        if (!resources.readText(file, text)) {
+        if (!resources.readText(file, text, err)) {
             out.error = file + ": missing string table";
             return out;
         }

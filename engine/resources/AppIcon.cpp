@@ -11,9 +11,10 @@ namespace quorvel {
 SDL_Surface* drawAppIcon(const Resources& resources, int size) {
     std::string file = resources.findFile("Icon/quorvel.svg");
     if (file.empty()) return nullptr;
-    std::string text, why;
-    if (!resources.readText("Icon/quorvel.svg", text, &why, FileKind::Picture)) {
-        log::warn(file + ": cannot draw the icon: " + why);
+    std::string text;
+    DataError why;
+    if (!resources.readText("Icon/quorvel.svg", text, why, FileKind::Picture)) {
+        log::warn(file + ": cannot draw the icon: " + why.message);
         return nullptr;
     }
     if (SvgFault fault = findSvgFault(text)) {

@@ -81,16 +81,15 @@ std::string Resources::findFile(const std::string& relPath) const {
     return "";
 }
 
-bool Resources::readText(const std::string& relPath, std::string& out, std::string* error,
+bool Resources::readText(const std::string& relPath, std::string& out, DataError& err,
                          FileKind kind) const {
     std::string full = findFile(relPath);
     if (full.empty()) {
-        if (error) *error = "file not found in the resources";
+        err = {relPath, "", "file not found in the resources", DataError::Kind::MissingFile};
         return false;
     }
-    std::string why;
-    if (readDataFile(full, kind, out, why)) return true;
-    if (error) *error = why.substr(why.find(": ") + 2);
+    if (readDataFile(full, kind, out, err)) return true;
+    err.file = relPath;
     return false;
 }
 
@@ -234,10 +233,10 @@ Loaded loadPicture(const Resources& r, const std::string& path, bool decodeNow) 
     std::string png = r.findFile(path + ".png");
     std::string svg = png.empty() ? r.findFile(path + ".svg") : "";
     if (!png.empty()) {
-        std::string why;
+        DataError why;
         float w = 0, h = 0;
         if (!checkDataFile(png, FileKind::Picture, why)) {
-            log::error(why);
+            log::error(why.str());
         } else if (!pngSize(png, w, h)) {
             log::error(png + ": cannot decode the picture (not a PNG file)");
         } else if (!sizeWithinBounds(w, h)) {
@@ -279,10 +278,11 @@ Loaded loadPicture(const Resources& r, const std::string& path, bool decodeNow) 
             result = makeSprite(path, std::move(decode), w, h, out.kept, decodeNow);
         }
     } else if (!svg.empty()) {
-        std::string text, why;
+        std::string text;
+        DataError why;
         float w = 0, h = 0;
-        if (!r.readText(path + ".svg", text, &why, FileKind::Picture)) {
-            log::error(svg + ": " + why);
+        if (!r.readText(path + ".svg", text, why, FileKind::Picture)) {
+            log::error(svg + ": " + why.message);
         } else if (!svgSize(text, w, h)) {
             log::error(svg + ": the svg element needs width and height in pixels");
         } else if (!sizeWithinBounds(w * r.rasterScale(), h * r.rasterScale())) {
@@ -349,7 +349,7 @@ SpritePtr Resources::sprite(const std::string& path) {
     if (result) {
         // Optional sidecar: pivot and pixels per unit.
         std::string sidecar;
-        if (readText(path + ".sprite.json", sidecar)) {
+        if (DataError ignored; readText(path + ".sprite.json", sidecar, ignored)) {
             DataError err;
             auto j = parseJson(sidecar, path + ".sprite.json", err);
             JsonReader r(path + ".sprite.json");
@@ -457,13 +457,8 @@ std::shared_ptr<const Json> Resources::json(const std::string& relPath, DataErro
         auto it = json_.find(relPath);
         if (it != json_.end()) return it->second;
     }
-    std::string text, why;
-    if (!readText(relPath, text, &why)) {
-        err = {
-            relPath, "", why,
-            findFile(relPath).empty() ? DataError::Kind::MissingFile : DataError::Kind::Unreadable};
-        return nullptr;
-    }
+    std::string text;
+    if (!readText(relPath, text, err)) return nullptr;
     auto j = parseJson(text, relPath, err);
     if (!j) return nullptr;
     auto p = std::make_shared<const Json>(std::move(*j));

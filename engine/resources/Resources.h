@@ -31,8 +31,9 @@ public:
     const std::vector<std::string>& roots() const { return roots_; }
     // Full path of the first root holding `relPath`, or "".
     std::string findFile(const std::string& relPath) const;
-    // Reads a file within the bounds of its kind; `error` (when given) says why it could not.
-    bool readText(const std::string& relPath, std::string& out, std::string* error = nullptr,
+    // Reads a file within the bounds of its kind; `err` (naming relPath) says why it could not,
+    // a MissingFile when no root holds it.
+    bool readText(const std::string& relPath, std::string& out, DataError& err,
                   FileKind kind = FileKind::Data) const;
 
     // "MainGame/BG/End_BG" → .png or .svg; nullptr when there is none.

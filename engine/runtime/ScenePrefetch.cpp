@@ -70,7 +70,7 @@ struct PathWalk {
             return;
         }
         std::string text;
-        if (!resources.readText(file, text)) return;
+        if (DataError ignored; !resources.readText(file, text, ignored)) return;
         if (auto doc = parseJson(text, file, err)) walk(*doc, depth + 1);
     }
 };

@@ -384,10 +384,10 @@ bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneNam
     if (isPath) {
         file = nameOrPath;
         sceneName = fs::path(nameOrPath).stem().string();
-        std::string why;
+        DataError why;
         if (!readDataFile(nameOrPath, FileKind::Data, text, why)) {
             std::error_code ec;
-            err = {nameOrPath, "", "cannot read the scene file: " + why.substr(why.find(": ") + 2),
+            err = {nameOrPath, "", "cannot read the scene file: " + why.message,
                    fs::exists(nameOrPath, ec) ? DataError::Kind::Unreadable
                                               : DataError::Kind::MissingFile};
             return false;
@@ -396,12 +396,11 @@ bool SceneLoader::readScene(const std::string& nameOrPath, std::string& sceneNam
     }
     sceneName = nameOrPath;
     file = "scenes/" + nameOrPath + ".json";
-    std::string why;
-    if (!resources_.readText(file, text, &why)) {
-        bool missing = resources_.findFile(file).empty();
+    DataError why;
+    if (!resources_.readText(file, text, why)) {
+        bool missing = why.kind == DataError::Kind::MissingFile;
         err = {nameOrPath, "",
-               missing ? "unknown scene (no resources/scenes/" + nameOrPath + ".json)"
-                       : file + ": " + why,
+               missing ? "unknown scene (no resources/scenes/" + nameOrPath + ".json)" : why.str(),
                missing ? DataError::Kind::MissingFile : DataError::Kind::Unreadable};
         return false;
     }

@@ -15,7 +15,7 @@ constexpr int kMostKeptAside = 999;
 }  // namespace
 
 Settings::Reader Settings::fileReader() {
-    return [](const std::string& path, std::string& out, std::string& error) {
+    return [](const std::string& path, std::string& out, DataError& error) {
         return readDataFile(path, FileKind::Settings, out, error);
     };
 }
@@ -61,14 +61,12 @@ void Settings::load(const Reader& reader) {
         log::warn(path_ + ": a folder is in the settings file's place; starting from defaults");
         return;
     }
-    std::string text, error;
-    if (!reader(path_, text, error)) {
-        const std::string prefix = path_ + ": ";
-        keepAside(error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size())
-                                                               : error);
+    std::string text;
+    DataError err;
+    if (!reader(path_, text, err)) {
+        keepAside(err.message);
         return;
     }
-    DataError err;
     auto j = parseJson(text, path_, err);
     if (!j || !j->is_object()) {
         keepAside(j ? "expected an object of integers" : err.message);

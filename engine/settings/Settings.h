@@ -13,8 +13,7 @@ namespace quorvel {
 class Settings {
 public:
     // How the file is read; tests put a failing one in. Same contract as readDataFile.
-    using Reader =
-        std::function<bool(const std::string& path, std::string& out, std::string& error)>;
+    using Reader = std::function<bool(const std::string& path, std::string& out, DataError& error)>;
     static Reader fileReader();
 
     // An empty path keeps the values in memory only.

@@ -61,7 +61,7 @@ std::unique_ptr<FontSource> makeFontSource() {
     };
     files.read = [](const std::string& path, std::string& text) {
         World* w = World::current();
-        if (w && w->resources().readText(path, text)) return true;
+        if (DataError ignored; w && w->resources().readText(path, text, ignored)) return true;
         text = kDebianFonts;
         return true;
     };

@@ -81,23 +81,23 @@ std::vector<BadFile> badFiles() {
 
 void expectBadFilesRejected(AudioDevice& device) {
     TempDir dir;
-    std::string error;
+    DataError error;
     const std::string missing = dir.path("missing.wav");
     EXPECT_FALSE(device.loadClip(missing, "missing", error));
-    EXPECT_EQ(error.rfind(missing + ": cannot open the file", 0), 0u) << error;
+    EXPECT_EQ(error.str().rfind(missing + ": cannot open the file", 0), 0u) << error.str();
     // Only regular files are read: a folder or a device would never end.
     for (const std::string& odd : {dir.path("folder.wav"), std::string("/dev/zero")}) {
         std::filesystem::create_directories(dir.path("folder.wav"));
-        error.clear();
+        error = {};
         EXPECT_FALSE(device.loadClip(odd, "odd", error));
-        EXPECT_EQ(error, odd + ": not a regular file");
+        EXPECT_EQ(error.str(), odd + ": not a regular file");
     }
     for (const BadFile& bad : badFiles()) {
         const std::string file = dir.write(bad.name, bad.bytes);
-        error.clear();
+        error = {};
         EXPECT_FALSE(device.loadClip(file, bad.name, error)) << bad.name;
-        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << bad.name << ": " << error;
-        EXPECT_GT(error.size(), file.size() + 2) << bad.name;
+        EXPECT_EQ(error.str().rfind(file + ": ", 0), 0u) << bad.name << ": " << error.str();
+        EXPECT_GT(error.str().size(), file.size() + 2) << bad.name;
     }
 }
 
@@ -108,9 +108,9 @@ TEST(AudioClipLoadTest, BadFilesAreErrorsNamingTheFileOnTheSilentDevice) {
 
 TEST(AudioClipLoadTest, BadFilesAreErrorsNamingTheFileOnTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
+    DataError error;
     auto device = MixerAudioDevice::open(error);
-    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device) << error.str();
     expectBadFilesRejected(*device);
 }
 
@@ -132,20 +132,20 @@ std::vector<uint8_t> undecodableWav(int frames) {
 
 TEST(AudioClipLoadTest, UndecodableMusicFailsToLoadAndAnEffectSaysSoOnceWhenPlayed) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
+    DataError error;
     auto device = MixerAudioDevice::open(error);
-    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device) << error.str();
     TempDir dir;
     const std::string music =
         dir.write("music.wav", undecodableWav(int(MixerAudioDevice::kStreamSeconds * 8000) + 1));
     EXPECT_FALSE(device->loadClip(music, "music", error));
-    EXPECT_EQ(error.rfind(music + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.str().rfind(music + ": ", 0), 0u) << error.str();
 
     std::vector<std::string> lines;
     log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
     const std::string effect = dir.write("effect.wav", undecodableWav(800));
     AudioClipPtr clip = device->loadClip(effect, "effect", error);  // its headers are fine
-    ASSERT_TRUE(clip) << error;
+    ASSERT_TRUE(clip) << error.str();
     const SourceId src = device->createSource("effect");
     device->play(src, clip, true);
     device->playOneShot(src, clip);
@@ -171,8 +171,8 @@ TEST(AudioFileInfoTest, WaveLengthFromItsChunks) {
         bytes[size_t(4 + i)] = uint8_t(riffSize >> (8 * i));
 
     AudioFileInfo info;
-    std::string error;
-    ASSERT_TRUE(readAudioFileInfo(dir.write("a.wav", bytes), info, error)) << error;
+    DataError error;
+    ASSERT_TRUE(readAudioFileInfo(dir.write("a.wav", bytes), info, error)) << error.str();
     EXPECT_EQ(info.sampleRate, 16000);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.frames, 8000);
@@ -211,20 +211,20 @@ TEST(AudioFileInfoTest, VorbisLengthFromTheLastGranule) {
 
     TempDir dir;
     AudioFileInfo info;
-    std::string error;
-    ASSERT_TRUE(readAudioFileInfo(dir.write("a.ogg", file), info, error)) << error;
+    DataError error;
+    ASSERT_TRUE(readAudioFileInfo(dir.write("a.ogg", file), info, error)) << error.str();
     EXPECT_EQ(info.channels, 2);
     EXPECT_DOUBLE_EQ(info.duration(), 1.5);
 
     id[1] = 'x';  // another codec
     EXPECT_FALSE(readAudioFileInfo(dir.write("b.ogg", oggPage(0, id)), info, error));
-    EXPECT_NE(error.find("b.ogg: "), std::string::npos);
+    EXPECT_NE(error.str().find("b.ogg: "), std::string::npos);
 }
 
 TEST(AudioFileInfoTest, EncodedVorbisGivesItsLengthAndPlaysOnTheMixer) {
     AudioFileInfo info;
-    std::string error;
-    ASSERT_TRUE(readAudioFileInfo(kToneFile, info, error)) << error;
+    DataError error;
+    ASSERT_TRUE(readAudioFileInfo(kToneFile, info, error)) << error.str();
     EXPECT_EQ(info.sampleRate, 22050);
     EXPECT_EQ(info.channels, 1);
     EXPECT_EQ(info.frames, 8820);
@@ -240,9 +240,9 @@ TEST(AudioFileInfoTest, EncodedVorbisGivesItsLengthAndPlaysOnTheMixer) {
         Env driver("SDL_AUDIODRIVER", "disk");
         Env file("SDL_DISKAUDIOFILE", raw);
         auto device = MixerAudioDevice::open(error);
-        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device) << error.str();
         AudioClipPtr clip = device->loadClip(kToneFile, "tone", error);
-        ASSERT_TRUE(clip) << error;
+        ASSERT_TRUE(clip) << error.str();
         EXPECT_NEAR(clip->duration, 0.4, 1e-9);
         EXPECT_FALSE(clip->streamed);
         const SourceId src = device->createSource("tone");

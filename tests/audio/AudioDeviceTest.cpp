@@ -18,7 +18,7 @@ using audiotest::wavBytes;
 
 enum class Kind { Silent, Mixer };
 
-std::unique_ptr<AudioDevice> makeDevice(Kind kind, std::string& error) {
+std::unique_ptr<AudioDevice> makeDevice(Kind kind, DataError& error) {
     if (kind == Kind::Silent) return std::make_unique<SilentAudioDevice>();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return MixerAudioDevice::open(error);
@@ -27,9 +27,9 @@ std::unique_ptr<AudioDevice> makeDevice(Kind kind, std::string& error) {
 class AudioDeviceTest : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
-        std::string error;
+        DataError error;
         device = makeDevice(GetParam(), error);
-        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device) << error.str();
         shortClip = load(dir.write("short.wav", wavBytes(22050, 1, 1102)), "short");  // 0.05 s
         longClip = load(dir.write("long.wav", wavBytes(22050, 2, 44100)), "long");    // 2 s
         other = load(dir.write("other.wav", wavBytes(11025, 1, 11025)), "other");     // 1 s
@@ -38,9 +38,9 @@ protected:
     }
 
     AudioClipPtr load(const std::string& file, const std::string& name) {
-        std::string error;
+        DataError error;
         AudioClipPtr clip = device->loadClip(file, name, error);
-        EXPECT_TRUE(clip) << error;
+        EXPECT_TRUE(clip) << error.str();
         return clip;
     }
 

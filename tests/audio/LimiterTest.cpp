@@ -78,9 +78,9 @@ TEST(Limiter, TheMixerRecordedOnTheDiskDriverNeverReachesFullScale) {
     audiotest::Env driver("SDL_AUDIODRIVER", "disk");
     audiotest::Env file("SDL_DISKAUDIOFILE", raw);
     {
-        std::string error;
+        DataError error;
         auto device = MixerAudioDevice::open(error);
-        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device) << error.str();
         ASSERT_TRUE(device->limiter());
         AudioClipPtr music = device->loadClip(
             dir.write("music.wav", audiotest::wavBytes(kRate, 2, kRate, -1, kLoud * 32767)),
@@ -88,7 +88,7 @@ TEST(Limiter, TheMixerRecordedOnTheDiskDriverNeverReachesFullScale) {
         AudioClipPtr fx = device->loadClip(
             dir.write("fx.wav", audiotest::wavBytes(22050, 1, 11025, -1, kLoud * 32767)), "fx",
             error);
-        ASSERT_TRUE(music && fx) << error;
+        ASSERT_TRUE(music && fx) << error.str();
         SourceId a = device->createSource("music"), b = device->createSource("effect");
         device->play(a, music, true);
         device->play(b, fx, false);

@@ -48,14 +48,14 @@ protected:
         {
             audiotest::Env driver("SDL_AUDIODRIVER", "disk");
             audiotest::Env file("SDL_DISKAUDIOFILE", raw);
-            std::string error;
+            DataError error;
             auto device = MixerAudioDevice::open(error);
             AudioClipPtr a =
                 device ? device->loadClip(dir.write("a.wav", level), "a", error) : nullptr;
             AudioClipPtr b =
                 device ? device->loadClip(dir.write("b.wav", level), "b", error) : nullptr;
             if (!a || !b) {
-                ADD_FAILURE() << error;
+                ADD_FAILURE() << error.str();
                 return {};
             }
             play(*device, a, b);
@@ -92,12 +92,12 @@ TEST_F(MixerAudioDeviceTest, CreateOpensTheMixerWithoutWarnings) {
 }
 
 TEST_F(MixerAudioDeviceTest, PlaysPitchedAndStopsATinyClip) {
-    std::string error;
+    DataError error;
     auto device = MixerAudioDevice::open(error);
-    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device) << error.str();
     const std::string file = dir.write("tiny.wav", audiotest::wavBytes(8000, 1, 4000));  // 0.5 s
     AudioClipPtr clip = device->loadClip(file, "tiny", error);
-    ASSERT_TRUE(clip) << error;
+    ASSERT_TRUE(clip) << error.str();
     EXPECT_NEAR(clip->duration, 0.5, 0.001);  // converted to the output rate, same length
     SDL_ClearError();
 
@@ -124,19 +124,19 @@ TEST_F(MixerAudioDeviceTest, PlaysPitchedAndStopsATinyClip) {
 }
 
 TEST_F(MixerAudioDeviceTest, ClipsOutlivingTheDeviceAreHarmless) {
-    std::string error;
+    DataError error;
     AudioClipPtr clip;
     {
         auto device = MixerAudioDevice::open(error);
-        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device) << error.str();
         clip = device->loadClip(dir.write("a.wav", audiotest::wavBytes(8000, 1, 8000)), "a", error);
-        ASSERT_TRUE(clip) << error;
+        ASSERT_TRUE(clip) << error.str();
         const SourceId src = device->createSource("s");
         device->setPitch(src, 2.0f);
         device->play(src, clip, true);  // closes while playing
     }
     auto next = MixerAudioDevice::open(error);
-    ASSERT_TRUE(next) << error;
+    ASSERT_TRUE(next) << error.str();
     const SourceId src = next->createSource("s");
     next->play(src, clip, false);  // its samples are gone: it plays nothing
     next->update(0.01);
@@ -145,15 +145,15 @@ TEST_F(MixerAudioDeviceTest, ClipsOutlivingTheDeviceAreHarmless) {
 
 // Long clips play from their file: the device decodes none of their samples itself.
 TEST_F(MixerAudioDeviceTest, LongClipsStreamWithTheirControlsAndASwitchFadesBetweenThem) {
-    std::string error;
+    DataError error;
     auto device = MixerAudioDevice::open(error);
-    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device) << error.str();
     const int frames = int(MixerAudioDevice::kStreamSeconds * 8000) + 8000;
     AudioClipPtr first =
         device->loadClip(dir.write("a.wav", audiotest::wavBytes(8000, 1, frames)), "a", error);
     AudioClipPtr second =
         device->loadClip(dir.write("b.wav", audiotest::wavBytes(8000, 2, frames * 2)), "b", error);
-    ASSERT_TRUE(first && second) << error;
+    ASSERT_TRUE(first && second) << error.str();
     EXPECT_TRUE(first->streamed);
     EXPECT_NEAR(first->duration, MixerAudioDevice::kStreamSeconds + 1, 0.001);
 
@@ -363,9 +363,9 @@ TEST_F(MixerAudioDeviceTest, RecordedSoundFadesOutWhenTheDeviceCloses) {
     const std::vector<float> out = record(level, [&](MixerAudioDevice& device, auto& a, auto&) {
         const SourceId music = device.createSource("music");
         device.play(music, a, true);
-        std::string error;
+        DataError error;
         AudioClipPtr effect = device.loadClip(dir.write("e.wav", quarterLevel(44100)), "e", error);
-        ASSERT_TRUE(effect) << error;
+        ASSERT_TRUE(effect) << error.str();
         const SourceId src = device.createSource("effect");
         device.play(src, effect, true);
         hold(device, 400);
@@ -379,14 +379,14 @@ TEST_F(MixerAudioDeviceTest, RecordedSoundFadesOutWhenTheDeviceCloses) {
 
 // Short clips decode at their first play, once; a release frees them unless they sound.
 TEST_F(MixerAudioDeviceTest, SamplesDecodeOnceAndAReleaseFreesThoseNotSounding) {
-    std::string error;
+    DataError error;
     auto device = MixerAudioDevice::open(error);
-    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device) << error.str();
     AudioClipPtr longer =
         device->loadClip(dir.write("l.wav", audiotest::wavBytes(8000, 1, 4000)), "l", error);
     AudioClipPtr shorter =
         device->loadClip(dir.write("s.wav", audiotest::wavBytes(8000, 1, 200)), "s", error);
-    ASSERT_TRUE(longer && shorter) << error;
+    ASSERT_TRUE(longer && shorter) << error.str();
     EXPECT_EQ(device->decodedBytes(), 0u);
 
     const SourceId src = device->createSource("effect");

@@ -12,10 +12,10 @@ namespace {
 class SilentAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
+        DataError error;
         quarter = device.loadClip(dir.write("q.wav", audiotest::wavBytes(8000, 1, 2000)), "q",
                                   error);  // 0.25 s
-        ASSERT_TRUE(quarter) << error;
+        ASSERT_TRUE(quarter) << error.str();
         src = device.createSource("effect");
     }
 

@@ -84,7 +84,8 @@ TEST_F(ContentTest, EveryPictureIsOneTheRasteriserDrawsRight) {
     ASSERT_FALSE(files.empty());
     for (const std::string& f : files) {
         std::string text;
-        ASSERT_TRUE(res().readText(f, text, nullptr, FileKind::Picture)) << f;
+        DataError err;
+        ASSERT_TRUE(res().readText(f, text, err, FileKind::Picture)) << err.str();
         SvgFault fault = findSvgFault(text);
         EXPECT_FALSE(fault) << f << ":" << fault.line << ": " << fault.reason;
     }

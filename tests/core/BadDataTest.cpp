@@ -127,16 +127,22 @@ TEST(DataFile, ReadsRegularFilesWithinTheirKindsBound) {
         std::ofstream(dir / "settings.json")
             << std::string(maxFileBytes(FileKind::Settings) + 1, ' ');
     }
-    std::string out, error;
-    EXPECT_TRUE(readDataFile((dir / "small.json").string(), FileKind::Data, out, error)) << error;
+    std::string out;
+    DataError error;
+    EXPECT_TRUE(readDataFile((dir / "small.json").string(), FileKind::Data, out, error))
+        << error.str();
     EXPECT_EQ(out, "{}");
     EXPECT_FALSE(readDataFile((dir / "settings.json").string(), FileKind::Settings, out, error));
-    EXPECT_NE(error.find("more than the 1 MB a settings file may have"), std::string::npos)
-        << error;
+    EXPECT_NE(error.str().find("more than the 1 MB a settings file may have"), std::string::npos)
+        << error.str();
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(readDataFile((dir / "settings.json").string(), FileKind::Data, out, error));
     EXPECT_FALSE(readDataFile("/dev/urandom", FileKind::Sound, out, error));
-    EXPECT_EQ(error, "/dev/urandom: not a regular file");
+    EXPECT_EQ(error.str(), "/dev/urandom: not a regular file");
+    // An absent file is told from a broken one by the kind.
+    EXPECT_EQ(error.kind, DataError::Kind::Unreadable);
+    EXPECT_FALSE(readDataFile((dir / "none.json").string(), FileKind::Data, out, error));
+    EXPECT_EQ(error.kind, DataError::Kind::MissingFile);
     fs::remove_all(dir);
 }
 

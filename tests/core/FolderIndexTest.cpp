@@ -76,7 +76,8 @@ TEST(ResourceLookup, FilesWrittenAfterTheStartAreFoundInFrontOfTheInstalledData)
     EXPECT_TRUE(res.spriteExists("UI/Btn_Later"));
     EXPECT_EQ(res.findFile("scenes/SplashScene.json"), (root / "scenes/SplashScene.json").string());
     std::string text;
-    EXPECT_TRUE(res.readText("scenes/SplashScene.json", text));
+    DataError err;
+    EXPECT_TRUE(res.readText("scenes/SplashScene.json", text, err)) << err.str();
     EXPECT_EQ(text, "{}");
     for (const char* outside :
          {"../x.json", "/etc/passwd", "", "scenes/../scenes/SplashScene.json"})

@@ -66,8 +66,9 @@ TEST_F(SettingsTest, ADamagedOrUnreadableFileIsKeptAsideAndTheGameStartsFromDefa
         std::ofstream(file, std::ios::binary) << c.text;
         std::vector<std::string> lines;
         log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
-        Settings::Reader denied = [](const std::string& path, std::string&, std::string& error) {
-            error = path + ": cannot open the file (Permission denied)";
+        Settings::Reader denied = [](const std::string& path, std::string&, DataError& error) {
+            error = {path, "", "cannot open the file (Permission denied)",
+                     DataError::Kind::Unreadable};
             return false;
         };
         Settings s(file.string(), c.unreadable ? denied : Settings::fileReader());

@@ -122,16 +122,16 @@ TEST(RefTest, EveryWriteNotifiesAndTextIsTheValue) {
 
 TEST_F(SoundManagerTest, ASceneChangeForgetsClipsNothingElseHolds) {
     writeWav(root / "sounds" / "extra.wav", 0.3f);  // in no container
-    std::string err;
-    AudioClipPtr loose = loadAudioClip("sounds/extra.wav", err);
-    ASSERT_TRUE(loose) << err;
+    DataError clipErr;
+    AudioClipPtr loose = loadAudioClip("sounds/extra.wav", clipErr);
+    ASSERT_TRUE(loose) << clipErr.str();
     ASSERT_EQ(engine().audio()->cachedClip("sounds/extra.wav"), loose);  // loaded once
     loose.reset();
-    ASSERT_TRUE(host->loadScene("Second", &err)) << err;
+    ASSERT_TRUE(openScene("Second"));
     EXPECT_FALSE(engine().audio()->cachedClip("sounds/extra.wav"));
     // The surviving sound manager's container still holds its clips: they stay the same.
     EXPECT_EQ(engine().audio()->cachedClip("sounds/fx.wav"), sm->soundContainer->find("fx"));
-    EXPECT_TRUE(loadAudioClip("sounds/extra.wav", err)) << err;  // and loads again when named
+    EXPECT_TRUE(loadAudioClip("sounds/extra.wav", clipErr)) << clipErr.str();  // loads again
 }
 
 }  // namespace
