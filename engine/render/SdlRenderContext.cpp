@@ -62,6 +62,10 @@ std::optional<SDL_Color> soleColor(SDL_Surface* s) {
 constexpr float kLargestPiece = 256;
 }  // namespace
 
+SDL_FRect landedRect(const SDL_FRect& dst) {
+    return {std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.w), std::trunc(dst.h)};
+}
+
 bool snapToTexels(SDL_FRect& dst, int w, int h) {
     if (std::fabs(dst.w - float(w)) >= 1 || std::fabs(dst.h - float(h)) >= 1) return false;
     // Its upper left corner on the pixel SDL puts it on (it drops the fraction), so a picture
@@ -354,9 +358,11 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
     }
     // A swaying picture is drawn in slices of its rows, as plain copies when baked at its size.
     if (whole && upright) {
-        int dw = int(std::lround(std::fabs(s1.x - s0.x)));
-        int dh = int(std::lround(std::fabs(s3.y - s0.y)));
-        bool resized = std::abs(dw - tw) > 1 || std::abs(dh - th) > 1;
+        int dw = landedSize(std::fabs(s1.x - s0.x)), dh = landedSize(std::fabs(s3.y - s0.y));
+        // In software a look of any other size would show other pixels than the scaled draw
+        // it stands for (SDL scales 300 texels into 299.99997 as into 299).
+        bool resized =
+            software_ ? dw != tw || dh != th : std::abs(dw - tw) > 1 || std::abs(dh - th) > 1;
         // Not the pictures blown up past the screen (the iris cover).
         if (dw > 0 && dh > 0 && float(dw) * float(dh) <= screen_.x * screen_.y && resized) {
             w = dw;
@@ -503,9 +509,13 @@ bool SdlRenderContext::copyAxisAligned(SDL_Texture* tex, const Vec2 s[4], Vec2 u
     SDL_Rect src;
     const SDL_Rect* srcp = sourceRect(uv0, uv1, tw, th, src) ? &src : nullptr;
     if (fillSolid(tex, dst, tint, mode)) return true;
-    // Within a pixel of its texels' size it is drawn at that size: SDL would otherwise scale
-    // the whole picture to a size a fraction of a pixel off.
-    snapToTexels(dst, srcp ? src.w : tw, srcp ? src.h : th);
+    // In software exactly on the pixels SDL's own copy covers, so a look baked at that size is
+    // copied unscaled and shows what the scaled copy did. Elsewhere, within a pixel of its
+    // texels' size it is drawn at that size.
+    if (software_)
+        dst = landedRect(dst);
+    else
+        snapToTexels(dst, srcp ? src.w : tw, srcp ? src.h : th);
     // A picture blown up far past the screen (the iris cover) would make the software
     // renderer scale all of it; copy only the texels that land on screen.
     Vec2 screen = screenSize();

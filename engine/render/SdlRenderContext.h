@@ -92,6 +92,10 @@ private:
     void fill(const SDL_FRect& dst, Material::Mode mode);
     // Triangles to SDL; in software, cut first into pieces it fills right.
     void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // How many pixels a side of `length` covers when drawn: in software as SDL counts them.
+    int landedSize(float length) const {
+        return software_ ? int(length) : int(std::lround(length));
+    }
     // The pixel format of what is drawn into now.
     Uint32 targetFormat() const;
     // A texture of `format` holding the surface's pixels (null when either fails).
@@ -167,6 +171,10 @@ private:
 // map the picture exactly as the whole triangles do.
 void cutTriangles(const SDL_Vertex* v, int nv, const int* idx, int ni, int tw, int th, float most,
                   std::vector<SDL_Vertex>& outVertices, std::vector<int>& outIndices);
+
+// The whole pixels the software renderer puts a copy to `dst` on: it drops the fraction of the
+// corner and of each side, so 299.99997 rows are drawn as 299.
+SDL_FRect landedRect(const SDL_FRect& dst);
 
 // Where a copy of `texels` (w x h) to `dst` lands when it is drawn unscaled: when dst is within
 // a pixel of that size, the same size on whole pixels (true); otherwise dst as it is (false).

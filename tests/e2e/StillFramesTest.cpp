@@ -27,8 +27,8 @@ std::vector<Uint8> shown(RenderSystem& rs, int w, int h) {
     return out;
 }
 
-// Share of pixels that differ by more than resampling does (a picture baked for its size
-// against the same picture scaled as it is drawn).
+// Share of pixels that differ by more than blending's rounding. A look baked for a picture's
+// drawn size shows what the scaled draw showed before it, so a stale frame differs in nothing.
 double differing(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
     if (a.size() != b.size() || a.empty()) return 1;
     size_t off = 0;
@@ -64,7 +64,7 @@ TEST(StillFrames, ALeftOutFrameShowsWhatDrawingItWould) {
         std::vector<Uint8> before = shown(rs, w, h);
         rs.requestRedraw();
         rs.renderFrame();
-        EXPECT_LT(differing(before, shown(rs, w, h)), 0.002)
+        EXPECT_LT(differing(before, shown(rs, w, h)), 0.0002)
             << "frame " << f << " in " << host.engine().activeScene()->name();
         ++checked;
     }

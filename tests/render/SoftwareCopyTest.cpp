@@ -1,6 +1,6 @@
 // What the software renderer is handed: large triangles in pieces it fills right, and pictures
-// within a pixel of their own size copied at that size. Read back texel by texel from a
-// picture whose every texel says where it comes from.
+// a fraction of a pixel off their size shown as its scaled copy shows them, copied unscaled. Read
+// back texel by texel from a picture whose every texel says where it comes from.
 #include "engine/render/SdlRenderContext.h"
 
 #include <SDL.h>
@@ -55,11 +55,15 @@ struct Screen {
         SDL_FreeSurface(s);
         return t;
     }
-    // The texel a screen pixel (top-left origin) shows.
-    std::pair<int, int> texelAt(int x, int y) {
+    // A screen pixel (top-left origin) as XRGB.
+    Uint32 pixel(int x, int y) {
         SDL_RenderFlush(renderer);
-        Uint32 v = static_cast<const Uint32*>(static_cast<const void*>(
+        return static_cast<const Uint32*>(static_cast<const void*>(
             static_cast<const Uint8*>(surface->pixels) + y * surface->pitch))[x];
+    }
+    // The texel a screen pixel shows.
+    std::pair<int, int> texelAt(int x, int y) {
+        Uint32 v = pixel(x, y);
         int r = int((v >> 16) & 255), g = int((v >> 8) & 255), b = int(v & 255);
         return {(b >> 4) * 256 + r, (b & 15) * 256 + g};
     }
@@ -123,48 +127,102 @@ TEST(SoftwareCopy, ALargeShearedPictureShowsEachTexelWhereItsTriangleMapsIt) {
     }
 }
 
-TEST(SoftwareCopy, APictureWithinAPixelOfItsSizeIsCopiedTexelForTexel) {
-    // Sizes as the drawing's arithmetic hands them over: a hair off, or half a pixel.
+TEST(SoftwareCopy, APictureAFractionOfAPixelOffItsSizeShowsWhatSdlsScaledCopyShows) {
+    // Sizes as the drawing's arithmetic hands them over: a hair off, or half a pixel. SDL drops
+    // the fractions (299.99997 rows are 299) and scales the picture into what is left; the
+    // context shows just that, and once the size holds copies it unscaled from a look of
+    // exactly those pixels.
     struct Case {
         int tw, th;
         float x, y, w, h;  // where it is drawn, world pixels from the lower left
-        float turn = 0;    // degrees about its centre
     };
     const Case cases[] = {
         {320, 450, 10, 20, 319.99997f, 449.99997f},
+        {320, 450, 10, 20, 320.00003f, 450.00003f},
         {428, 300, 10.25f, 20.5f, 427.5f, 300.4f},
         {428, 300, 3.7f, 5.2f, 428.6f, 299.3f},
         {64, 32, 0, 0, 64.00001f, 31.99999f},
+        {55, 40, 10, 431.136f, 45, 32.727f},  // a corner button drawn smaller
         {480, 480, -0.4f, -0.3f, 480.8f, 480.6f},
-        {320, 450, 60.3f, 10.3f, 320, 450, 0.02f},  // turned so little no corner moves half a pixel
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.tw << "x" << c.th << " drawn at " << c.w << "x" << c.h);
+        // The quad's corners on screen (from the top left), and SDL's rectangle between them.
+        const float left = c.x, right = c.x + c.w, top = 480 - (c.y + c.h), bottom = 480 - c.y;
+        const SDL_FRect at{left, top, right - left, bottom - top};
+        // The picture is opaque: SDL's smoothed copy of it in the frame's format, unblended.
+        Screen sdl(480, 480);
+        SDL_Surface* rgba = coordinatePicture(c.tw, c.th);
+        SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_Texture* raw = SDL_CreateTextureFromSurface(sdl.renderer, xrgb);
+        SDL_FreeSurface(xrgb);
+        SDL_FreeSurface(rgba);
+        ASSERT_NE(raw, nullptr);
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+        SDL_RenderCopyF(sdl.renderer, raw, nullptr, &at);
+        SDL_RenderFlush(sdl.renderer);
+
         Screen screen(480, 480);
-        SDL_Texture* tex = screen.picture(c.tw, c.th);
-        ASSERT_NE(tex, nullptr);
-        Affine2 turn = Affine2::trs({c.x + c.w / 2, c.y + c.h / 2}, c.turn, {1, 1});
-        Vec2 corners[4] = {turn.apply({-c.w / 2, -c.h / 2}), turn.apply({c.w / 2, -c.h / 2}),
-                           turn.apply({c.w / 2, c.h / 2}), turn.apply({-c.w / 2, c.h / 2})};
-        screen.ctx->drawQuad(tex, corners, {0, 0}, {1, 1}, Color::white(), Material::Mode::Normal);
-        ASSERT_EQ(screen.calls.size(), 1u);
-        const SDL_FRect& d = screen.calls[0].dest;
-        EXPECT_EQ(d.w, float(c.tw)) << c.w;
-        EXPECT_EQ(d.h, float(c.th)) << c.h;
-        // Where SDL puts a rectangle at fractions of a pixel: a picture over the screen's edge
-        // still reaches the far one.
-        EXPECT_EQ(d.x, std::trunc(c.x)) << c.x;
-        EXPECT_EQ(d.y, std::trunc(float(screen.h) - c.y - c.h)) << c.y;
-        // Every texel once, in order: the screen pixel's offset from its texel never changes.
-        int left = int(d.x), top = int(d.y);
-        long wrong = 0;
-        for (int ty = 0; ty < c.th; ++ty)
-            for (int tx = 0; tx < c.tw; ++tx)
-                if (left + tx >= 0 && left + tx < screen.w && top + ty >= 0 &&
-                    top + ty < screen.h && screen.texelAt(left + tx, top + ty) != std::pair{tx, ty})
-                    ++wrong;
-        EXPECT_EQ(wrong, 0) << c.tw << "x" << c.th << " drawn at " << c.w << "x" << c.h;
-        SDL_DestroyTexture(tex);
+        auto sprite = std::make_shared<Sprite>("test/coordinates", coordinatePicture(c.tw, c.th),
+                                               float(c.tw), float(c.th));
+        Vec2 corners[4] = {{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
+        for (int frame = 0; frame < 8; ++frame) {
+            screen.calls.clear();
+            screen.ctx->beginFrame();
+            SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(screen.renderer);
+            screen.ctx->drawSprite(*sprite, corners, {0, 0}, {1, 1}, Color::white(),
+                                   Material::Mode::Normal);
+            ASSERT_EQ(screen.calls.size(), 1u);
+            // The same pixels, but for the odd unit of a format's rounding.
+            long wrong = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    Uint32 p = screen.pixel(x, y), q = sdl.pixel(x, y);
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 2) {
+                            ++wrong;
+                            break;
+                        }
+                }
+            EXPECT_EQ(wrong, 0) << "frame " << frame;
+        }
+        // By now a plain copy, on whole pixels.
+        const SdlDrawCall& last = screen.calls[0];
+        int lw = 0, lh = 0;
+        SDL_QueryTexture(last.texture, nullptr, nullptr, &lw, &lh);
+        EXPECT_EQ(last.dest.w, float(lw));
+        EXPECT_EQ(last.dest.h, float(lh));
+        EXPECT_EQ(last.dest.x, std::trunc(at.x));
+        EXPECT_EQ(last.dest.y, std::trunc(at.y));
+        SDL_DestroyTexture(raw);
     }
+}
+
+TEST(SoftwareCopy, APictureTurnedByUnderHalfAPixelIsCopiedTexelForTexel) {
+    Screen screen(480, 480);
+    SDL_Texture* tex = screen.picture(320, 450);
+    ASSERT_NE(tex, nullptr);
+    Affine2 turn = Affine2::trs({60.3f + 160, 10.3f + 225}, 0.02f, {1, 1});
+    Vec2 corners[4] = {turn.apply({-160, -225}), turn.apply({160, -225}), turn.apply({160, 225}),
+                       turn.apply({-160, 225})};
+    screen.ctx->drawQuad(tex, corners, {0, 0}, {1, 1}, Color::white(), Material::Mode::Normal);
+    ASSERT_EQ(screen.calls.size(), 1u);
+    const SDL_FRect& d = screen.calls[0].dest;
+    EXPECT_EQ(d.w, 320.0f);
+    EXPECT_EQ(d.h, 450.0f);
+    int left = int(d.x), top = int(d.y);
+    long wrong = 0;
+    for (int ty = 0; ty < 450; ++ty)
+        for (int tx = 0; tx < 320; ++tx)
+            if (left + tx < screen.w && top + ty < screen.h &&
+                screen.texelAt(left + tx, top + ty) != std::pair{tx, ty})
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+    SDL_DestroyTexture(tex);
 }
 
 }  // namespace
