@@ -1,7 +1,7 @@
 // Puts the browser build's site together: the page, its script, style, manifest and icons,
-// the game's code, and the game's data packed for the browser's file system, music encoded
-// as OGG Vorbis. The service worker gets the list of every file and a version made from
-// their contents, so a changed file reaches players and an unchanged site downloads nothing.
+// the game's code, and the game's data packed for the browser's file system. The service
+// worker gets the list of every file and a version made from their contents, so a changed
+// file reaches players and an unchanged site downloads nothing.
 //   node web/site.mjs --out DIR --build BUILD_WEB --resources DIR --generated DIR --icons DIR
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -30,39 +30,13 @@ function copyTree(from, to, skip = () => false) {
   }
 }
 
-// Music as OGG: the same file names with .ogg, encoded once per WAV (kept beside the build).
-const oggCache = path.join(path.resolve(args.build), "ogg-cache");
-fs.mkdirSync(oggCache, { recursive: true });
-function encodeOgg(wav, ogg) {
-  const bytes = fs.readFileSync(wav);
-  const key = createHash("sha256").update(bytes).digest("hex").slice(0, 16);
-  const cached = path.join(oggCache, key + ".ogg");
-  if (!fs.existsSync(cached)) {
-    const tmp = cached + ".tmp";
-    execFileSync("oggenc", ["-Q", "-q", "3", "-o", tmp, wav]);
-    fs.renameSync(tmp, cached);
-  }
-  fs.copyFileSync(cached, ogg);
-}
-
 const stage = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-site-"));
 try {
   const share = path.join(stage, "usr/share/quorvel");
   copyTree(args.resources, path.join(share, "resources"));
   const gen = path.join(share, "generated");
-  const musicDir = path.join(args.generated, "sounds/music");
-  copyTree(args.generated, gen, (p) => p.startsWith(musicDir + path.sep) && p.endsWith(".wav"));
-  const renamed = {};
-  for (const f of fs.readdirSync(musicDir).filter((f) => f.endsWith(".wav"))) {
-    const ogg = f.replace(/\.wav$/, ".ogg");
-    encodeOgg(path.join(musicDir, f), path.join(gen, "sounds/music", ogg));
-    renamed[`sounds/music/${f}`] = `sounds/music/${ogg}`;
-  }
-  // The sound table names the music by file: it names the OGG files here.
-  const table = path.join(share, "resources/sounds/sounds.json");
-  let text = fs.readFileSync(table, "utf8");
-  for (const [from, to] of Object.entries(renamed)) text = text.split(`"${from}"`).join(`"${to}"`);
-  fs.writeFileSync(table, text);
+  // The sounds come encoded as OGG by the build; their WAV sources stay behind.
+  copyTree(args.generated, gen, (p) => p.endsWith(".wav"));
 
   // The fonts of the twelve languages (from Debian's font packages) and their list; the large
   // CJK font stays out of the first download: the game fetches it from beside the page when a

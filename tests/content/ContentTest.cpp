@@ -15,10 +15,13 @@
 #include "framework/SoundContainer.h"
 #include "tests/support/GameTypes.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,33 +105,39 @@ TEST_F(ContentTest, EverySoundClipIsInTheContainerAndDecodes) {
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->duration, 0.05) << name;
     }
+    // Shipped compressed: the mixer reads Ogg Vorbis on every platform.
+    for (const auto& [name, clip] : c->audios) {
+        char magic[4] = {};
+        std::ifstream(clip->file, std::ios::binary).read(magic, 4);
+        EXPECT_EQ(std::string(magic, 4), "OggS") << name << ": " << clip->file;
+    }
     for (const char* music : {"intro", "menu", "ingame", "ending"})
         EXPECT_GE(c->find(music)->duration, 20.0) << music;
 }
 
-// Loudness of a 16-bit PCM WAV file, dBFS RMS over its whole length.
-double wavRmsDb(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) {
-        return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-               uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
-    };
-    for (size_t at = 12; at + 8 <= b.size();) {
-        uint32_t len = u32(at + 4);
-        if (b.compare(at, 4, "data") == 0) {
-            double sum = 0;
-            size_t n = std::min<size_t>(len, b.size() - at - 8) / 2;
-            for (size_t i = 0; i < n; ++i) {
-                size_t k = at + 8 + 2 * i;
-                auto v = int16_t(uint16_t(uint8_t(b[k])) | uint16_t(uint8_t(b[k + 1])) << 8);
-                sum += double(v) * v;
-            }
-            return n ? 10 * std::log10(sum / double(n) / (32768.0 * 32768.0)) : -200;
-        }
-        at += 8 + len + (len & 1);
+// Loudness of a sound file as the mixer decodes it (WAV or OGG), dBFS RMS over its length.
+double clipRmsDb(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // decoding needs a mixer, not a sound card
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        ADD_FAILURE() << "no mixer: " << SDL_GetError();
+        return -200;
     }
-    return -200;
+    double db = -200;
+    if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
+        const auto* v = reinterpret_cast<const int16_t*>(chunk->abuf);
+        size_t n = chunk->alen / 2;
+        double sum = 0;
+        for (size_t i = 0; i < n; ++i)
+            sum += double(v[i]) * v[i];
+        if (n) db = 10 * std::log10(sum / double(n) / (32768.0 * 32768.0));
+        Mix_FreeChunk(chunk);
+    } else {
+        ADD_FAILURE() << file << ": " << Mix_GetError();
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return db;
 }
 
 TEST_F(ContentTest, LoopsSitBesideTheMusicAndEventsSoundApart) {
@@ -144,7 +153,7 @@ TEST_F(ContentTest, LoopsSitBesideTheMusicAndEventsSoundApart) {
     auto heard = [&](const char* clip, const char* channel) {
         AudioClipPtr a = c->find(clip);
         EXPECT_TRUE(a) << clip;
-        return a ? wavRmsDb(a->file) + 20 * std::log10(volume[channel]) : -200.0;
+        return a ? clipRmsDb(a->file) + 20 * std::log10(volume[channel]) : -200.0;
     };
     for (const char* music : {"ingame", "menu"}) {
         double m = heard(music, "Music");
