@@ -30,6 +30,44 @@ function copyTree(from, to, skip = () => false) {
   }
 }
 
+// Every character the game can write: its string tables' texts, and printable ASCII.
+function gameCharacters() {
+  const chars = new Set();
+  for (let c = 0x20; c < 0x7f; c++) chars.add(String.fromCharCode(c));
+  const walk = (j) => {
+    if (typeof j === "string") for (const c of j) chars.add(c);
+    else if (j && typeof j === "object") Object.values(j).forEach(walk);
+  };
+  const dir = path.join(args.resources, "localization");
+  for (const f of fs.readdirSync(dir).filter((f) => f.endsWith(".json"))) {
+    walk(JSON.parse(fs.readFileSync(path.join(dir, f), "utf8")));
+  }
+  return [...chars].sort().join("");
+}
+
+// The CJK font cut down to the game's own characters (Debian's python3-fonttools), kept a
+// one-face collection under its own name so the font list reads it as before.
+function subsetFont(from, to) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-font-"));
+  const text = path.join(work, "characters.txt");
+  fs.writeFileSync(text, gameCharacters());
+  const face = path.join(work, "face.ttf");
+  const python = process.env.QUORVEL_PYTHON || "/usr/bin/python3";
+  execFileSync(python, ["-m", "fontTools.subset", from, "--font-number=0", `--text-file=${text}`,
+    "--layout-features=*", `--output-file=${face}`], { stdio: "pipe" });
+  execFileSync(python, ["-c", "import sys\nfrom fontTools.ttLib import TTFont, TTCollection\n" +
+    "c = TTCollection()\nc.fonts = [TTFont(sys.argv[1])]\nc.save(sys.argv[2])", face, to],
+  { stdio: "pipe" });
+  // A character the whole font draws and the cut one lacks would show as a box: refuse it.
+  const lost = execFileSync(python, ["-c", "import sys\nfrom fontTools.ttLib import TTFont\n" +
+    "a = TTFont(sys.argv[1], fontNumber=0).getBestCmap()\nb = TTFont(sys.argv[2], fontNumber=0).getBestCmap()\n" +
+    "t = open(sys.argv[3], encoding='utf-8').read()\n" +
+    "print(''.join(c for c in t if ord(c) in a and ord(c) not in b))", from, to, text],
+  { encoding: "utf8" }).trim();
+  fs.rmSync(work, { recursive: true, force: true });
+  if (lost) throw new Error(`site: the cut CJK font lacks ${lost}`);
+}
+
 const stage = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-site-"));
 try {
   const share = path.join(stage, "usr/share/quorvel");
@@ -78,7 +116,7 @@ for (const size of [48, 128, 256, 512]) {
 }
 fs.copyFileSync(path.join(args.resources, "Icon/quorvel.svg"), path.join(out, "icons/quorvel.svg"));
 fs.mkdirSync(path.join(out, "fonts"));
-fs.copyFileSync("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", path.join(out, "fonts/wqy-microhei.ttc"));
+subsetFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", path.join(out, "fonts/wqy-microhei.ttc"));
 
 // The service worker: every file of the site, and a version that changes with any of them.
 const files = [];
