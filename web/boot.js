@@ -4,8 +4,10 @@
 // (it becomes the game's back, as Escape is).
 "use strict";
 (function () {
-  // What the downloads must be (web/site.mjs writes them in).
+  // What the downloads must be, and the game's data packages with the scenes that need each
+  // (web/site.mjs writes them in).
   const DIGESTS = /*DIGESTS*/{};
+  const PACKAGES = /*PACKAGES*/{};
   const $ = (id) => document.getElementById(id);
   const show = (id) => {
     for (const s of ["loading", "retry", "unsupported"]) $(s).hidden = s !== id;
@@ -127,20 +129,67 @@
     }
   }
 
+  // The data packages (web/packages.mjs): the first comes with the code, with any the first
+  // scene needs; the others when the game first asks for a scene that needs them. Each is
+  // unpacked whole into the game's file system.
+  const unpacked = new Set();
+  function unpack(name, buf) {
+    const FS = window.Module.FS;
+    const bytes = new Uint8Array(buf);
+    const length = bytes.length >= 4 ? new DataView(buf).getUint32(0, true) : 0;
+    const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    let at = 4 + length;
+    for (const [file, size] of list) {
+      FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
+      FS.writeFile(file, bytes.subarray(at, at + size));
+      at += size;
+    }
+    if (at !== bytes.length) throw new Error(`${name}: its list does not match its size`);
+    unpacked.add(name);
+  }
+  const later = () => (PACKAGES.packages || []).slice(1);
+  // A scene the table does not know (a file given by path) gets every package.
+  const needs = (scene) => (PACKAGES.scenes && PACKAGES.scenes[scene]) || later();
+  const fetching = new Set();
+  let waitPicture = 0;
+  function fetchLater(name) {
+    if (fetching.has(name)) return;
+    fetching.add(name);
+    // The ring shows when a child would otherwise wait on a covered screen.
+    if (!waitPicture) waitPicture = setTimeout(() => show("loading"), 300);
+    checked(name).then((buf) => {
+      unpack(name, buf);
+      fetching.delete(name);
+      window.Module.quorvelDataArrivals = (window.Module.quorvelDataArrivals || 0) + 1;
+      if (!fetching.size) {
+        clearTimeout(waitPicture);
+        waitPicture = 0;
+        show(null);
+      }
+    }).catch(failed);
+  }
+  function sceneData(scene) {
+    const missing = needs(scene).filter((p) => !unpacked.has(p));
+    missing.forEach(fetchLater);
+    return missing.length === 0;
+  }
+
   // Until the game's scripts run, a retry downloads again in the page; after, it reloads.
   let scriptsStarted = false;
   function start() {
     show("loading");
     for (const k of Object.keys(progress)) delete progress[k];
     drawRing();
-    Promise.all([checked("quorvel.wasm"), checked("game.data")]).then(([wasm, data]) => {
+    const first = [(PACKAGES.packages || ["game.data"])[0], ...needs(params.get("scene") || "SplashScene")];
+    Promise.all([checked("quorvel.wasm"), ...first.map(checked)]).then(([wasm, ...data]) => {
       window.Module = {
         canvas,
         arguments: args,
         quorvelLanguage: (navigator.languages && navigator.languages[0]) || navigator.language || "en",
         print: (t) => console.log(t),
         printErr: (t) => console.log(t),
-        getPreloadedPackage: () => data,
+        preRun: [() => first.forEach((name, i) => unpack(name, data[i]))],
+        quorvelSceneData: sceneData,
         instantiateWasm: (imports, done) => {
           WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), failed);
           return {};
@@ -164,7 +213,7 @@
         },
       };
       scriptsStarted = true;
-      return loadScript("game-data.js").then(() => loadScript("quorvel.js"));
+      return loadScript("quorvel.js");
     }).catch(failed);
   }
   start();

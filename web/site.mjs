@@ -1,7 +1,7 @@
 // Puts the browser build's site together: the page, its script, style, manifest and icons,
-// the game's code, and the game's data packed for the browser's file system. The service
-// worker gets the list of every file and a version made from their contents, so a changed
-// file reaches players and an unchanged site downloads nothing.
+// the game's code, and the game's data in packages for the browser's file system (packages.mjs).
+// The service worker gets the list of every file and a version made from their contents, so
+// a changed file reaches players and an unchanged site downloads nothing.
 //   node web/site.mjs --out DIR --build BUILD_WEB --resources DIR --generated DIR --icons DIR
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -10,6 +10,8 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { writePackages } from "./packages.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -17,7 +19,6 @@ for (const k of ["out", "build", "resources", "generated", "icons"]) {
   if (!args[k]) throw new Error(`site: --${k} is needed`);
 }
 const out = path.resolve(args.out);
-const emscripten = process.env.EMSCRIPTEN_ROOT || "/usr/share/emscripten";
 
 function copyTree(from, to, skip = () => false) {
   fs.mkdirSync(to, { recursive: true });
@@ -68,6 +69,7 @@ function subsetFont(from, to) {
   if (lost) throw new Error(`site: the cut CJK font lacks ${lost}`);
 }
 
+let packages;
 const stage = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-site-"));
 try {
   const share = path.join(stage, "usr/share/quorvel");
@@ -93,9 +95,7 @@ try {
   }, null, 1));
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  execFileSync("python3", [path.join(emscripten, "tools/file_packager.py"), path.join(out, "game.data"),
-    "--preload", `${stage}@/`, `--js-output=${path.join(out, "game-data.js")}`, "--no-node"],
-    { stdio: ["ignore", "ignore", "pipe"] });
+  packages = writePackages(share, out);
 } finally {
   fs.rmSync(stage, { recursive: true, force: true });
 }
@@ -103,12 +103,14 @@ try {
 for (const f of ["quorvel.js", "quorvel.wasm"]) fs.copyFileSync(path.join(args.build, f), path.join(out, f));
 // The page checks what it downloads against these digests: a damaged file is refused.
 const digest = (f) => createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex");
-const expected = { "quorvel.wasm": digest("quorvel.wasm"), "game.data": digest("game.data") };
+const expected = { "quorvel.wasm": digest("quorvel.wasm") };
+for (const p of packages.packages) expected[p] = digest(p);
 for (const f of ["index.html", "style.css", "manifest.webmanifest"]) {
   fs.copyFileSync(path.join(here, f), path.join(out, f));
 }
 fs.writeFileSync(path.join(out, "boot.js"), fs.readFileSync(path.join(here, "boot.js"), "utf8")
-  .replace("/*DIGESTS*/{}", JSON.stringify(expected)));
+  .replace("/*DIGESTS*/{}", JSON.stringify(expected))
+  .replace("/*PACKAGES*/{}", JSON.stringify(packages)));
 fs.mkdirSync(path.join(out, "icons"));
 for (const size of [48, 128, 256, 512]) {
   fs.copyFileSync(path.join(args.icons, `${size}x${size}/apps/test.quorvel.Quorvel.png`),

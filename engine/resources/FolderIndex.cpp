@@ -25,6 +25,11 @@ FolderIndex::Folder& FolderIndex::folder(const std::string& rel) const {
     return f;
 }
 
+void FolderIndex::forget() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_.clear();
+}
+
 bool FolderIndex::holdsFile(const std::string& relPath) const {
     size_t slash = relPath.rfind('/');
     std::string dir = slash == std::string::npos ? "" : relPath.substr(0, slash);

@@ -444,6 +444,16 @@ size_t Resources::releaseUnused() {
     return n;
 }
 
+void Resources::filesArrived() {
+    for (auto& index : index_)
+        if (index) index->forget();
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(sprites_, [](const auto& entry) { return !entry.second; });
+    // A placeholder drawn for a missing picture stays with whoever holds it; the next to ask
+    // gets the picture.
+    std::erase_if(placeholders_, [this](const auto& entry) { return spriteExists(entry.first); });
+}
+
 void Resources::clearCache() {
     std::lock_guard<std::mutex> lock(mutex_);
     sprites_.clear();

@@ -66,6 +66,9 @@ public:
     void forget(const std::string& path);
     // Drops cached sprites that nothing else holds; returns how many went.
     size_t releaseUnused();
+    // Files were added to the roots (a data package arrived): what was looked for and not
+    // found is looked for again.
+    void filesArrived();
 
     // True the first time a fault of the file `what` is to be logged (the picture warm-up and
     // the picture's own load both look at it).

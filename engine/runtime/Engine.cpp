@@ -4,6 +4,7 @@
 #include "engine/core/JobService.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/resources/DataPackages.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/PictureWarmup.h"
 #include "engine/runtime/ScenePrefetch.h"
@@ -36,6 +37,7 @@ void collectTree(GameObject* root, std::vector<GameObject*>& out) {
 struct Engine::PendingLoad {
     std::string name;
     std::unique_ptr<ScenePrefetch> async;  // null: read at step 2 of the next frame
+    bool asyncOnceHere = false;            // read on a worker once the scene's data is here
 };
 
 Engine* Engine::current() {
@@ -58,6 +60,7 @@ Engine::Engine(Registry& registry, Options options)
     // Pictures prepared for this screen are kept with the game's other caches.
     if (!options_.dataDir.empty())
         resources_->setPictureCacheFolder(options_.dataDir + "/cache/pictures");
+    packages_ = makeDataPackages();
     layers_ = std::make_unique<LayerTable>(LayerTable::load(*resources_));
     loader_ = std::make_unique<SceneLoader>(registry_, *resources_, *layers_);
     survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -512,13 +515,25 @@ void Engine::loadSceneAsync(const std::string& name) {
         pendingLoad_->async = std::move(prefetch_);
     } else {
         prefetch_.reset();
-        pendingLoad_->async = std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
+        if (packages_->ready(name))
+            pendingLoad_->async =
+                std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
+        else
+            pendingLoad_->asyncOnceHere = true;
     }
 }
 
 void Engine::prefetchScene(const std::string& name) {
     if (prefetch_ && prefetch_->name() == name) return;
-    prefetch_ = std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
+    prefetch_.reset();
+    // Data still on its way is only asked for now: its pictures are read once it is here.
+    if (packages_->ready(name))
+        prefetch_ = std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, name);
+}
+
+void Engine::setDataPackages(std::unique_ptr<DataPackages> packages) {
+    packages_ = std::move(packages);
+    dataArrivals_ = packages_->arrivals();
 }
 
 void Engine::warmPictures(std::vector<std::string> scenes, std::vector<std::string> pictures) {
@@ -539,7 +554,19 @@ bool Engine::sceneChangePending() const {
 }
 
 void Engine::completeSceneChange() {
+    // Files that arrived may be ones the resources looked for and did not find.
+    if (unsigned n = packages_->arrivals(); n != dataArrivals_) {
+        dataArrivals_ = n;
+        resources_->filesArrived();
+    }
     if (!pendingLoad_) return;
+    // The scene waits for its data; the screen stays as it is meanwhile.
+    if (!packages_->ready(pendingLoad_->name)) return;
+    if (pendingLoad_->asyncOnceHere) {
+        pendingLoad_->asyncOnceHere = false;
+        pendingLoad_->async =
+            std::make_unique<ScenePrefetch>(*jobs_, *loader_, *resources_, pendingLoad_->name);
+    }
     ParsedScene p;
     std::unique_ptr<ScenePrefetch> prepared;
     if (pendingLoad_->async) {

@@ -38,6 +38,7 @@ class PhysicsWorld;
 class AudioDevice;
 class SceneLoader;
 class ScenePrefetch;
+class DataPackages;
 class PictureWarmup;
 class LayerTable;
 class JobService;
@@ -98,7 +99,8 @@ public:
     void loadSceneAsync(const std::string& name) override;  // parsed on a worker thread
     // Starts reading the scene and preparing its pictures on a worker (while the screen is
     // covered); a loadSceneAsync of the same name then takes it over. dropPrefetch() lets one
-    // that will not be loaded go, with its pictures.
+    // that will not be loaded go, with its pictures. A scene whose data is not here yet only
+    // has its data asked for: the load reads it once it has arrived.
     void prefetchScene(const std::string& name) override;
     void dropPrefetch();
     const ScenePrefetch* prefetching() const { return prefetch_.get(); }
@@ -108,6 +110,9 @@ public:
     void warmPictures(std::vector<std::string> scenes,
                       std::vector<std::string> pictures = {}) override;
     PictureWarmup* warmup() const { return warmup_.get(); }
+    // Where the scenes' data comes from; a scene change waits until its data is here.
+    DataPackages& dataPackages() { return *packages_; }
+    void setDataPackages(std::unique_ptr<DataPackages> packages);
     bool sceneChangePending() const;
     const std::string& lastLoadError() const { return lastLoadError_; }
 
@@ -197,6 +202,8 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::unique_ptr<ScenePrefetch> prefetch_;
     std::unique_ptr<PictureWarmup> warmup_;
+    std::unique_ptr<DataPackages> packages_;
+    unsigned dataArrivals_ = 0;
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;

@@ -54,6 +54,11 @@ TEST(FolderIndex, AFolderIsReadOnceForTheRun) {
     // A folder first asked for now is read now.
     writeTextFile(root, "fresh/y.png", "x");
     EXPECT_TRUE(index.holdsFile("fresh/y.png"));
+    // Told of added files (a downloaded data package), it reads its folders again.
+    index.forget();
+    EXPECT_TRUE(index.holdsFile("ui/new.png"));
+    EXPECT_TRUE(index.holdsFile("later/x.png"));
+    EXPECT_FALSE(index.holdsFile("ui/old.png"));
     fs::remove_all(root);
 }
 

@@ -2,6 +2,7 @@
 // the load then uses what was prepared, and a prefetch that is dropped, replaced or whose scene
 // fails to build leaves none of its pictures behind.
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/DataPackages.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/ScenePrefetch.h"
 #include "tests/support/GameFixture.h"
@@ -113,6 +114,48 @@ TEST_F(ScenePrefetchTest, APrefetchThatIsNotLoadedLeavesNoPicturesBehind) {
         EXPECT_EQ(engine().prefetching(), nullptr);
         for (const auto& w : held)
             EXPECT_TRUE(w.expired());
+    }
+}
+
+// The browser's data comes in packages: a scene whose package is on its way waits for it, its
+// prefetch only asking for the data, and then finds the pictures that were missing when they
+// were first looked for.
+TEST_F(ScenePrefetchTest, ASceneWaitsForItsDataAndThenFindsThePicturesThatWereMissing) {
+    struct Arriving final : DataPackages {
+        bool here = false;
+        unsigned count = 0;
+        std::vector<std::string> asked;
+        bool ready(const std::string& scene) override {
+            asked.push_back(scene);
+            return here;
+        }
+        unsigned arrivals() const override { return count; }
+    };
+    auto owned = std::make_unique<Arriving>();
+    Arriving& data = *owned;
+    engine().setDataPackages(std::move(owned));
+    fs::rename(root / "Pics", root / "OnItsWay");
+    EXPECT_EQ(engine().resources().sprite("Pics/Top"), nullptr);
+    const std::string before = sceneName();
+    engine().prefetchScene("Next");
+    EXPECT_EQ(engine().prefetching(), nullptr);
+    engine().loadSceneAsync("Next");
+    for (int i = 0; i < 3; ++i)
+        host->step();
+    EXPECT_EQ(sceneName(), before);
+    ASSERT_FALSE(data.asked.empty());
+    EXPECT_EQ(data.asked.back(), "Next");
+
+    fs::rename(root / "OnItsWay", root / "Pics");
+    data.here = true;
+    ++data.count;
+    host->step();
+    ASSERT_EQ(sceneName(), "Next");
+    for (const char* name : {"Top", "Box"}) {
+        auto* r = find<SpriteRenderer>(name);
+        ASSERT_NE(r, nullptr) << name;
+        ASSERT_NE(r->sprite, nullptr) << name;
+        EXPECT_FALSE(r->sprite->placeholder) << name;
     }
 }
 

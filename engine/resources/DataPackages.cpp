@@ -1,0 +1,7 @@
+#include "engine/resources/DataPackages.h"
+
+namespace quorvel {
+
+DataPackages::~DataPackages() = default;
+
+}  // namespace quorvel
