@@ -1,7 +1,8 @@
-# The browser build (emcmake cmake -S . -B build-web, or scripts/web-build): the same sources
-# as the desktop, with Web*.cpp and *Web.cpp in place of Desktop*.cpp and *Desktop.cpp, linked to the libraries
-# scripts/web-deps built from Debian's sources. Threadless: jobs run between frames, so any
-# plain static file server serves the game.
+# The browser build (emcmake cmake -S . -B build-web, or scripts/web-build): CMakeLists.txt builds
+# the same libraries from the same sources as the desktop, with Web*.cpp and *Web.cpp in place
+# of Desktop*.cpp and *Desktop.cpp; here are the libraries scripts/web-deps built from Debian's
+# sources, the browser's flags, and the program and site (quorvel_web_program). Threadless:
+# jobs run between frames, so any plain static file server serves the game.
 set(QUORVEL_WEB_DEPS "" CACHE PATH "the prefix scripts/web-deps printed")
 if(NOT QUORVEL_WEB_DEPS)
   message(FATAL_ERROR "the web build needs -DQUORVEL_WEB_DEPS=$(bash scripts/web-deps)")
@@ -51,63 +52,31 @@ if(NOT EXISTS ${QUORVEL_GENERATED_DIR}/resources)
   message(FATAL_ERROR "the web build needs -DQUORVEL_GENERATED_DIR=<desktop build>/generated")
 endif()
 
-macro(quorvel_web_sources var)
-  list(FILTER ${var} EXCLUDE REGEX "/(Desktop[A-Z][^/]*|[A-Z][A-Za-z]*Desktop)\\.cpp$")
+# The program and the site, once the libraries are there.
+macro(quorvel_web_program)
+  # The page is ours (web/index.html); emscripten writes only quorvel.js and quorvel.wasm.
+  # `$` names go through a response file: CMake would mangle them on the command line.
+  set(_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)
+  file(WRITE ${_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+  add_executable(quorvel app/main.cpp)
+  target_link_libraries(quorvel PRIVATE quorvel_app idbfs.js)
+  target_link_options(quorvel PRIVATE "@${_rsp}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
+    -sMAX_WEBGL_VERSION=2 --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
+  set_target_properties(quorvel PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+  quorvel_target(quorvel)
+
+  # The site: page, service worker, manifest, icons, code and the packed data (web/site.mjs).
+  set(QUORVEL_WEB_ICONS "" CACHE PATH "a desktop build's icons folder")
+  file(GLOB _web_page CONFIGURE_DEPENDS web/*.html web/*.js web/*.mjs web/*.css web/*.webmanifest)
+  file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS resources/* ${QUORVEL_GENERATED_DIR}/resources/*)
+  set(_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
+  add_custom_command(OUTPUT ${_site_stamp}
+    COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs --out ${CMAKE_BINARY_DIR}/site
+            --build ${CMAKE_BINARY_DIR} --resources ${CMAKE_SOURCE_DIR}/resources
+            --generated ${QUORVEL_GENERATED_DIR}/resources --icons ${QUORVEL_WEB_ICONS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_site_stamp}
+    DEPENDS quorvel ${_web_page} ${_web_data}
+    COMMENT "Putting the web site together")
+  add_custom_target(quorvel_site ALL DEPENDS ${_site_stamp})
 endmacro()
-
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-quorvel_web_sources(ENGINE_SOURCES)
-add_library(quorvel_engine STATIC ${ENGINE_SOURCES})
-set(QUORVEL_ENGINE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/engine-include)
-file(MAKE_DIRECTORY ${QUORVEL_ENGINE_INCLUDE_ROOT})
-file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine ${QUORVEL_ENGINE_INCLUDE_ROOT}/engine SYMBOLIC)
-target_include_directories(quorvel_engine PRIVATE ${QUORVEL_ENGINE_INCLUDE_ROOT}
-                                          INTERFACE ${CMAKE_SOURCE_DIR})
-target_link_libraries(quorvel_engine PUBLIC
-  SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf
-  box2d::box2d nlohmann_json::nlohmann_json)
-quorvel_target(quorvel_engine)
-
-set(GAME_DIRS framework frontend salon tools hair character photo)
-set(GAME_SOURCES)
-foreach(d ${GAME_DIRS})
-  file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp)
-  list(APPEND GAME_SOURCES ${s})
-endforeach()
-quorvel_web_sources(GAME_SOURCES)
-add_library(quorvel_game STATIC ${GAME_SOURCES})
-target_link_libraries(quorvel_game PUBLIC quorvel_engine)
-quorvel_target(quorvel_game)
-
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-quorvel_web_sources(APP_SOURCES)
-add_library(quorvel_app STATIC ${APP_SOURCES})
-target_link_libraries(quorvel_app PUBLIC quorvel_game)
-quorvel_target(quorvel_app)
-
-# The page is ours (web/index.html); emscripten writes only quorvel.js and quorvel.wasm.
-# `$` names go through a response file: CMake would mangle them on the command line.
-set(_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)
-file(WRITE ${_rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
-add_executable(quorvel app/main.cpp)
-target_link_libraries(quorvel PRIVATE quorvel_app idbfs.js)
-target_link_options(quorvel PRIVATE "@${_rsp}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
-  -sMAX_WEBGL_VERSION=2 --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
-set_target_properties(quorvel PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
-quorvel_target(quorvel)
-
-# The site: page, service worker, manifest, icons, code and the packed data (web/site.mjs).
-set(QUORVEL_WEB_ICONS "" CACHE PATH "a desktop build's icons folder")
-file(GLOB _web_page CONFIGURE_DEPENDS web/*.html web/*.js web/*.mjs web/*.css web/*.webmanifest)
-file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS resources/* ${QUORVEL_GENERATED_DIR}/resources/*)
-set(_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
-add_custom_command(OUTPUT ${_site_stamp}
-  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs --out ${CMAKE_BINARY_DIR}/site
-          --build ${CMAKE_BINARY_DIR} --resources ${CMAKE_SOURCE_DIR}/resources
-          --generated ${QUORVEL_GENERATED_DIR}/resources --icons ${QUORVEL_WEB_ICONS}
-  COMMAND ${CMAKE_COMMAND} -E touch ${_site_stamp}
-  DEPENDS quorvel ${_web_page} ${_web_data}
-  COMMENT "Putting the web site together")
-add_custom_target(quorvel_site ALL DEPENDS ${_site_stamp})
