@@ -10,24 +10,6 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH ${QUORVEL_WEB_DEPS})
 list(PREPEND CMAKE_PREFIX_PATH ${QUORVEL_WEB_DEPS})
 
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(box2d REQUIRED CONFIG)
-find_package(nlohmann_json 3 REQUIRED CONFIG)
-# The static packages name their targets -static; the game links the plain names.
-foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
-  if(NOT TARGET ${lib}::${lib})
-    add_library(${lib}::${lib} INTERFACE IMPORTED)
-    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
-  endif()
-endforeach()
-if(NOT TARGET SDL2::SDL2)
-  add_library(SDL2::SDL2 INTERFACE IMPORTED)
-  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
-endif()
-
 # Debian's emscripten optimises the script with Debian's acorn, which node finds only here.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
@@ -54,6 +36,18 @@ endif()
 
 # The program and the site, once the libraries are there.
 macro(quorvel_web_program)
+  # The static packages name their targets -static; the game links the plain names.
+  foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
+    if(NOT TARGET ${lib}::${lib})
+      add_library(${lib}::${lib} INTERFACE IMPORTED)
+      set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+    endif()
+  endforeach()
+  if(NOT TARGET SDL2::SDL2)
+    add_library(SDL2::SDL2 INTERFACE IMPORTED)
+    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+  endif()
+
   # The page is ours (web/index.html); emscripten writes only quorvel.js and quorvel.wasm.
   # `$` names go through a response file: CMake would mangle them on the command line.
   set(_rsp ${CMAKE_BINARY_DIR}/web-link.rsp)

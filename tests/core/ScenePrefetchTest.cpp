@@ -55,6 +55,15 @@ struct ScenePrefetchTest : GameFixture {
         return p->pictures();
     }
     std::string sceneName() { return engine().activeScene()->name(); }
+    // The loaded Next scene shows its own pictures, never placeholders.
+    void expectPicturesShown() {
+        for (const char* name : {"Top", "Box"}) {
+            auto* r = find<SpriteRenderer>(name);
+            ASSERT_NE(r, nullptr) << name;
+            ASSERT_NE(r->sprite, nullptr) << name;
+            EXPECT_FALSE(r->sprite->placeholder) << name;
+        }
+    }
 };
 
 TEST_F(ScenePrefetchTest, TheLoadUsesThePicturesPreparedForItsSceneAndTemplates) {
@@ -71,12 +80,7 @@ TEST_F(ScenePrefetchTest, TheLoadUsesThePicturesPreparedForItsSceneAndTemplates)
     engine().loadSceneAsync("Next");
     host->step();
     ASSERT_EQ(sceneName(), "Next");
-    for (const char* name : {"Top", "Box"}) {
-        auto* r = find<SpriteRenderer>(name);
-        ASSERT_NE(r, nullptr) << name;
-        ASSERT_NE(r->sprite, nullptr) << name;
-        EXPECT_FALSE(r->sprite->placeholder) << name;
-    }
+    expectPicturesShown();
     EXPECT_EQ(engine().prefetching(), nullptr);
 }
 
@@ -151,12 +155,7 @@ TEST_F(ScenePrefetchTest, ASceneWaitsForItsDataAndThenFindsThePicturesThatWereMi
     ++data.count;
     host->step();
     ASSERT_EQ(sceneName(), "Next");
-    for (const char* name : {"Top", "Box"}) {
-        auto* r = find<SpriteRenderer>(name);
-        ASSERT_NE(r, nullptr) << name;
-        ASSERT_NE(r->sprite, nullptr) << name;
-        EXPECT_FALSE(r->sprite->placeholder) << name;
-    }
+    expectPicturesShown();
 }
 
 }  // namespace
