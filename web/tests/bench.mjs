@@ -1,6 +1,6 @@
 // Figures of the browser build in headless chromium (software WebGL), printed, never judged:
-// bytes the first visit downloads until the title (as sent, and as a compressing static host
-// would send them), the whole site's size, start to title on a first and a repeat visit, and
+// the whole game's size and the bytes a first and a repeat visit download until the title
+// (as a compressing static host would send them, and raw), start to title on both visits, and
 // the salon's frame rate at 720x1080 with the built-in player.
 //   node web/tests/bench.mjs SITE
 import fs from "node:fs";
@@ -37,12 +37,22 @@ function watch(page) {
   return lines;
 }
 
+// Bytes of the files the server sent whole: raw, and as a compressing host would send them.
+function sentBytes(sent) {
+  const raw = sent.reduce((n, rel) => {
+    const file = path.join(site, rel === "" ? "index.html" : rel);
+    return n + (fs.existsSync(file) ? fs.statSync(file).size : 0);
+  }, 0);
+  return [raw, sent.reduce((n, rel) => n + compressed(rel), 0)];
+}
+
 const out = [];
 const total = fs.readdirSync(site, { recursive: true })
   .filter((f) => fs.statSync(path.join(site, f)).isFile());
 const whole = total.reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
 const wholeZ = total.reduce((n, f) => n + compressed(f), 0);
-out.push(["whole site", `${mb(whole)} (${mb(wholeZ)} compressed)`]);
+// Goals: the title within 8 MB and the whole game within 15 MB, both as transferred compressed.
+out.push(["whole game, every file of the site", `${mb(wholeZ)} compressed (goal 15 MB), ${mb(whole)} raw`]);
 
 {
   const browser = await launch();
@@ -54,12 +64,8 @@ out.push(["whole site", `${mb(whole)} (${mb(wholeZ)} compressed)`]);
   const splash = await until(page, lines, /scene: SplashScene loaded/);
   const title = await until(page, lines, /scene: TitleScene loaded/);
   const sent = server.state.sent.slice(firstSent);
-  const bytes = sent.reduce((n, rel) => {
-    const file = path.join(site, rel === "" ? "index.html" : rel);
-    return n + (fs.existsSync(file) ? fs.statSync(file).size : 0);
-  }, 0);
-  const bytesZ = sent.reduce((n, rel) => n + compressed(rel), 0);
-  out.push(["first visit, downloaded until the title", `${mb(bytes)} (${mb(bytesZ)} compressed), ${sent.length} requests`]);
+  const [bytes, bytesZ] = sentBytes(sent);
+  out.push(["first visit, downloaded until the title", `${mb(bytesZ)} compressed (goal 8 MB), ${mb(bytes)} raw, ${sent.length} files`]);
   out.push(["first visit, page opened to splash", `${((splash - opened) / 1000).toFixed(2)} s`]);
   out.push(["first visit, splash start to title", `${((title - splash) / 1000).toFixed(2)} s`]);
 
@@ -68,6 +74,7 @@ out.push(["whole site", `${mb(whole)} (${mb(wholeZ)} compressed)`]);
   await page.waitForTimeout(2000);
   lines.length = 0;
   const repeatSent = server.state.requests.length;
+  const repeatFiles = server.state.sent.length;
   const again = performance.now();
   await page.reload();
   const splash2 = await until(page, lines, /scene: SplashScene loaded/);
@@ -75,6 +82,8 @@ out.push(["whole site", `${mb(whole)} (${mb(wholeZ)} compressed)`]);
   out.push(["repeat visit, page opened to splash", `${((splash2 - again) / 1000).toFixed(2)} s, ` +
     `${server.state.requests.length - repeatSent} requests to the server`]);
   out.push(["repeat visit, splash start to title", `${((title2 - splash2) / 1000).toFixed(2)} s`]);
+  const [again2, again2Z] = sentBytes(server.state.sent.slice(repeatFiles));
+  out.push(["repeat visit, downloaded until the title", `${mb(again2Z)} compressed, ${mb(again2)} raw`]);
   await browser.close();
 }
 
