@@ -127,7 +127,9 @@ SpritePtr capture(PixelRect r) {
         if (!pixels) return nullptr;
         SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 0, 0, 255));
     }
-    return std::make_shared<Sprite>("", pixels, float(r.width), float(r.height));
+    // A frame is opaque all over (read back with full alpha).
+    return std::make_shared<Sprite>("", pixels, float(r.width), float(r.height), Sprite::Bounds{},
+                                    true);
 }
 
 std::vector<uint8_t> encodePng(SDL_Surface* surface) {

@@ -62,6 +62,25 @@ std::optional<SDL_Color> soleColor(SDL_Surface* s) {
 constexpr float kLargestPiece = 256;
 }  // namespace
 
+bool swapRedAndBlue(const SDL_Surface* from, Uint32 format, void* pixels, int pitch) {
+    // SDL converts pixel by pixel through its general blitter (4 ms for a 1280x1920 picture);
+    // between these formats it is a swap of two bytes in each word, which the compiler turns
+    // into vector code.
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || from->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    for (int y = 0; y < from->h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                         y * from->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < from->w; ++x) {
+            Uint32 v = in[x];
+            out[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+    }
+    return true;
+}
+
 SDL_FRect landedRect(const SDL_FRect& dst) {
     return {std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.w), std::trunc(dst.h)};
 }
@@ -137,6 +156,8 @@ SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer)
 }
 
 SdlRenderContext::~SdlRenderContext() {
+    for (FillBand& b : fillBands_)
+        SDL_DestroyTexture(b.texture);
     std::lock_guard<std::mutex> lock(gTextureMutex);
     for (auto& [sprite, b] : baked_)
         for (Baked& m : b.made)
@@ -181,6 +202,9 @@ SDL_Texture* SdlRenderContext::texture(const Sprite& sprite) {
     // An opaque picture is kept in the format of the frame it is drawn into, converted on its
     // way into the texture in one pass.
     if (sprite.opaque()) tex = uploadAs(surface, targetFormat());
+    // In software the texture is a plain picture in memory: one with see-through pixels goes
+    // the same quick way into the format SDL would choose for it.
+    if (!tex && software_) tex = uploadAs(surface, SDL_PIXELFORMAT_ARGB8888);
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) return nullptr;
     std::optional<SDL_Color> one = soleColor(surface);
@@ -208,7 +232,8 @@ SDL_Texture* SdlRenderContext::uploadAs(SDL_Surface* surface, Uint32 format) {
     bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
     if (ok) {
         bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-        ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+        ok = swapRedAndBlue(surface, format, pixels, pitch) ||
+             SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                                surface->pitch, format, pixels, pitch) == 0;
         if (locked) SDL_UnlockSurface(surface);
         SDL_UnlockTexture(tex);
@@ -679,8 +704,71 @@ void SdlRenderContext::fill(const SDL_FRect& dst, Material::Mode mode) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         lastBlend_ = SDL_BLENDMODE_NONE;
     }
+    if (mode == Material::Mode::Normal && lastColor_.a < 255 && fillSeeThrough(dst)) return;
     SDL_RenderFillRectF(renderer_, &dst);
     record(SdlDrawCall::Fill, nullptr, nullptr, &dst, 0, nullptr, 0, nullptr, 0);
+}
+
+bool SdlRenderContext::fillSeeThrough(const SDL_FRect& dst) {
+    // The software renderer blends a filled rectangle pixel by pixel through its general
+    // blender; an opaque picture of the colour copied at that alpha goes through its blitter
+    // for whole pictures, three to four times faster (a dimmed screen under a popup). The
+    // picture is a band of rows in the frame's format, copied down the rectangle.
+    constexpr int kBandRows = 64;
+    constexpr size_t kBandsKept = 3;
+    SDL_FRect r = landedRect(dst);
+    float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+    float x1 = std::min(r.x + r.w, screen_.x), y1 = std::min(r.y + r.h, screen_.y);
+    if (!software_ || (x1 - x0) * (y1 - y0) < 64 * 64) return false;
+    SDL_Color c = lastColor_;
+    int width = int(screen_.x);
+    auto band = std::find_if(fillBands_.begin(), fillBands_.end(), [&](const FillBand& b) {
+        return b.rgb.r == c.r && b.rgb.g == c.g && b.rgb.b == c.b && b.width >= width;
+    });
+    if (band == fillBands_.end()) {
+        Uint32 format = targetFormat();
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, kBandRows);
+        if (!tex) return false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_PixelFormat* pf = SDL_AllocFormat(format);
+        if (!pf || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+            if (pf) SDL_FreeFormat(pf);
+            SDL_DestroyTexture(tex);
+            return false;
+        }
+        Uint32 v = SDL_MapRGBA(pf, c.r, c.g, c.b, 255);
+        SDL_FreeFormat(pf);
+        for (int y = 0; y < kBandRows; ++y)
+            std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch), width,
+                        v);
+        SDL_UnlockTexture(tex);
+        if (fillBands_.size() >= kBandsKept) {
+            SDL_DestroyTexture(fillBands_.front().texture);
+            fillBands_.erase(fillBands_.begin());
+        }
+        fillBands_.push_back({tex, c, width});
+        band = fillBands_.end() - 1;
+    } else {
+        std::rotate(band, band + 1, fillBands_.end());  // the last used goes last
+        band = fillBands_.end() - 1;
+    }
+    SDL_Texture* tex = band->texture;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    lastBlend_ = SDL_BLENDMODE_BLEND;
+    lastColor_ = {255, 255, 255, c.a};
+    for (float y = y0; y < y1; y += kBandRows) {
+        float rows = std::min(float(kBandRows), y1 - y);
+        SDL_Rect src{0, 0, int(x1 - x0), int(rows)};
+        SDL_FRect to{x0, y, x1 - x0, rows};
+        SDL_RenderCopyF(renderer_, tex, &src, &to);
+        record(SdlDrawCall::Copy, tex, &src, &to, 0, nullptr, 0, nullptr, 0);
+    }
+    lastColor_ = c;
+    return true;
 }
 
 namespace {

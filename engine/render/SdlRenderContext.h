@@ -90,6 +90,8 @@ private:
     bool fillSolid(SDL_Texture* tex, const SDL_FRect& dst, Color tint, Material::Mode mode);
     // A rectangle in the colour `prepare` set.
     void fill(const SDL_FRect& dst, Material::Mode mode);
+    // A large see-through one, in software: false when it is not drawn so.
+    bool fillSeeThrough(const SDL_FRect& dst);
     // Triangles to SDL; in software, cut first into pieces it fills right.
     void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
     // How many pixels a side of `length` covers when drawn: in software as SDL counts them.
@@ -158,6 +160,13 @@ private:
                 int flip, const SDL_Vertex* v, int nv, const int* idx, int ni, double angle = 0);
 
     std::vector<SdlDrawCall>* recorder_ = nullptr;
+    // Rows of one opaque colour, the last used last.
+    struct FillBand {
+        SDL_Texture* texture = nullptr;
+        SDL_Color rgb{};
+        int width = 0;
+    };
+    std::vector<FillBand> fillBands_;
     SDL_BlendMode lastBlend_ = SDL_BLENDMODE_BLEND;
     SDL_Color lastColor_{255, 255, 255, 255};
     std::vector<SDL_Vertex> vertexScratch_;
@@ -171,6 +180,11 @@ private:
 // map the picture exactly as the whole triangles do.
 void cutTriangles(const SDL_Vertex* v, int nv, const int* idx, int ni, int tw, int th, float most,
                   std::vector<SDL_Vertex>& outVertices, std::vector<int>& outIndices);
+
+// Writes the picture's pixels in `format` (rows `pitch` bytes apart) where that is only a swap of
+// red and blue (a picture as decoded, into a frame's or SDL's usual texture format); false, and
+// nothing written, for other formats.
+bool swapRedAndBlue(const SDL_Surface* from, Uint32 format, void* pixels, int pitch);
 
 // The whole pixels the software renderer puts a copy to `dst` on: it drops the fraction of the
 // corner and of each side, so 299.99997 rows are drawn as 299.

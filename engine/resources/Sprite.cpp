@@ -18,6 +18,14 @@ Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height
       width_(width),
       height_(height) {}
 
+Sprite::Sprite(std::string path, SDL_Surface* surface, float width, float height, Bounds bounds,
+               bool opaque)
+    : Sprite(std::move(path), surface, width, height) {
+    measured_ = true;
+    bounds_ = bounds;
+    opaque_ = opaque;
+}
+
 Sprite::Sprite(std::string path, Decoder decode, float width, float height, bool decodeNow)
     : path_(std::move(path)), decode_(std::move(decode)), width_(width), height_(height) {
     if (decodeNow) {

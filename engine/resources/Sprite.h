@@ -37,6 +37,10 @@ public:
 
     // Takes ownership of `surface` (a picture made in code: its pixels are kept).
     Sprite(std::string path, SDL_Surface* surface, float width, float height);
+    // The same, with its facts known (the frame read back: whole and opaque), so no one scans
+    // its pixels for them.
+    Sprite(std::string path, SDL_Surface* surface, float width, float height, Bounds bounds,
+           bool opaque);
     // A picture from a file: `decode` makes its pixels, now or on first use, and again
     // whenever they are wanted after they were freed.
     Sprite(std::string path, Decoder decode, float width, float height, bool decodeNow);

@@ -1,6 +1,7 @@
 // The game draws the same picture at every screen size: a large screen shows what the 640x960
-// one does, enlarged, with nothing but its edges a shade apart. The software renderer's limits
-// (large triangles, pictures a fraction of a pixel off their size) must never show.
+// one does, enlarged, a small one the same reduced, with nothing but edges a shade apart. The
+// software renderer's limits (large triangles, pictures a fraction of a pixel off their size) must
+// never show.
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderContext.h"
 #include "tests/support/GameFixture.h"
@@ -63,33 +64,55 @@ std::vector<Frame> shots(const std::string& scene, int w, int h, const std::vect
     return out;
 }
 
-// The share of the large frame's pixels (in percent) that match no pixel near the same place
-// of the small one: within `tolerance` per channel of some pixel at most one small pixel away.
-double strayShare(const Frame& small, const Frame& large, int tolerance = 40) {
+// The reference reduced to a screen `k` times smaller each way: each pixel the mean of the
+// reference pixels it covers.
+Frame reduced(const Frame& ref, int k) {
+    Frame out{ref.w / k, ref.h / k, {}};
+    out.rgba.resize(size_t(out.w) * size_t(out.h) * 4);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int j = 0; j < k; ++j)
+                    for (int i = 0; i < k; ++i)
+                        sum += ref.at(x * k + i, y * k + j)[c];
+                out.rgba[(size_t(y) * size_t(out.w) + size_t(x)) * 4 + size_t(c)] =
+                    Uint8(sum / (k * k));
+            }
+    return out;
+}
+
+// The share of the frame's pixels (in percent) that match no pixel near the same place of the
+// reference as a screen of the coarser size shows it: within `tolerance` per channel of some
+// pixel at most one of the coarser pixels away (an edge moved by under a pixel). A smaller
+// screen is held against the reference reduced to its size, a larger one against the
+// reference itself.
+double strayShare(const Frame& reference, const Frame& frame, int tolerance = 40) {
+    const Frame small = frame.w < reference.w ? reduced(reference, reference.w / frame.w) : Frame{};
+    const Frame& ref = frame.w < reference.w ? small : reference;
     long stray = 0;
-    for (int y = 0; y < large.h; ++y)
-        for (int x = 0; x < large.w; ++x) {
-            const Uint8* p = large.at(x, y);
-            int sx = int((float(x) + 0.5f) * float(small.w) / float(large.w));
-            int sy = int((float(y) + 0.5f) * float(small.h) / float(large.h));
+    for (int y = 0; y < frame.h; ++y)
+        for (int x = 0; x < frame.w; ++x) {
+            const Uint8* p = frame.at(x, y);
+            int sx = int((float(x) + 0.5f) * float(ref.w) / float(frame.w));
+            int sy = int((float(y) + 0.5f) * float(ref.h) / float(frame.h));
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx) {
-                    int qx = std::clamp(sx + dx, 0, small.w - 1),
-                        qy = std::clamp(sy + dy, 0, small.h - 1);
-                    const Uint8* q = small.at(qx, qy);
+                    const Uint8* q = ref.at(std::clamp(sx + dx, 0, ref.w - 1),
+                                            std::clamp(sy + dy, 0, ref.h - 1));
                     found = std::abs(p[0] - q[0]) <= tolerance &&
                             std::abs(p[1] - q[1]) <= tolerance &&
                             std::abs(p[2] - q[2]) <= tolerance;
                 }
             stray += found ? 0 : 1;
         }
-    return 100.0 * double(stray) / (double(large.w) * double(large.h));
+    return 100.0 * double(stray) / (double(frame.w) * double(frame.h));
 }
 
 class LargeScreens : public GameFixture {};
 
-TEST_F(LargeScreens, TheMenuAndTheSalonDrawAsOnTheSmallScreenEnlarged) {
+TEST_F(LargeScreens, TheMenuAndTheSalonDrawAtEverySizeAsAt640x960) {
     // The menu's customer sways her hair; the salon's washing step sways it in the wind.
     struct Case {
         const char* scene;
@@ -101,12 +124,12 @@ TEST_F(LargeScreens, TheMenuAndTheSalonDrawAsOnTheSmallScreenEnlarged) {
     };
     const std::string data = (root / "data").string();
     for (const Case& c : cases) {
-        std::vector<Frame> small = shots(c.scene, 640, 960, c.frames, data);
-        for (auto [w, h] : {std::pair{1280, 1920}, std::pair{1440, 2160}}) {
-            std::vector<Frame> large = shots(c.scene, w, h, c.frames, data);
-            ASSERT_EQ(large.size(), small.size());
-            for (size_t i = 0; i < large.size(); ++i)
-                EXPECT_LT(strayShare(small[i], large[i]), 0.5)
+        std::vector<Frame> reference = shots(c.scene, 640, 960, c.frames, data);
+        for (auto [w, h] : {std::pair{320, 480}, std::pair{1280, 1920}, std::pair{1440, 2160}}) {
+            std::vector<Frame> other = shots(c.scene, w, h, c.frames, data);
+            ASSERT_EQ(other.size(), reference.size());
+            for (size_t i = 0; i < other.size(); ++i)
+                EXPECT_LT(strayShare(reference[i], other[i]), 0.5)
                     << c.scene << " at " << w << "x" << h << ", frame " << c.frames[i];
         }
     }

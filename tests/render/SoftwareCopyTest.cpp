@@ -225,4 +225,80 @@ TEST(SoftwareCopy, APictureTurnedByUnderHalfAPixelIsCopiedTexelForTexel) {
     SDL_DestroyTexture(tex);
 }
 
+TEST(SoftwareCopy, ASeeThroughFillBlendsAsSdlsOwnFill) {
+    // Drawn another way for speed: it must still land on the same pixels in the same colour.
+    struct Case {
+        float x, y, w, h;  // from the top left
+        Color color;
+    };
+    const Case cases[] = {
+        {0, 0, 480, 480, {41 / 255.0f, 20 / 255.0f, 51 / 255.0f, 0.6f}},
+        {-30.5f, 100.25f, 300.7f, 500, {1, 1, 1, 0.5f}},
+        {12.75f, 7.5f, 200.5f, 130.9f, {0.2f, 0.9f, 0.4f, 1 / 255.0f}},
+        {12.75f, 7.5f, 200.5f, 130.9f, {0.2f, 0.9f, 0.4f, 254 / 255.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        Screen sdl(480, 480), screen(480, 480);
+        for (Screen* s : {&sdl, &screen}) {  // over a picture with detail everywhere
+            SDL_Texture* under = s->picture(480, 480);
+            SDL_RenderCopy(s->renderer, under, nullptr, nullptr);
+            SDL_RenderFlush(s->renderer);
+            SDL_DestroyTexture(under);
+        }
+        SDL_Color k{toByte(c.color.r), toByte(c.color.g), toByte(c.color.b), toByte(c.color.a)};
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.renderer, k.r, k.g, k.b, k.a);
+        SDL_FRect at{c.x, c.y, c.w, c.h};
+        SDL_RenderFillRectF(sdl.renderer, &at);
+        Vec2 corners[4] = {{c.x, 480 - c.y - c.h},
+                           {c.x + c.w, 480 - c.y - c.h},
+                           {c.x + c.w, 480 - c.y},
+                           {c.x, 480 - c.y}};
+        screen.ctx->drawQuad(nullptr, corners, {0, 0}, {1, 1}, c.color, Material::Mode::Normal);
+        long wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 480; ++x) {
+                Uint32 p = screen.pixel(x, y), q = sdl.pixel(x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 2) {
+                        ++wrong;
+                        break;
+                    }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(SoftwareCopy, APictureGoesIntoItsTextureInTheColoursSdlGivesIt) {
+    // Every channel value in every place, with see-through pixels among them.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 67, 61, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x) {
+            Uint8* p = static_cast<Uint8*>(pic->pixels) + y * pic->pitch + x * 4;
+            p[0] = Uint8(x * 4), p[1] = Uint8(y * 4), p[2] = Uint8(x * y), p[3] = Uint8(x + y * 3);
+        }
+    struct Case {
+        Uint32 format;
+        Uint32 mask;  // the bits that hold colour
+    };
+    for (Case c :
+         {Case{SDL_PIXELFORMAT_ARGB8888, 0xFFFFFFFFu}, Case{SDL_PIXELFORMAT_RGB888, 0xFFFFFFu}}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        const int pitch = pic->w * 4;
+        std::vector<Uint32> ours(size_t(pic->w * pic->h)), sdls(ours.size());
+        ASSERT_TRUE(swapRedAndBlue(pic, c.format, ours.data(), pitch));
+        ASSERT_EQ(SDL_ConvertPixels(pic->w, pic->h, pic->format->format, pic->pixels, pic->pitch,
+                                    c.format, sdls.data(), pitch),
+                  0);
+        long wrong = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            wrong += (ours[i] & c.mask) != (sdls[i] & c.mask);
+        EXPECT_EQ(wrong, 0);
+    }
+    std::vector<Uint32> out(size_t(pic->w * pic->h));
+    EXPECT_FALSE(swapRedAndBlue(pic, SDL_PIXELFORMAT_RGB565, out.data(), pic->w * 4));
+    SDL_FreeSurface(pic);
+}
+
 }  // namespace
