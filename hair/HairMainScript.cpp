@@ -11,6 +11,16 @@ namespace quorvel {
 
 void HairMainScript::Awake() {
     changeHairState(HAIRSTATE::READY);
+    // Measured while the customer comes in, so her hair answers the tools as soon as it shows.
+    for (auto& zone : HairObjects)
+        if (auto* hm = zone ? zone->getComponent<HairManagerScript>() : nullptr) hm->fitPictures();
+}
+
+void HairMainScript::Update() {
+    // The zones may be hidden, their pieces too: the root sees their new pictures arrive.
+    for (auto& zone : HairObjects)
+        if (auto* hm = zone ? zone->getComponent<HairManagerScript>() : nullptr)
+            hm->settlePictures();
 }
 
 void HairMainScript::changeHairState(HAIRSTATE state) {

@@ -28,6 +28,7 @@ public:
 
     // Creation: the hair starts hidden.
     void Awake() override;
+    void Update() override;
 
     // NORMAL shows every zone, initialises its pieces, bounces the current grade and plays
     // "hairshow" once; READY hides every zone. ReadyObject is hidden in both.

@@ -38,15 +38,36 @@ void HairManagerScript::hairInit() {
         if (HairScript* h = hairAt(i)) h->Init();
 }
 
+void HairManagerScript::fitPictures() {
+    for (int i = 0; i < int(HairObjects.size()); ++i)
+        if (HairScript* h = hairAt(i)) h->fitToPicture();
+}
+
+bool HairManagerScript::fitting() const {
+    for (int i = 0; i < int(HairObjects.size()); ++i)
+        if (HairScript* h = hairAt(i); h && h->fitPending()) return true;
+    return false;
+}
+
+void HairManagerScript::settlePictures() {
+    for (int i = 0; i < int(HairObjects.size()); ++i)
+        if (HairScript* h = hairAt(i)) h->fitPending();
+}
+
 void HairManagerScript::changeHair(HAIRSTATE hairState) {
     HairState = hairState;
-    for (int i = 0; i < int(HairObjects.size()); ++i) {
-        if (!hms) findMain();
-        const std::string style = hms ? hms->styleName : std::string();
+    if (!hms) findMain();
+    const std::string style = hms ? hms->styleName : std::string();
+    // The shown grade first: its picture is wanted soonest.
+    const int n = int(HairObjects.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = (HairGrade >= 0 && HairGrade < n) ? (HairGrade + k) % n : k;
         const std::string path = "MainGame/" + style + "/" + getStringState() + "/" +
                                  getStringKind() + "/" + std::to_string(i + 1);
-        UtilsScript::ChangeImage(pieceAt(i), path);
-        if (HairScript* h = hairAt(i)) h->fitToPicture();
+        if (HairScript* h = hairAt(i))
+            h->changePicture(path);
+        else
+            UtilsScript::ChangeImage(pieceAt(i), path);
     }
 }
 

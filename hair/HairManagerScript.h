@@ -36,7 +36,14 @@ public:
     // The grade object at HairGrade, or null when out of range.
     GameObject* getCurHairObject() const;
     void hairInit();
-    // Reloads "MainGame/<styleName>/<state>/<kind>/<n>" on the piece of every grade.
+    // Starts measuring every grade's picture, so the hair is ready for the tools once shown.
+    void fitPictures();
+    // Some grade's picture is still on its way.
+    bool fitting() const;
+    // Puts the pictures that are due in place, in every grade, shown or not.
+    void settlePictures();
+    // Reloads "MainGame/<styleName>/<state>/<kind>/<n>" on the piece of every grade; the
+    // pictures are loaded on a worker and show a few frames later (HairScript::changePicture).
     void changeHair(HAIRSTATE hairState);
     void changeColor(Color c);
     void changeMat(int kind);

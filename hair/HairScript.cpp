@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace quorvel {
 
@@ -71,21 +69,9 @@ Color fromHsv(Hsv in) {
 
 // Our hair pictures share one canvas per zone whatever the length, so the drawn hair, not the
 // canvas, is what the tools measure: the part of the picture with visible pixels, as fractions
-// of the canvas from its lower left (x0, y0, x1, y1).
-struct Coverage {
-    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
-};
-
-Coverage coverageOf(const SpritePtr& sprite) {
-    // Measured once per picture while it loads, from its full-size pixels.
-    const Sprite::Bounds b = sprite->visibleBounds();
-    return {b.x0, b.y0, b.x1, b.y1};
-}
-
-// The drawn part of the piece's picture in the piece's own units, pivot at the origin.
-bool localHairRect(const SpriteRenderer& r, Vec2& lo, Vec2& hi) {
+// of the canvas from its lower left, in the piece's own units with the pivot at the origin.
+bool hairRect(const SpriteRenderer& r, const Sprite::Bounds& c, Vec2& lo, Vec2& hi) {
     if (!r.sprite) return false;
-    const Coverage c = coverageOf(r.sprite);
     const Vec2 size = r.sprite->worldSize();
     const Vec2 pivot = r.sprite->pivot;
     lo = {(c.x0 - pivot.x) * size.x, (c.y0 - pivot.y) * size.y};
@@ -120,8 +106,9 @@ void HairScript::Init() {
         firstColor = sr->color;
         baseMat = sr->material;
     }
-    getEndPos();
     fitToPicture();
+    getEndPos();
+    settleFit();
 }
 
 GameObject* HairScript::getEndPos() {
@@ -137,14 +124,20 @@ GameObject* HairScript::getEndPos() {
     return marker;
 }
 
+bool HairScript::localHairRect(Vec2& lo, Vec2& hi) const {
+    SpriteRenderer* r = renderer();
+    if (!r || !r->sprite) return false;
+    // Before the picture's measure arrives: its whole canvas.
+    const bool known = fit_ && fit_->picture == r->sprite;
+    return hairRect(*r, known ? fit_->bounds : Sprite::Bounds{}, lo, hi);
+}
+
 void HairScript::placeEndPos(GameObject* marker) {
     // Our pivots sit at the head centre, not at the top of the picture: the lower end of the
     // hair is the lower edge of its drawn part, not one height below the pivot.
     float y = -getSize().y;
-    if (SpriteRenderer* r = renderer()) {
-        Vec2 lo, hi;
-        if (localHairRect(*r, lo, hi)) y = lo.y;
-    }
+    Vec2 lo, hi;
+    if (localHairRect(lo, hi)) y = lo.y;
     // The marker may sit deeper than a direct child: bring the point into its parent's space.
     Transform* mp = marker->transform().parent();
     if (mp && mp != &transform()) {
@@ -158,8 +151,74 @@ void HairScript::placeEndPos(GameObject* marker) {
 
 void HairScript::fitToPicture() {
     SpriteRenderer* r = renderer();
+    if (!r || !r->sprite) return;
+    const std::string& path = r->sprite->path();
+    // A picture on its way replaces this one anyway.
+    if (coming_ ? coming_->swap || coming_->path == path : fit_ && fit_->picture == r->sprite)
+        return;
+    startFit(path, r->sprite);
+}
+
+void HairScript::changePicture(const std::string& path) {
+    SpriteRenderer* r = renderer();
+    if (coming_ ? coming_->path == path
+                : r && r->sprite && r->sprite->path() == path && fit_ && fit_->picture == r->sprite)
+        return;
+    startFit(path, nullptr);
+}
+
+void HairScript::startFit(const std::string& path, SpritePtr shown) {
+    if (fitJob_.valid()) dropped_.push_back(std::move(fitJob_));
+    // Decoding a large picture, measuring it and reading its mask take longer than a frame can
+    // spare: a worker does it (a slice between frames without threads).
+    auto out = std::make_shared<PictureFit>();
+    out->path = path;
+    out->swap = !shown;
+    out->picture = std::move(shown);
+    coming_ = out;
+    World* world = World::current();
+    dueFrame_ = world->frameCount() + kFitFrames;
+    Resources* resources = &world->resources();
+    fitJob_ = world->jobs().run("hair picture", [out, resources] {
+        if (!out->picture) out->picture = resources->spriteOrLog(out->path);
+        if (!out->picture) return;
+        out->bounds = out->picture->visibleBounds();
+        out->mask = resources->sprite(out->path + ".hit");
+        if (out->mask) out->mask->surface();
+    });
+}
+
+bool HairScript::settleFit() {
+    if (!dropped_.empty()) std::erase_if(dropped_, [](const Job& j) { return j.done(); });
+    // Always so many frames after the ask, never sooner, so a run plays the same whatever the
+    // workers' pace; one that is late is finished here.
+    if (coming_ && World::current()->frameCount() >= dueFrame_) {
+        fitJob_.finish();
+        fitJob_ = Job();
+        std::shared_ptr<PictureFit> got = std::move(coming_);
+        coming_.reset();
+        SpriteRenderer* r = renderer();
+        if (got->swap && r) r->sprite = got->picture;  // none: the piece shows nothing
+        if (got->picture) {
+            fit_ = std::move(got);
+            applyFit();
+        }
+    }
+    SpriteRenderer* r = renderer();
+    if (!r || !r->sprite) return false;
+    if (fit_ && fit_->picture == r->sprite) return true;
+    fitToPicture();  // the picture was changed by someone else
+    return false;
+}
+
+bool HairScript::fitPending() {
+    settleFit();
+    return coming_ != nullptr;
+}
+
+void HairScript::applyFit() {
     Vec2 lo, hi;
-    if (!r || !localHairRect(*r, lo, hi)) return;
+    if (!localHairRect(lo, hi)) return;
     if (auto* box = getComponent<BoxCollider2D>()) {
         box->offset = (lo + hi) * 0.5f;
         box->size = hi - lo;
@@ -167,28 +226,23 @@ void HairScript::fitToPicture() {
     }
     // A new style ends at another height: the scissors follow the hair that is drawn now.
     if (endPos) placeEndPos(endPos.get());
-    const std::string mask = r->sprite->path() + ".hit";
-    if (mask != hitFor_) {
-        hitFor_ = mask;
-        hitMask_ = World::current()->resources().sprite(mask);
-        if (hitMask_) hitMask_->surface();  // decoded now, not under the tool
-    }
 }
 
 bool HairScript::drawnAt(Vec2 world) {
     SpriteRenderer* r = renderer();
     Vec2 p = transform().worldToLocal().apply(world);
-    Vec2 lo, hi;
-    if (!r || !localHairRect(*r, lo, hi)) {
+    if (!r || !r->sprite) {
         // A piece without a picture is its box.
         auto* box = getComponent<BoxCollider2D>();
         if (!box) return false;
         const Vec2 d = p - box->offset;
         return std::fabs(d.x) <= box->size.x * 0.5f && std::fabs(d.y) <= box->size.y * 0.5f;
     }
-    if (r->sprite->path() + ".hit" != hitFor_) fitToPicture();
+    if (!settleFit()) return false;
+    Vec2 lo, hi;
+    if (!localHairRect(lo, hi)) return false;
     if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
-    SDL_Surface* m = hitMask_ ? hitMask_->surface() : nullptr;
+    SDL_Surface* m = fit_->mask ? fit_->mask->surface() : nullptr;
     if (!m || m->format->BytesPerPixel != 4) return true;
     // Local units to fractions of the picture from its lower left.
     if (r->flipX) p.x = -p.x;
@@ -208,9 +262,8 @@ bool HairScript::drawnAt(Vec2 world) {
 }
 
 Vec2 HairScript::getSize() const {
-    SpriteRenderer* r = renderer();
     Vec2 lo, hi;
-    if (!r || !localHairRect(*r, lo, hi)) return {};
+    if (!localHairRect(lo, hi)) return {};
     const Affine2 m = transform().localToWorld();
     const Vec2 c[4] = {m.apply(lo), m.apply({hi.x, lo.y}), m.apply(hi), m.apply({lo.x, hi.y})};
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -250,6 +303,7 @@ Routine HairScript::blackHair() {
 }
 
 void HairScript::Update() {
+    settleFit();
     if (!bSelect || !bDelay) return;
     delayTime += World::current()->deltaTime();
     if (delayTime > maxDelayTime) selectHair();

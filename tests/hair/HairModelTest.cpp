@@ -12,7 +12,9 @@
 #include "salon/ShampooPosScript.h"
 #include "tests/hair/HairFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorvel::testing {
 namespace {
@@ -143,6 +145,7 @@ TEST_F(HairTest, ChangeHairLoadsEveryGradeOfTheZoneInTheNewStyle) {
         z->selectGrade(c.currentGrade);
         z->changeHair(c.style);
         EXPECT_EQ(z->HairState, c.style);
+        host->step(int(HairScript::kFitFrames));
         for (int g = 0; g < 5; ++g) {
             EXPECT_EQ(spritePath(z, g),
                       std::string("MainGame/Hair01/") + c.folder + "/" + std::to_string(g + 1));
@@ -151,6 +154,7 @@ TEST_F(HairTest, ChangeHairLoadsEveryGradeOfTheZoneInTheNewStyle) {
     // A style outside the enumeration has no pictures: the pieces become invisible.
     zone("Front")->changeHair(static_cast<Style>(9));
     EXPECT_EQ(zone("Front")->getStringState(), "");
+    host->step(int(HairScript::kFitFrames));
     for (int g = 0; g < 5; ++g)
         EXPECT_EQ(pieceRenderer(zone("Front"), g)->sprite, nullptr);
 }
@@ -288,6 +292,7 @@ TEST_F(HairTest, BlackPieceRestartsItsPulseEverySecondWithoutChange) {
 TEST_F(HairTest, EndMarkerSitsAtTheLowerEndOfTheDrawnHairOnce) {
     load(kHairScene);
     hair()->changeHairState(HairMainScript::HAIRSTATE::NORMAL);
+    host->runSeconds(1.0f);  // the pictures are measured and the entry bounce is over
     for (const char* n : kZones) {
         HairManagerScript* z = zone(n);
         float prevY = 1e9f;
@@ -315,6 +320,52 @@ TEST_F(HairTest, EndMarkerSitsAtTheLowerEndOfTheDrawnHairOnce) {
     }
 }
 
+// A new look is read and measured off the frame: for a fixed count of frames (whatever the
+// workers' pace, so a run plays the same twice) the piece keeps showing its old picture and the
+// tools meet that picture's own hair; then the new one shows and answers for its own hair.
+TEST_F(HairTest, ANewLookArrivesAfterAFixedCountOfFramesAndUntilThenTheOldOneAnswers) {
+    for (const bool inlineJobs : {false, true}) {
+        SCOPED_TRACE(inlineJobs ? "jobs between frames" : "jobs on workers");
+        HeadlessHost::Config c = config();
+        c.inlineJobs = inlineJobs;
+        startHost(c);
+        load(kHairScene);
+        hair()->changeHairState(HairMainScript::HAIRSTATE::NORMAL);
+        HairManagerScript* z = zone("Front");
+        z->selectGrade(4);
+        HairScript* hs = z->hairAt(4);
+        // Where the piece says hair is, on a grid over its canvas.
+        auto hits = [&] {
+            std::vector<bool> out;
+            const Vec2 o = piece(z, 4)->transform().position().xy();
+            for (float y = -3; y <= 3; y += 0.1f)
+                for (float x = -3; x <= 3; x += 0.1f)
+                    out.push_back(hs->drawnAt(o + Vec2{x, y}));
+            return out;
+        };
+        // Just shown, not measured yet: no hair to act on.
+        EXPECT_TRUE(z->fitting());
+        const std::vector<bool> unknown = hits();
+        EXPECT_TRUE(std::none_of(unknown.begin(), unknown.end(), [](bool b) { return b; }));
+        host->runSeconds(1.0f);  // the entry bounce is over and the pictures are measured
+        ASSERT_FALSE(z->fitting());
+        const std::vector<bool> before = hits();
+        z->changeHair(Style::STRAIGHT);
+        for (uint64_t f = 0; f < HairScript::kFitFrames; ++f) {
+            EXPECT_TRUE(z->fitting());
+            EXPECT_EQ(spritePath(z, 4), "MainGame/Hair01/normal/front/5");
+            EXPECT_EQ(hits(), before) << "frame " << f;
+            host->step();
+        }
+        EXPECT_FALSE(z->fitting());
+        for (int g = 0; g < 5; ++g)
+            EXPECT_EQ(spritePath(z, g), "MainGame/Hair01/straight/front/" + std::to_string(g + 1));
+        const std::vector<bool> after = hits();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](bool b) { return b; }));
+    }
+}
+
 TEST_F(HairTest, GradesWithoutAPieceScriptAreSkippedButStillSwitched) {
     load(R"(
       { "template": "Services" },
@@ -336,7 +387,8 @@ TEST_F(HairTest, GradesWithoutAPieceScriptAreSkippedButStillSwitched) {
     EXPECT_TRUE(near(pieceRenderer(z, 0)->color, Color::white()));
     EXPECT_TRUE(near(pieceRenderer(z, 1)->color, Color{0, 0, 1, 1}));
     z->changeHair(Style::WAVE1);
-    EXPECT_EQ(spritePath(z, 0), "MainGame/Hair01/wave1/front/1");
+    EXPECT_EQ(spritePath(z, 0), "MainGame/Hair01/wave1/front/1");  // at once: no piece script
+    host->step(int(HairScript::kFitFrames));
     EXPECT_EQ(spritePath(z, 1), "MainGame/Hair01/wave1/front/2");
     z->selectGrade(0);
     EXPECT_TRUE(piece(z, 0)->activeSelf());

@@ -71,6 +71,12 @@ protected:
                 }
         }
         host->step();
+        // The new pictures come from a worker a few frames later.
+        host->stepUntil([&] {
+            for (Kind k : kKinds)
+                if (zone(k)->fitting()) return false;
+            return true;
+        });
     }
 
     Frame frame() {

@@ -50,6 +50,7 @@ TEST_F(ScissorsCutLine, TheCutRunsAlongTheLowerEndOfTheDrawnHair) {
             for (Kind k : kKinds) {
                 HairManagerScript* z = zone(k);
                 z->changeHair(st);
+                host->stepUntil([&] { return !z->fitting(); });
                 ASSERT_GE(z->movePositions.size(), 3u);
                 const float xa = z->movePositions[1]->transform().position().x;
                 const float xb = z->movePositions[2]->transform().position().x;

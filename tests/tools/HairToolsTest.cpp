@@ -167,7 +167,8 @@ TEST_F(HairToolsTest, IronsRestyleTheZoneOnArrival) {
         EXPECT_EQ(zone()->HairState, before);  // nothing changes while it moves
         runUntilArrival(c.tool);
         EXPECT_EQ(zone()->HairState, c.state);
-        // Every grade shows the picture of the new style.
+        // Every grade shows the picture of the new style, once the workers have brought them.
+        host->stepUntil([&] { return !zone()->fitting(); });
         for (int g = 0; g < 4; ++g) {
             auto* sr = piece(g)->getComponent<SpriteRenderer>();
             ASSERT_TRUE(sr->sprite);
