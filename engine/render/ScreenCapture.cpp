@@ -128,8 +128,12 @@ SpritePtr capture(PixelRect r) {
         SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 0, 0, 255));
     }
     // A frame is opaque all over (read back with full alpha).
-    return std::make_shared<Sprite>("", pixels, float(r.width), float(r.height), Sprite::Bounds{},
-                                    true);
+    auto shot = std::make_shared<Sprite>("", pixels, float(r.width), float(r.height),
+                                         Sprite::Bounds{}, true);
+    // Into its texture now, in the frame that took it, so the frame that first shows it (a
+    // popup opening, its other pictures new too) does not make it as well.
+    if (rs && rs->context().texture(*shot)) RenderSystem::noteTextureMade();
+    return shot;
 }
 
 std::vector<uint8_t> encodePng(SDL_Surface* surface) {

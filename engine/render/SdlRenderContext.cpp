@@ -358,6 +358,12 @@ void SdlRenderContext::drawSprite(const Sprite& sprite, const Vec2 corners[4], V
     if (tint.a <= 0) return;
     SDL_Texture* tex = texture(sprite);
     if (!tex) return;
+    // A picture of one colour is drawn as a fill of it, tinted and sized as it lands: a look
+    // baked of it would be copied at four times the cost.
+    if (solid_.count(tex)) {
+        if (!hidden_) drawQuad(tex, corners, uv0, uv1, tint, mode);
+        return;
+    }
     SDL_Color c = sdlColor(tint);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

@@ -98,6 +98,8 @@ TEST_F(RenderTest, CaptureInPostRenderHoldsTheFrameJustDrawn) {
     EXPECT_EQ(cam->photo->pivot, (Vec2{0.5f, 0.5f}));
     EXPECT_TRUE(near(surfacePixel(p, 10, 95), kRed));
     EXPECT_TRUE(near(surfacePixel(p, 150, 50), kBlue));
+    // Ready to draw: its texture made in the frame that took it.
+    EXPECT_NE(cam->photo->texture.texture, nullptr);
     ASSERT_NE(cam->corner, nullptr);
     EXPECT_EQ(cam->corner->surface()->w, 20);
     EXPECT_TRUE(near(surfacePixel(cam->corner->surface(), 5, 5), kRed));

@@ -120,6 +120,33 @@ TEST_F(RenderTest, BakedTintsAndSizesLookLikeTheDirectDraw) {
     EXPECT_NEAR(pixel(125, 125).g, 200.0f / 255, 0.03f);
 }
 
+TEST_F(RenderTest, APictureOfOneColourTintedOverTheScreenStaysAFill) {
+    // The dimming under a popup: a small white picture stretched over everything, tinted.
+    start({200, 200});
+    camera(1, kBlue);
+    RenderSystem::current()->setSkipUnchanged(false);
+    SdlRenderContext& ctx = RenderSystem::current()->context();
+    const Color dim{0.16f, 0.08f, 0.2f, 0.6f};
+    SpriteRenderer* r = sprite("Dim", dim, {0, 0}, 0, nullptr, 32);
+    r->transform().setLocalScale({8, 8, 1});
+    std::vector<SdlDrawCall> calls;
+    for (int f = 0; f < 12; ++f) {
+        calls.clear();
+        ctx.setRecorder(&calls);
+        host->step();
+        ctx.setRecorder(nullptr);
+    }
+    EXPECT_EQ(ctx.bakesMade(), 0);
+    for (const SdlDrawCall& c : calls)  // no copy of the picture itself
+        if (c.texture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+            EXPECT_GT(w, 32);
+        }
+    Color want{dim.r * dim.a, dim.g * dim.a, dim.b * dim.a + (1 - dim.a)};
+    EXPECT_TRUE(near(pixel(100, 100), want, 3.0f / 255));
+}
+
 TEST_F(RenderTest, ASizeThatKeepsChangingIsNotBakedAnewAndOnePictureKeepsTwoTints) {
     start({200, 200});
     camera(1, kBlue);
