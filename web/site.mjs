@@ -46,19 +46,25 @@ function gameCharacters() {
   return [...chars].sort().join("");
 }
 
-// The CJK font cut down to the game's own characters (Debian's python3-fonttools), kept a
-// one-face collection under its own name so the font list reads it as before.
-function subsetFont(from, to) {
+// A font cut down to the game's own characters (Debian's python3-fonttools), plus `ranges`
+// (fontTools' --unicodes form). A collection stays a one-face collection under its name, so
+// the font list reads it as before.
+function subsetFont(from, to, ranges = "") {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-font-"));
   const text = path.join(work, "characters.txt");
   fs.writeFileSync(text, gameCharacters());
   const face = path.join(work, "face.ttf");
   const python = process.env.QUORVEL_PYTHON || "/usr/bin/python3";
   execFileSync(python, ["-m", "fontTools.subset", from, "--font-number=0", `--text-file=${text}`,
-    "--layout-features=*", `--output-file=${face}`], { stdio: "pipe" });
-  execFileSync(python, ["-c", "import sys\nfrom fontTools.ttLib import TTFont, TTCollection\n" +
-    "c = TTCollection()\nc.fonts = [TTFont(sys.argv[1])]\nc.save(sys.argv[2])", face, to],
+    ...(ranges ? [`--unicodes=${ranges}`] : []), "--layout-features=*", `--output-file=${face}`],
   { stdio: "pipe" });
+  if (from.endsWith(".ttc")) {
+    execFileSync(python, ["-c", "import sys\nfrom fontTools.ttLib import TTFont, TTCollection\n" +
+      "c = TTCollection()\nc.fonts = [TTFont(sys.argv[1])]\nc.save(sys.argv[2])", face, to],
+    { stdio: "pipe" });
+  } else {
+    fs.copyFileSync(face, to);
+  }
   // A character the whole font draws and the cut one lacks would show as a box: refuse it.
   const lost = execFileSync(python, ["-c", "import sys\nfrom fontTools.ttLib import TTFont\n" +
     "a = TTFont(sys.argv[1], fontNumber=0).getBestCmap()\nb = TTFont(sys.argv[2], fontNumber=0).getBestCmap()\n" +
@@ -66,8 +72,11 @@ function subsetFont(from, to) {
     "print(''.join(c for c in t if ord(c) in a and ord(c) not in b))", from, to, text],
   { encoding: "utf8" }).trim();
   fs.rmSync(work, { recursive: true, force: true });
-  if (lost) throw new Error(`site: the cut CJK font lacks ${lost}`);
+  if (lost) throw new Error(`site: the cut ${path.basename(to)} lacks ${lost}`);
 }
+// The Latin scripts of the game's languages with their accents, punctuation and arrows, for
+// any Latin text, not only the string tables'.
+const LATIN = "U+0020-024F,U+0300-036F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+25A0-25FF";
 
 let packages;
 const stage = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-site-"));
@@ -78,14 +87,16 @@ try {
   // The sounds come encoded as OGG by the build; their WAV sources stay behind.
   copyTree(args.generated, gen, (p) => p.endsWith(".wav"));
 
-  // The fonts of the twelve languages (from Debian's font packages) and their list; the large
-  // CJK font stays out of the first download: the game fetches it from beside the page when a
-  // text first needs it.
+  // The fonts of the twelve languages (from Debian's font packages, the Latin faces cut to the
+  // Latin scripts) and their list; the CJK font stays out of the first download: the game
+  // fetches it from beside the page when a text first needs it.
   const fontDir = path.join(gen, "fonts");
   fs.mkdirSync(fontDir, { recursive: true });
   const system = "/usr/share/fonts/truetype";
-  for (const f of ["dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "tlwg/Loma.ttf",
-    "tlwg/Loma-Bold.ttf"]) {
+  for (const f of ["dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf"]) {
+    subsetFont(path.join(system, f), path.join(fontDir, path.basename(f)), LATIN);
+  }
+  for (const f of ["tlwg/Loma.ttf", "tlwg/Loma-Bold.ttf"]) {
     fs.copyFileSync(path.join(system, f), path.join(fontDir, path.basename(f)));
   }
   fs.writeFileSync(path.join(fontDir, "fonts.json"), JSON.stringify({
