@@ -99,6 +99,11 @@ test("by touch from the title through the menu to the salon, pictures as on the 
     compareWithDesktop("title", "TitleScene", await shoot(visit.page, "title"));
     // English needs no CJK font: the first download leaves it out.
     assert.ok(!visit.seen.requests.some((u) => /wqy/.test(u)), "the CJK font came with the title");
+    // The title comes with the first data package only: the others wait for their scenes (or
+    // for the offline copy the service worker makes).
+    const worker = visit.seen.requests.findIndex((u) => /\/sw\.js$/.test(u));
+    const untilWorker = worker < 0 ? visit.seen.requests : visit.seen.requests.slice(0, worker);
+    assert.deepEqual(untilWorker.filter((u) => /\/data\//.test(u)), [], "later packages came with the title");
     await visit.page.touchscreen.tap(240, 390);
     await line(visit, /scene: MenuScene loaded/);
     await visit.page.waitForTimeout(2000);
