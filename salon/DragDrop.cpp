@@ -62,8 +62,7 @@ void DragDrop::OnPointerDown(PointerEventData&) {
     if (!DragEnable) {
         KitTool* t = tool();
         // A washing tool before (or after) its turn says so, and the one that is due shakes.
-        if (MainGameScript* m = mgs.get(); t && m && m->isOutOfTurn(gameObject()))
-            m->notYet(*t, gameObject().name);
+        if (MainGameScript* m = mgs.get(); t && m && m->isOutOfTurn(gameObject())) m->notYet(*t);
         if (t) t->touchEvent();
         return;
     }

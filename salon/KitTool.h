@@ -26,6 +26,9 @@ public:
     virtual GameObject* contactPoint() const = 0;
     // A gentle "not yet": the tool wiggles and makes a soft sound (used or dropped out of turn).
     virtual void notYet() = 0;
+    // The tool to use before this one (the dye bottle for the comb), or null: when this one is
+    // refused, that one shakes.
+    virtual GameObject* waitsFor() const = 0;
 
 protected:
     ~KitTool() = default;

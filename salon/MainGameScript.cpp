@@ -163,18 +163,16 @@ bool MainGameScript::isOutOfTurn(const GameObject& tool) const {
     return washingTool && dueWashingTool() != &tool;
 }
 
-void MainGameScript::notYet(KitTool& refused, const std::string& refusedName) {
+void MainGameScript::notYet(KitTool& refused) {
     refused.notYet();
     bool washing = gameState == GS::SHAMPOO || gameState == GS::SHOWER || gameState == GS::DRYER;
     if (gameGroup == GG::STEP1 && washing) {
         startShake(0);  // the due tool's shake starts over, so it moves now
         return;
     }
-    // The comb waits for a colour: the dye bottle beside it is what to tap first.
-    if (refusedName != "DyeComb" || KitObjects.size() < 2 || !KitObjects[1]) return;
-    for (auto& child : KitObjects[1]->children())
-        if (child->name == "Dye" && child->getComponent<KitTool>())
-            startCoroutine(shakeOnce(Handle<GameObject>(child.get())), "shakeOnce");
+    // A tool that waits for another (the comb for a colour): that one is what to use first.
+    if (GameObject* first = refused.waitsFor(); first && first->getComponent<KitTool>())
+        startCoroutine(shakeOnce(Handle<GameObject>(first)), "shakeOnce");
 }
 
 Routine MainGameScript::shakeOnce(Handle<GameObject> tool) {
@@ -226,6 +224,12 @@ void MainGameScript::switchDragDrop(int kitGroupNum, int idx, bool onoff) {
     Transform& table = KitObjects[kitGroupNum]->transform();
     if (idx + 1 < 1 || idx + 1 >= table.childCount()) return;
     if (auto* dd = table.getChild(idx + 1)->getComponent<DragDrop>()) dd->DragEnable = onoff;
+}
+
+void MainGameScript::washingTurn(int tool, GAMESTATE state) {
+    switchDragDrop(0, tool, true);
+    gameState = state;
+    startShake(0);
 }
 
 void MainGameScript::showBtnNext(bool val) {

@@ -95,14 +95,17 @@ public:
     void closeKitPopup(int idx);
     void startShake(int val);
     // A tool refused out of turn says "not yet", and the tool that is due shakes: the washing
-    // tool of the step, or the dye bottle for a comb with no colour yet.
-    void notYet(KitTool& refused, const std::string& refusedName);
+    // tool of the step, or the one the refused tool waits for (the dye bottle for the comb).
+    void notYet(KitTool& refused);
     // The washing table's tool that is not the one due now (touched before or after its turn).
     bool isOutOfTurn(const GameObject& tool) const;
     void stopShake(int val);
     void checkKit1success(int idx);
     void initShampooPos();
     void switchDragDrop(int kitGroupNum, int idx, bool onoff);
+    // The washing table's tool `tool` has its turn: it can be dragged, the step is `state`,
+    // and it shakes.
+    void washingTurn(int tool, GAMESTATE state);
     void showBtnNext(bool val);
     void curKitInitorg_pos();
     void kitInitorg_pos(int idx);

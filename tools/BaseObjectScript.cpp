@@ -42,6 +42,24 @@ void BaseObjectScript::Start() {
     init();
 }
 
+void BaseObjectScript::init() {
+    MainGameScript* m = bms.get();
+    if (OpensPopup >= 0 || !m || m->KitObjects.size() < 2 || !m->KitObjects[1]) return;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (&t->gameObject() == m->KitObjects[1].get()) return changeDragOpt(true);
+}
+
+MainGameScript* BaseObjectScript::endWashingStep(int step) {
+    MainGameScript* m = bms.get();
+    if (!m || !m->Kit1Success[size_t(step)]) return nullptr;
+    if (!EffectList.empty())
+        if (GameObject* effect = EffectList[0].get()) effect->setActive(false);
+    m->stopShake(0);
+    m->initShampooPos();
+    m->switchDragDrop(0, step, false);
+    return m;
+}
+
 void BaseObjectScript::runAction(GameObject* piece) {
     (void)piece;
     AniEnd();

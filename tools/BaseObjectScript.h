@@ -44,12 +44,17 @@ public:
     bool TapClosesPopups = true;
     // Played on a tap (none when empty).
     std::string TapSound;
+    // The tool to use before this one, set where both are placed ("../Dye"): it shakes when
+    // this one is refused.
+    Handle<GameObject> WaitsFor;
 
     // Slot 1: looks up the controller and the canvas, then init().
     void Start() override;
     // Put away mid-use (the table hidden, the tool destroyed, the scene left): its loop ends.
     void OnDisable() override;
-    virtual void init() {}
+    // A drag tool of the styling table can be dragged from the start; the washing tools wait
+    // for their turn (the controller switches them) and tap tools are never dragged.
+    virtual void init();
     virtual void showEffect() {}
     // The hair piece the tool's sensor held at the drop; valid for this call only. A tool with
     // nothing to do on the hair ends its action at once, which sends it home.
@@ -76,6 +81,7 @@ public:
     bool isActing() const override { return bool(moveCo); }
     GameObject* contactPoint() const override;
     void notYet() override;
+    GameObject* waitsFor() const override { return WaitsFor.get(); }
     Vec2 getSize() const;
     void changeDrag(bool val);
     void changeDragOpt(bool val);
@@ -91,6 +97,10 @@ protected:
     // A washing tool's effect (EffectList[0] with its child systems) and its looping sound.
     void startWashing(const std::string& loopClip);
     void stopWashing();
+    // The end of washing step `step` once all its spots are done: the tool's effect goes, the
+    // shake stops, the foam spots start over and the tool can no longer be dragged. The
+    // controller, or null while the step is not done.
+    MainGameScript* endWashingStep(int step);
 
     // The start of every action on a hair piece: remember it, hide the contact point, wake
     // the animator.

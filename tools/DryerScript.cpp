@@ -18,16 +18,11 @@ void DryerScript::stopParticle() {
 }
 
 void DryerScript::nextStep() {
-    MainGameScript* m = bms.get();
-    if (!m || !m->Kit1Success[2]) return;
-    if (!EffectList.empty())
-        if (GameObject* effect = EffectList[0].get()) effect->setActive(false);
-    m->stopShake(0);
-    m->initShampooPos();
+    MainGameScript* m = endWashingStep(2);
+    if (!m) return;
     // Washing is over: the foam spots must not be met by the styling tools' sensors.
     if (GameObject* hair = m->curHairObject.get())
         if (auto* hms = hair->getComponent<HairMainScript>()) hms->posOnOff(false);
-    m->switchDragDrop(0, 2, false);
     m->showBtnNext(true);
     m->gameState = MainGameScript::GAMESTATE::SCISSORS;
 }

@@ -32,7 +32,7 @@ void DyeCombScript::touchEvent() {
     if (ToastScript* toast = ToastScript::Instance())
         toast->ShowToast("Quorvel", "dye", "UI/Icon_Palette");
     if (m)
-        m->notYet(*this, gameObject().name);
+        m->notYet(*this);
     else
         notYet();
 }

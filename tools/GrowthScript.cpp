@@ -8,10 +8,6 @@
 
 namespace quorvel {
 
-void GrowthScript::init() {
-    changeDragOpt(true);
-}
-
 void GrowthScript::showEffect() {
     // The effect travels with the tonic down the hair; AniEnd removes it.
     if (!EffectTemplates.empty() && EffectTemplates[0]) {

@@ -7,7 +7,6 @@ namespace quorvel {
 
 class GrowthScript : public BaseObjectScript {
 public:
-    void init() override;
     void showEffect() override;
     void runAction(GameObject* piece) override;
     void runEnd() override;

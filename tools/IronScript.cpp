@@ -9,10 +9,6 @@
 
 namespace quorvel {
 
-void IronScript::init() {
-    changeDragOpt(true);
-}
-
 void IronScript::showEffect() {}
 
 void IronScript::runAction(GameObject* piece) {

@@ -10,7 +10,6 @@ namespace quorvel {
 class IronScript : public BaseObjectScript {
 public:
     Handle<GameObject> centerPos;
-    void init() override;
     void showEffect() override;
     void runAction(GameObject* piece) override;
     void runEnd() override;

@@ -14,16 +14,7 @@ void ShampooScript::stopParticle() {
 }
 
 void ShampooScript::nextStep() {
-    MainGameScript* m = bms.get();
-    if (!m || !m->Kit1Success[0]) return;
-    if (!EffectList.empty())
-        if (GameObject* effect = EffectList[0].get()) effect->setActive(false);
-    m->stopShake(0);
-    m->initShampooPos();
-    m->switchDragDrop(0, 0, false);
-    m->switchDragDrop(0, 1, true);
-    m->gameState = MainGameScript::GAMESTATE::SHOWER;
-    m->startShake(0);
+    if (MainGameScript* m = endWashingStep(0)) m->washingTurn(1, MainGameScript::GAMESTATE::SHOWER);
 }
 
 }  // namespace quorvel

@@ -133,6 +133,29 @@ TEST_F(Controller, NextButtonSlidesToStylingThenEndsAndIgnoresFurtherPresses) {
     EXPECT_FALSE(active("Result"));
 }
 
+// A styling tool refused before the one it waits for (its WaitsFor, whatever the tools are
+// called) makes that one shake once; a tool that waits for none shakes nothing.
+TEST_F(Controller, ARefusedToolShakesTheOneItWaitsFor) {
+    loadSalon();
+    MainGameScript* m = mgs();
+    object("KitTable1")->setActive(true);
+    m->gameGroup = GG::STEP2;
+    host->step();
+    struct Case {
+        const char* refused;
+        const char* shakes;  // nullptr: none does
+    };
+    for (const Case& c : {Case{"Plain", nullptr}, Case{"Comb", "Scissors"}}) {
+        SCOPED_TRACE(c.refused);
+        m->notYet(*object(std::string("KitTable1/") + c.refused)->getComponent<BaseObjectScript>());
+        host->step();
+        for (const char* other : {"Scissors", "Comb", "Idle"})
+            EXPECT_EQ(stateOf(object(std::string("KitTable1/") + other)) == "shake",
+                      c.shakes && std::string(c.shakes) == other)
+                << other;
+    }
+}
+
 TEST_F(Controller, TableMoveEndHidesOnOneRecordsHomesOnZeroAndIgnoresOthers) {
     loadSalon();
     auto* table = object("KitTable0")->getComponent<KitTableScript>();

@@ -3,6 +3,7 @@
 class Kit {
 public:
     const std::string& error() const { return error_; }
+
 private:
     std::string error_;
 };
