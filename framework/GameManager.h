@@ -16,6 +16,9 @@ class GameManager : public Singleton<GameManager> {
 public:
     // 1 once the game has started on this machine.
     static constexpr SettingKey kFirstRun{"First", 0, 0, 1};
+    // The gallery album the game's photos go to: the photo popup saves there and the album
+    // screen lists, shows and deletes from it.
+    static constexpr const char* kAlbumName = "GlimmoraScreenshots";
 
     enum class POPUPSTATE { POPUPNONE = 0, POPUPEXIT = 1, POPUPSETTING = 3 };
 

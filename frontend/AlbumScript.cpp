@@ -10,6 +10,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "frontend/ParentalGate.h"
 
@@ -51,7 +52,7 @@ void AlbumScript::Start() {
     listingOut_ = std::make_shared<GalleryListing>();
     Platform* platform = &Platform::current();
     listing_ = World::current()->jobs().run("album listing", [platform, out = listingOut_] {
-        *out = platform->listGalleryAlbum(kAlbumName);
+        *out = platform->listGalleryAlbum(GameManager::kAlbumName);
     });
     refresh();
     // The title's music plays on: the album is a page of the title.
@@ -269,7 +270,7 @@ void AlbumScript::OnDelete() {
 
 void AlbumScript::deleteCurrent() {
     const GalleryPhoto photo = photos_[size_t(current_)];
-    if (!Platform::current().deleteGalleryPhoto(kAlbumName, photo.name)) return;
+    if (!Platform::current().deleteGalleryPhoto(GameManager::kAlbumName, photo.name)) return;
     playEffect("snd05");
     pictures_.erase(photo.path);
     photos_.erase(photos_.begin() + current_);
@@ -283,7 +284,7 @@ void AlbumScript::OnViewer() {
     playEffect("snd03");
     std::string name = photos_[size_t(current_)].name;
     ParentalGate::ask([name](bool passed) {
-        if (passed) Platform::current().showGalleryPhoto(kAlbumName, name);
+        if (passed) Platform::current().showGalleryPhoto(GameManager::kAlbumName, name);
     });
 }
 

@@ -22,8 +22,6 @@ namespace quorvel {
 
 class AlbumScript : public BaseManagerScript {
 public:
-    // The gallery album the photos are saved to.
-    static constexpr const char* kAlbumName = "GlimmoraScreenshots";
     static constexpr int kDotCount = 9;           // dots shown at most; a long album's dots scroll
     static constexpr float kSwipeDistance = 120;  // canvas units a drag needs to turn a page
     static constexpr float kSlideRate = 14;       // per second: how quickly a page settles

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "salon/MainGameScript.h"
 
@@ -300,7 +301,7 @@ Routine ScreenShare::saveRoutine() {
         co_return;
     }
     GalleryPermission answer = platform.saveImageToGallery(
-        std::move(png), kAlbumName, galleryFileName(local),
+        std::move(png), GameManager::kAlbumName, galleryFileName(local),
         [self = Handle<ScreenShare>(this), shot](const GallerySaveResult& r) {
             if (self) self->saved(r, shot);
         });

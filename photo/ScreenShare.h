@@ -36,7 +36,6 @@ public:
     Handle<GameObject> EndingEffectObject;
 
     static constexpr const char* kTempFileName = "GlimmoraTempImage.png";
-    static constexpr const char* kAlbumName = "GlimmoraScreenshots";
 
     void Start() override;
     void Update() override;

@@ -17,13 +17,6 @@ namespace quorvel {
 
 namespace {
 
-// Stored settings hold integers, so the window's place is five of them.
-constexpr const char* kKeyX = "WindowX";
-constexpr const char* kKeyY = "WindowY";
-constexpr const char* kKeyW = "WindowWidth";
-constexpr const char* kKeyH = "WindowHeight";
-constexpr const char* kKeyFull = "WindowFullScreen";
-
 std::vector<PixelRect> usableAreas() {
     std::vector<PixelRect> out;
     int n = SDL_GetNumVideoDisplays();
@@ -183,10 +176,11 @@ PixelRect WindowHost::openingPlacement(bool* fullscreen) {
         r.y = primary.y + (primary.h - r.h) / 2;
         return r;
     }
-    if (s.hasKey(kKeyW)) {
-        PixelRect last{s.getInt(kKeyX), s.getInt(kKeyY), s.getInt(kKeyW), s.getInt(kKeyH)};
+    if (kWindowWidth.stored(s)) {
+        PixelRect last{kWindowX.read(s), kWindowY.read(s), kWindowWidth.read(s),
+                       kWindowHeight.read(s)};
         if (windowfit::placementUsable(last, areas)) {
-            *fullscreen = s.getInt(kKeyFull) == 1;
+            *fullscreen = kWindowFullScreen.read(s) == 1;
             return last;
         }
         log::info("window: the stored window place no longer fits a display; opening centred");
@@ -231,11 +225,11 @@ void WindowHost::storePlacement() {
     // A run with a fixed screen opens its own window size; it leaves the stored place alone.
     if (!window_ || config_.screenSize.x > 0) return;
     Settings& s = engine_->settings();
-    s.setInt(kKeyX, windowed_.x);
-    s.setInt(kKeyY, windowed_.y);
-    s.setInt(kKeyW, windowed_.w);
-    s.setInt(kKeyH, windowed_.h);
-    s.setInt(kKeyFull, fullscreen_ ? 1 : 0);
+    kWindowX.write(s, windowed_.x);
+    kWindowY.write(s, windowed_.y);
+    kWindowWidth.write(s, windowed_.w);
+    kWindowHeight.write(s, windowed_.h);
+    kWindowFullScreen.write(s, fullscreen_ ? 1 : 0);
     if (s.dirty() && !s.save()) log::warn(s.path() + ": cannot store the window's place");
 }
 

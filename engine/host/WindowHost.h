@@ -8,7 +8,9 @@
 #include "engine/host/FrameDriver.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/WindowFit.h"
+#include "engine/settings/SettingKey.h"
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,14 @@ public:
         std::string title = "Quorvel";
         bool paced = true;  // sleep to the display's refresh rate between frames
     };
+    // Where the window was left, its inside in screen pixels (settings hold integers). A
+    // place that no longer fits a display is not used.
+    static constexpr SettingKey kWindowX{"WindowX", 0, INT_MIN, INT_MAX};
+    static constexpr SettingKey kWindowY{"WindowY", 0, INT_MIN, INT_MAX};
+    static constexpr SettingKey kWindowWidth{"WindowWidth", 0, 0, INT_MAX};
+    static constexpr SettingKey kWindowHeight{"WindowHeight", 0, 0, INT_MAX};
+    static constexpr SettingKey kWindowFullScreen{"WindowFullScreen", 0, 0, 1};
+
     WindowHost(Registry& registry, Config config);
     ~WindowHost() override;
     bool ok() const { return window_ != nullptr && renderer_ != nullptr; }

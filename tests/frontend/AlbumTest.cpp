@@ -24,7 +24,7 @@ protected:
         FrontendTest::SetUp();
         host->step();
         platform().galleryRoot = (root / "gallery").string();
-        album = root / "gallery" / AlbumScript::kAlbumName;
+        album = root / "gallery" / GameManager::kAlbumName;
         fs::create_directories(album);
     }
     // A photo `age` minutes old, of one colour.
@@ -64,8 +64,6 @@ protected:
 
 TEST_F(Album, TheTitleButtonOpensItAndHomeComesBack) {
     photo("Screenshot_20270101-100000_Quorvel.png", 5);
-    // The album reads the album the photo controller saves to.
-    EXPECT_STREQ(AlbumScript::kAlbumName, ScreenShare::kAlbumName);
     open("TitleScene");
     played();
     tapOn("MainCanvas/BtnAlbum");

@@ -575,7 +575,7 @@ TEST_F(Photo, ASaveAnsweredAfterThePopupClosedShowsNoNotice) {
     share()->CameraButton(3);
     ASSERT_FALSE(shows("MainCanvas/PhotoPopup"));
     gate.unlock();
-    fs::path album = root / "data" / "Gallery" / ScreenShare::kAlbumName;
+    fs::path album = root / "data" / "Gallery" / GameManager::kAlbumName;
     for (int i = 0; i < 500 && filesIn(album).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (int i = 0; i < 5; ++i)
