@@ -3,9 +3,10 @@
 // is written whole under a temporary name beside its place and only then given its name, so a
 // reader, a crash or a power cut sees the old file or the new one, never half of one.
 //
-// This header is the seam: one implementation per kind of storage (StorageDesktop.cpp for a
-// POSIX file system). Every call answers what really happened; a write that did not complete
-// is never reported as done.
+// Storage.cpp holds what every kind of storage shares; each kind's own part is behind
+// StoragePlatform.h (StorageDesktop.cpp for a POSIX file system, StorageWeb.cpp for a browser).
+// Every call answers what really happened; a write that did not complete is never reported as
+// done.
 
 #include <cstddef>
 #include <cstdint>
