@@ -36,6 +36,16 @@ int MonkeyRun::run() {
         return config_.frames <= 0 ? 0 : config_.frames - long(player.framesFed());
     };
     const Vec2 size{float(config_.width), float(config_.height)};
+    // Every life on either host: its own seed, and never the real desktop (links, shares and
+    // the gallery are only recorded).
+    auto setUp = [&](auto& c) {
+        c.screenSize = size;
+        c.dataDir = config_.dataDir;
+        c.seed = config_.seed + unsigned(lives - 1);
+        c.stringTables = {"Quorvel"};
+        c.recordPlatform = true;
+        c.galleryInDataDir = true;
+    };
 
     while (!failure && (config_.frames <= 0 || framesLeft() > 0)) {
         ++lives;
@@ -43,13 +53,7 @@ int MonkeyRun::run() {
         bool quit = false;
         if (config_.headless) {
             HeadlessHost::Config c;
-            c.screenSize = size;
-            c.dataDir = config_.dataDir;
-            c.seed = config_.seed + unsigned(lives - 1);
-            c.stringTables = {"Quorvel"};
-            // Never the real desktop: links, shares and the gallery are only recorded.
-            c.recordPlatform = true;
-            c.galleryInDataDir = true;
+            setUp(c);
             HeadlessHost host(registry_, c);
             if (!host.loadScene(scene, &err)) {
                 std::fprintf(stderr, "quorvel: %s\n", err.c_str());
@@ -77,12 +81,7 @@ int MonkeyRun::run() {
             player.detach();
         } else {
             WindowHost::Config c;
-            c.screenSize = size;
-            c.dataDir = config_.dataDir;
-            c.seed = config_.seed + unsigned(lives - 1);
-            c.stringTables = {"Quorvel"};
-            c.recordPlatform = true;
-            c.galleryInDataDir = true;
+            setUp(c);
             WindowHost host(registry_, c);
             if (!host.ok()) {
                 std::fprintf(stderr, "quorvel: %s\n", host.error().c_str());

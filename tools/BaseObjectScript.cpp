@@ -196,11 +196,19 @@ void BaseObjectScript::OnDisable() {
     washing_ = false;
 }
 
-void BaseObjectScript::startWashing(const std::string& loopClip) {
+void BaseObjectScript::startParticle() {
+    if (!LoopSound.empty()) startWashing();
+}
+
+void BaseObjectScript::stopParticle() {
+    if (!LoopSound.empty()) stopWashing();
+}
+
+void BaseObjectScript::startWashing() {
     washing_ = true;
     GameObject* effect = EffectList.empty() ? nullptr : EffectList[0].get();
     if (auto* ps = effect ? effect->getComponent<ParticleSystem>() : nullptr) ps->play(true);
-    if (SoundManager* sm = SoundManager::Instance()) sm->Play(loopClip, true, true, 0, nullptr, 1);
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play(LoopSound, true, true, 0, nullptr, 1);
 }
 
 void BaseObjectScript::stopWashing() {

@@ -44,6 +44,8 @@ public:
     bool TapClosesPopups = true;
     // Played on a tap (none when empty).
     std::string TapSound;
+    // Loops while the tool is held, with its effect (EffectList[0]) on: the washing tools.
+    std::string LoopSound;
     // The tool to use before this one, set where both are placed ("../Dye"): it shakes when
     // this one is refused.
     Handle<GameObject> WaitsFor;
@@ -60,8 +62,9 @@ public:
     // nothing to do on the hair ends its action at once, which sends it home.
     void runAction(GameObject* crashHairObject) override;
     virtual void runEnd();
-    void startParticle() override {}
-    void stopParticle() override {}
+    // Held: LoopSound and the effect start; let go: they stop.
+    void startParticle() override;
+    void stopParticle() override;
     void nextStep() override {}
     // A tap: opens OpensPopup (or closes the open popup, with TapClosesPopups) and plays
     // TapSound.
@@ -94,8 +97,8 @@ protected:
     DragDrop* dragDrop() const;
     // Plays a sound once on the effect channel.
     static void playOnce(const std::string& clipName);
-    // A washing tool's effect (EffectList[0] with its child systems) and its looping sound.
-    void startWashing(const std::string& loopClip);
+    // A washing tool's effect (EffectList[0] with its child systems) and LoopSound.
+    void startWashing();
     void stopWashing();
     // The end of washing step `step` once all its spots are done: the tool's effect goes, the
     // shake stops, the foam spots start over and the tool can no longer be dragged. The

@@ -9,7 +9,7 @@ namespace quorvel {
 void DryerScript::startParticle() {
     // The hair sways in the warm air for as long as the dryer is held.
     if (MainGameScript* m = bms.get()) m->changeMat(1);
-    startWashing("snd06");
+    startWashing();
 }
 
 void DryerScript::stopParticle() {

@@ -5,14 +5,6 @@
 
 namespace quorvel {
 
-void ShampooScript::startParticle() {
-    startWashing("snd02");
-}
-
-void ShampooScript::stopParticle() {
-    stopWashing();
-}
-
 void ShampooScript::nextStep() {
     if (MainGameScript* m = endWashingStep(0)) m->washingTurn(1, MainGameScript::GAMESTATE::SHOWER);
 }

@@ -5,14 +5,6 @@
 
 namespace quorvel {
 
-void ShowerScript::startParticle() {
-    startWashing("snd11");
-}
-
-void ShowerScript::stopParticle() {
-    stopWashing();
-}
-
 void ShowerScript::nextStep() {
     if (MainGameScript* m = endWashingStep(1)) m->washingTurn(2, MainGameScript::GAMESTATE::DRYER);
 }

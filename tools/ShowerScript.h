@@ -7,8 +7,6 @@ namespace quorvel {
 
 class ShowerScript : public BaseObjectScript {
 public:
-    void startParticle() override;
-    void stopParticle() override;
     void nextStep() override;
 };
 

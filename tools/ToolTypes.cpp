@@ -29,6 +29,7 @@ void registerToolTypes(Registry& r) {
         .field("OpensPopup", &BaseObjectScript::OpensPopup)
         .field("TapClosesPopups", &BaseObjectScript::TapClosesPopups)
         .field("TapSound", &BaseObjectScript::TapSound)
+        .field("LoopSound", &BaseObjectScript::LoopSound)
         .field("WaitsFor", &BaseObjectScript::WaitsFor)
         .method("setActionInfo", &BaseObjectScript::setActionInfo)
         .method("showEffect", &BaseObjectScript::showEffect)

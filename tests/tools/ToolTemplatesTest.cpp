@@ -168,6 +168,8 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
         auto* sensor = drag->crashObject->getComponent<KitScript>();
         ASSERT_NE(sensor, nullptr);
         EXPECT_EQ(sensor->KitGroupKind, t.table);
+        // A washing tool is heard for as long as it is held.
+        EXPECT_EQ(!bo->LoopSound.empty(), t.table == 0);
         auto* box = drag->crashObject->getComponent<BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
