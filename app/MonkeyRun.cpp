@@ -31,7 +31,8 @@ int MonkeyRun::run() {
     uint64_t checks = 0;
     int lives = 0;
     std::optional<MonkeyChecks::Failure> failure;
-    std::string shot, shotError, failedAt;
+    std::string shot, failedAt;
+    DataError shotError;
     auto framesLeft = [&]() -> long {
         return config_.frames <= 0 ? 0 : config_.frames - long(player.framesFed());
     };
@@ -49,14 +50,14 @@ int MonkeyRun::run() {
 
     while (!failure && (config_.frames <= 0 || framesLeft() > 0)) {
         ++lives;
-        std::string err;
+        DataError err;
         bool quit = false;
         if (config_.headless) {
             HeadlessHost::Config c;
             setUp(c);
             HeadlessHost host(registry_, c);
-            if (!host.loadScene(scene, &err)) {
-                std::fprintf(stderr, "quorvel: %s\n", err.c_str());
+            if (!host.loadScene(scene, err)) {
+                std::fprintf(stderr, "quorvel: %s\n", err.str().c_str());
                 return 2;
             }
             MonkeyChecks check(host.engine());
@@ -76,19 +77,19 @@ int MonkeyRun::run() {
             if (failure) {
                 failedAt = player.screen();
                 shot = screenshotPath(player.framesFed());
-                if (!host.drawNow() || !host.saveScreenshot(shot, &shotError)) shot.clear();
+                if (!host.drawNow() || !host.saveScreenshot(shot, shotError)) shot.clear();
             }
             player.detach();
         } else {
             WindowHost::Config c;
             setUp(c);
             WindowHost host(registry_, c);
-            if (!host.ok()) {
-                std::fprintf(stderr, "quorvel: %s\n", host.error().c_str());
+            if (!host.opened(err)) {
+                std::fprintf(stderr, "quorvel: %s\n", err.str().c_str());
                 return 2;
             }
-            if (!host.loadScene(scene, &err)) {
-                std::fprintf(stderr, "quorvel: %s\n", err.c_str());
+            if (!host.loadScene(scene, err)) {
+                std::fprintf(stderr, "quorvel: %s\n", err.str().c_str());
                 return 2;
             }
             MonkeyChecks check(host.engine());
@@ -108,7 +109,7 @@ int MonkeyRun::run() {
             if (failure) {
                 failedAt = player.screen();
                 shot = screenshotPath(player.framesFed());
-                if (!host.saveScreenshot(shot, &shotError)) shot.clear();
+                if (!host.saveScreenshot(shot, shotError)) shot.clear();
             }
             player.detach();
             if (!quit && !failure) break;  // the window was closed, or the frames ran out
@@ -128,7 +129,7 @@ int MonkeyRun::run() {
         if (!shot.empty())
             std::fprintf(stderr, "monkey: screenshot %s\n", shot.c_str());
         else
-            std::fprintf(stderr, "monkey: no screenshot (%s)\n", shotError.c_str());
+            std::fprintf(stderr, "monkey: no screenshot (%s)\n", shotError.str().c_str());
     }
     std::fprintf(stderr,
                  "monkey: seed %u, %llu frames, %llu actions sent, %zu screens visited (%s), "

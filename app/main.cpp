@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
                                     dataDirGiven ? a.dataDir : "", a.screenshot, a.width, a.height})
             .run();
     }
-    std::string err;
+    DataError err;
     if (a.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -101,11 +101,12 @@ int main(int argc, char** argv) {
         c.recordPlatform = !dataDirGiven;
         c.galleryInDataDir = true;
         HeadlessHost host(registry, c);
-        if (!host.loadScene(a.scene, &err)) return usage(err);
+        if (!host.loadScene(a.scene, err)) return usage(err.str());
         std::unique_ptr<AutoPlayer> player = autoplay(host, a);
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f)
             if (!host.tick()) break;
-        if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
+        if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, err))
+            return usage(err.str());
         return 0;
     }
     WindowHost::Config c;
@@ -115,10 +116,10 @@ int main(int argc, char** argv) {
     c.stringTables = {"Quorvel"};
     c.galleryInDataDir = dataDirGiven;
     WindowHost host(registry, c);
-    if (!host.ok()) return usage(host.error());
-    if (!host.loadScene(a.scene, &err)) return usage(err);
+    if (!host.opened(err)) return usage(err.str());
+    if (!host.loadScene(a.scene, err)) return usage(err.str());
     std::unique_ptr<AutoPlayer> player = autoplay(host, a);
     host.run(a.frames);
-    if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, &err)) return usage(err);
+    if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, err)) return usage(err.str());
     return 0;
 }

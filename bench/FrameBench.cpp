@@ -81,9 +81,9 @@ void BM_LoadSmallScene(benchmark::State& state) {
     registerFrameworkTypes(r);
     HeadlessHost host(r);
     for (auto _ : state) {
-        std::string err;
-        if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/SmallScene.json", &err))
-            state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene(QUORVEL_BENCH_DATA_DIR "/SmallScene.json", err))
+            state.SkipWithError(err.str().c_str());
     }
 }
 BENCHMARK(BM_LoadSmallScene);
@@ -98,9 +98,9 @@ struct SalonLook {
         HeadlessHost::Config c;
         c.draw = true;
         host = std::make_unique<HeadlessHost>(registry, c);
-        std::string err;
-        if (!host->loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", &err))
-            state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host->loadScene(QUORVEL_BENCH_DATA_DIR "/RenderLook.json", err))
+            state.SkipWithError(err.str().c_str());
     }
 };
 
@@ -121,8 +121,8 @@ void BM_LoadMainGameScene(benchmark::State& state) {
     GameHost gh;
     HeadlessHost& host = *gh.host;
     for (auto _ : state) {
-        std::string err;
-        if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene("MainGameScene", err)) state.SkipWithError(err.str().c_str());
         host.step();
     }
 }
@@ -131,8 +131,8 @@ BENCHMARK(BM_LoadMainGameScene)->Unit(benchmark::kMillisecond);
 void BM_DrawMainGameFrame(benchmark::State& state) {
     GameHost gh(GameHost::drawing());
     HeadlessHost& host = *gh.host;
-    std::string err;
-    if (!host.loadScene("MainGameScene", &err)) state.SkipWithError(err.c_str());
+    DataError err;
+    if (!host.loadScene("MainGameScene", err)) state.SkipWithError(err.str().c_str());
     host.renderSystem()->setSkipUnchanged(false);
     host.step(60);
     for (auto _ : state)
@@ -149,8 +149,8 @@ void BM_StillFramesPerScene(benchmark::State& state) {
     for (auto _ : state) {
         GameHost gh(GameHost::drawing());
         HeadlessHost& host = *gh.host;
-        std::string err;
-        if (!host.loadScene(name, &err)) return state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene(name, err)) return state.SkipWithError(err.str().c_str());
         RenderSystem* rs = host.renderSystem();
         host.step(60);  // settled in
         uint64_t drawn = rs->framesDrawn(), skipped = rs->framesSkipped();

@@ -110,8 +110,8 @@ HeadlessHost::Config drawnConfig(bool draw, const DataDir& data, Vec2 screen = {
 
 // The splash loaded and the built-in player (seed 1) at the controls; null (and `err`) when
 // the scene does not load.
-std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
-    if (!host.loadScene("SplashScene", &err)) return nullptr;
+std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, DataError& err) {
+    if (!host.loadScene("SplashScene", err)) return nullptr;
     auto player = std::make_unique<AutoPlayer>(host.engine(), 1);
     host.inputFeed = [p = player.get()](std::vector<InputEvent>& ev) { p->feed(ev); };
     return player;
@@ -122,7 +122,7 @@ std::unique_ptr<AutoPlayer> startVisit(HeadlessHost& host, std::string& err) {
 struct Visit {
     DataDir data{true};
     GameHost gh;
-    std::string err;
+    DataError err;
     std::unique_ptr<AutoPlayer> player;
     explicit Visit(bool draw, Vec2 screen = {640, 960}) : gh(drawnConfig(draw, data, screen)) {
         player = startVisit(host(), err);
@@ -151,7 +151,7 @@ void warmPictureCache(Vec2 screen = {640, 960}) {
         GameHost gh(drawnConfig(false, data, screen));
         HeadlessHost& host = *gh.host;
         host.engine().resources().setRasterOnLoad(true);
-        std::string err;
+        DataError err;
         if (auto player = startVisit(host, err))
             for (int f = 0; f < 30000 && player->rounds() < 1; ++f)
                 host.step();
@@ -308,10 +308,10 @@ void printCallCosts(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
 
 // A drawn host in the salon's washing step, `frames` frames after its load; null (and `err`)
 // when the scene does not load.
-std::unique_ptr<GameHost> drawnSalon(const DataDir& data, int frames, std::string& err) {
+std::unique_ptr<GameHost> drawnSalon(const DataDir& data, int frames, DataError& err) {
     warmPictureCache();
     auto gh = std::make_unique<GameHost>(drawnConfig(true, data));
-    if (!gh->host->loadScene("MainGameScene", &err)) return nullptr;
+    if (!gh->host->loadScene("MainGameScene", err)) return nullptr;
     gh->host->step(frames);
     return gh;
 }
@@ -320,9 +320,9 @@ std::unique_ptr<GameHost> drawnSalon(const DataDir& data, int frames, std::strin
 // against the replay of that frame's calls, in the same process on the same renderer.
 void BM_SalonFrameVsReplay(benchmark::State& state) {
     DataDir data(true);
-    std::string err;
+    DataError err;
     auto gh = drawnSalon(data, 120, err);
-    if (!gh) return state.SkipWithError(err.c_str());
+    if (!gh) return state.SkipWithError(err.str().c_str());
     HeadlessHost& host = *gh->host;
     RenderSystem* rs = RenderSystem::current();
     if (!rs) return state.SkipWithError("no render system");
@@ -378,8 +378,8 @@ void sceneFrame(benchmark::State& state, const char* scene, bool windowed) {
     GameHost gh(c);
     HeadlessHost& host = *gh.host;
     if (windowed) host.engine().resources().setRasterScale(1023.0f / 1920.0f);
-    std::string err;
-    if (!host.loadScene(scene, &err)) return state.SkipWithError(err.c_str());
+    DataError err;
+    if (!host.loadScene(scene, err)) return state.SkipWithError(err.str().c_str());
     host.step(120);
     RenderSystem* rs = RenderSystem::current();
     if (!rs) return state.SkipWithError("no render system");
@@ -445,9 +445,9 @@ void visitMemory(benchmark::State& state, bool draw) {
             quorvel::testing::registerGameTypes(r);
             resetPeak();
             HeadlessHost host(r, drawnConfig(draw, data));
-            std::string err;
+            DataError err;
             auto player = startVisit(host, err);
-            if (!player) return state.SkipWithError(err.c_str());
+            if (!player) return state.SkipWithError(err.str().c_str());
             std::string stage = stageOf(host.engine());
             for (int f = 0; f < 30000 && player->rounds() < 1; ++f) {
                 host.step();
@@ -488,7 +488,7 @@ void BM_VisitFramePerStage(benchmark::State& state) {
     const bool calls = std::getenv("QUORVEL_BENCH_CALLS") != nullptr;
     for (auto _ : state) {
         Visit visit(true, screen);
-        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        if (!visit.player) return state.SkipWithError(visit.err.str().c_str());
         HeadlessHost& host = visit.host();
         AutoPlayer* player = visit.player.get();
         std::map<std::string, std::pair<double, int>> sums;
@@ -548,7 +548,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
         Visit visit(true);
-        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        if (!visit.player) return state.SkipWithError(visit.err.str().c_str());
         HeadlessHost& host = visit.host();
         AutoPlayer* player = visit.player.get();
         auto sceneName = [&] {
@@ -590,8 +590,8 @@ void BM_TitleInteractiveAfterSplash(benchmark::State& state) {
         auto t0 = Clock::now();
         GameHost gh(drawnConfig(true, data));
         HeadlessHost& host = *gh.host;
-        std::string err;
-        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene("SplashScene", err)) return state.SkipWithError(err.str().c_str());
         double over = secondsSince(t0);
         double gameTime = 0;
         bool up = false;
@@ -624,8 +624,8 @@ void salonFirstLoad(benchmark::State& state, bool warm) {
         GameHost gh(drawnConfig(true, data));
         HeadlessHost& host = *gh.host;
         auto t0 = Clock::now();
-        std::string err;
-        if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene("MainGameScene", err)) return state.SkipWithError(err.str().c_str());
         host.step();
         state.SetIterationTime(secondsSince(t0));
     }
@@ -650,8 +650,8 @@ void BM_FirstRunOnAMachine(benchmark::State& state) {
         DataDir data(false);
         GameHost gh(drawnConfig(true, data));
         HeadlessHost& host = *gh.host;
-        std::string err;
-        if (!host.loadScene("SplashScene", &err)) return state.SkipWithError(err.c_str());
+        DataError err;
+        if (!host.loadScene("SplashScene", err)) return state.SkipWithError(err.str().c_str());
         double late = 0;
         bool up = false;
         for (int f = 0; f < 900 && !up; ++f) {
@@ -672,7 +672,7 @@ void BM_FirstRunOnAMachine(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         auto t0 = Clock::now();
-        if (!host.loadScene("MainGameScene", &err)) return state.SkipWithError(err.c_str());
+        if (!host.loadScene("MainGameScene", err)) return state.SkipWithError(err.str().c_str());
         host.step();
         double salon = secondsSince(t0);
         state.counters["title_late_s"] = late;
@@ -688,7 +688,7 @@ void BM_AutoplayUndrawn(benchmark::State& state) {
     warmPictureCache();
     for (auto _ : state) {
         Visit visit(false);
-        if (!visit.player) return state.SkipWithError(visit.err.c_str());
+        if (!visit.player) return state.SkipWithError(visit.err.str().c_str());
         HeadlessHost& host = visit.host();
         auto t0 = Clock::now();
         std::clock_t c0 = std::clock();
@@ -707,9 +707,9 @@ BENCHMARK(BM_AutoplayUndrawn)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // The photo's PNG (a drawn salon at 640x960), as the worker makes it after a capture.
 void BM_PhotoEncode(benchmark::State& state) {
     DataDir data(true);
-    std::string err;
+    DataError err;
     auto gh = drawnSalon(data, 60, err);
-    if (!gh) return state.SkipWithError(err.c_str());
+    if (!gh) return state.SkipWithError(err.str().c_str());
     SpritePtr shot = ScreenCapture::capture();
     if (!shot) return state.SkipWithError("no capture");
     size_t bytes = 0;
@@ -730,13 +730,13 @@ void BM_ScreenshotRun(benchmark::State& state) {
         c.drawOnlyWhenRead = true;  // as the command line runs it
         GameHost gh(c);
         HeadlessHost& host = *gh.host;
-        std::string err;
+        DataError err;
         auto player = startVisit(host, err);
-        if (!player) return state.SkipWithError(err.c_str());
+        if (!player) return state.SkipWithError(err.str().c_str());
         host.step(frames);
         std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            "/quorvel-bench-shot.png";
-        if (!host.saveScreenshot(shot, &err)) return state.SkipWithError(err.c_str());
+        if (!host.saveScreenshot(shot, err)) return state.SkipWithError(err.str().c_str());
         RenderSystem* rs = RenderSystem::current();
         state.counters["frames_drawn"] = rs ? double(rs->framesDrawn()) : 0;
         state.SetIterationTime(secondsSince(t0));

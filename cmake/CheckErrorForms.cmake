@@ -14,8 +14,7 @@ endif()
 # Headers that still use an old form, to be converted (owned elsewhere at the moment).
 set(_not_yet
     assetgen/ContactSheet.h assetgen/Context.h assetgen/Image.h assetgen/Output.h assetgen/Text.h
-    engine/host/FrameDriver.h engine/host/HeadlessHost.h engine/host/WindowHost.h
-    engine/localization/Localization.h engine/render/ScreenCapture.h engine/runtime/Engine.h)
+    engine/render/ScreenCapture.h)
 
 set(_name "(err|error|why|reason)[A-Za-z0-9_]*")
 set(_forms

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine& e = w.engine();
     // The salon, fresh when a message has taken the game elsewhere.
     if (e.activeScene()->name() != "MainGameScene") {
-        if (!w.host().loadScene("MainGameScene")) return 0;
+        if (DataError err; !w.host().loadScene("MainGameScene", err)) return 0;
         w.host().step(5);
     }
     const std::string msg = fuzz::text(data + 1, size - 1);

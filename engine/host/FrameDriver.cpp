@@ -17,8 +17,8 @@ void FrameDriver::finishSetUp(const HostConfig& config, bool headless) {
     if (!config.stringTables.empty()) startLocalization(*engine_, config.stringTables);
 }
 
-bool FrameDriver::loadScene(const std::string& nameOrPath, std::string* error) {
-    return engine_->loadSceneNow(nameOrPath, error);
+bool FrameDriver::loadScene(const std::string& nameOrPath, DataError& err) {
+    return engine_->loadSceneNow(nameOrPath, err);
 }
 
 bool FrameDriver::tick() {

@@ -25,7 +25,8 @@ public:
     FrameDriver& operator=(const FrameDriver&) = delete;
 
     Engine& engine() { return *engine_; }
-    bool loadScene(const std::string& nameOrPath, std::string* error = nullptr);
+    // Loads a scene now (Engine::loadSceneNow); false and `err` when it fails.
+    bool loadScene(const std::string& nameOrPath, DataError& err);
 
     // One frame: events in, the engine's frame, present, background slices. False when the
     // game is over: the game quit in this frame, or the platform closed it (then no frame ran).

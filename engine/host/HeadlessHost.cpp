@@ -81,18 +81,20 @@ HeadlessHost::~HeadlessHost() {
     if (frame_) SDL_FreeSurface(frame_);
 }
 
-bool HeadlessHost::saveScreenshot(const std::string& path, std::string* error) {
+bool HeadlessHost::saveScreenshot(const std::string& path, DataError& err) {
     if (!render_) {
-        if (error) *error = path + ": nothing is drawn (the host runs without drawing)";
+        err = {path, "", "nothing is drawn (the host runs without drawing)"};
         return false;
     }
     SDL_Surface* shot = render_->readPixels({0, 0, frame_->w, frame_->h});
     if (!shot) {
-        if (error) *error = path + ": cannot read the frame (" + SDL_GetError() + ")";
+        err = {path, "", std::string("cannot read the frame (") + SDL_GetError() + ")"};
         return false;
     }
-    bool ok = ScreenCapture::writePng(path, shot, error);
+    std::string why;  // "PATH: why"
+    bool ok = ScreenCapture::writePng(path, shot, &why);
     SDL_FreeSurface(shot);
+    if (!ok) err = {"", "", why};
     return ok;
 }
 

@@ -58,7 +58,7 @@ public:
     // With Config.draw, frames are drawn by a software renderer into an opaque picture of the
     // screen size. Writes the last frame as PNG (atomically); false, with the reason, when the
     // host does not draw or the file cannot be written.
-    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+    bool saveScreenshot(const std::string& path, DataError& err);
     // A pixel of the last frame, origin at the top left; transparent black when not drawing
     // or outside the screen.
     Color pixel(int x, int y);

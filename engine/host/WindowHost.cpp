@@ -98,9 +98,15 @@ bool hasGraphicsDevice(const std::string& folder) {
     return false;
 }
 
+bool WindowHost::opened(DataError& err) const {
+    if (ok()) return true;
+    err = error_;
+    return false;
+}
+
 WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(config)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        error_.message = std::string("cannot start the video system: ") + SDL_GetError();
         return;
     }
     makeEngine(registry, config_, false);
@@ -112,7 +118,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     window_ = SDL_CreateWindow(config_.title.c_str(), windowed_.x, windowed_.y, windowed_.w,
                                windowed_.h, flags);
     if (!window_) {
-        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        error_.message = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
     fullscreen_ = full;
@@ -121,7 +127,7 @@ WindowHost::WindowHost(Registry& registry, Config config) : config_(std::move(co
     setWindowIcon(window_, engine_->resources());
     renderer_ = createRenderer(window_);
     if (!renderer_) {
-        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        error_.message = std::string("cannot draw into the window: ") + SDL_GetError();
         return;
     }
     SDL_RendererInfo info;
@@ -436,18 +442,20 @@ void WindowHost::showFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-bool WindowHost::saveScreenshot(const std::string& path, std::string* error) {
+bool WindowHost::saveScreenshot(const std::string& path, DataError& err) {
     if (!render_ || render_->framesDrawn() == 0) {
-        if (error) *error = path + ": no frame has been drawn";
+        err = {path, "", "no frame has been drawn"};
         return false;
     }
     SDL_Surface* shot = render_->readPixels({0, 0, int(screen_.x), int(screen_.y)});
     if (!shot) {
-        if (error) *error = path + ": cannot read the frame (" + SDL_GetError() + ")";
+        err = {path, "", std::string("cannot read the frame (") + SDL_GetError() + ")"};
         return false;
     }
-    bool ok = ScreenCapture::writePng(path, shot, error);
+    std::string why;  // "PATH: why"
+    bool ok = ScreenCapture::writePng(path, shot, &why);
     SDL_FreeSurface(shot);
+    if (!ok) err = {"", "", why};
     return ok;
 }
 

@@ -44,8 +44,8 @@ public:
 
     WindowHost(Registry& registry, Config config);
     ~WindowHost() override;
-    bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
-    const std::string& error() const { return error_; }
+    // Whether the window opened with its renderer; false and why when it did not.
+    bool opened(DataError& err) const;
 
     // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit),
     // calling tick() once per frame: on the desktop a loop paced to the display, in a browser
@@ -54,7 +54,7 @@ public:
     // After the last frame: the window's place is kept for the next run (run() calls it).
     void endRun();
     // Writes the last frame (at the game's screen size) as PNG, atomically.
-    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+    bool saveScreenshot(const std::string& path, DataError& err);
 
     // What the window shows now, for tests and the game's own checks.
     Vec2 screenSize() const { return screen_; }
@@ -72,6 +72,7 @@ protected:
     void present() override;
 
 private:
+    bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
     bool pumpEvents();
     void handle(const SDL_Event& ev);
     void showFrame();
@@ -91,7 +92,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;    // the game draws here; shown in the window's centre
     RenderSystem* render_ = nullptr;  // owned by the engine's hooks
-    std::string error_;
+    DataError error_;                 // why the window did not open
     std::string rendererName_;
     std::vector<InputEvent> events_;
     bool fullscreen_ = false;

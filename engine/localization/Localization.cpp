@@ -20,7 +20,8 @@ void Localization::reset() {
     pending_.cancel();
     loaded_.reset();
     initialized_ = false;
-    error_.clear();
+    failed_ = false;
+    error_ = {};
     locales_.clear();
     tables_.clear();
     selected_ = -1;
@@ -47,23 +48,27 @@ Localization::Loaded Localization::read(Resources& resources,
         DataError err;
         std::string text;
         if (!resources.readText(file, text, err)) {
-            out.error = file + ": missing string table";
+            out.failed = true;
+            out.error = {file, "", "missing string table", DataError::Kind::MissingFile};
             return out;
         }
         auto j = parseJson(text, file, err);
         JsonReader r(file);
         if (!j) {
-            out.error = err.str();
+            out.failed = true;
+            out.error = err;
             return out;
         }
         if (!r.expectObject(*j, "") || !r.onlyKeys(*j, "", {"locales", "entries"})) {
-            out.error = r.error().str();
+            out.failed = true;
+            out.error = r.error();
             return out;
         }
         if (t == 0) {
             if (!j->contains("locales") || !r.expectArray((*j)["locales"], "/locales")) {
+                out.failed = true;
                 out.error =
-                    r.ok() ? file + ": /locales: expected the locale list" : r.error().str();
+                    r.ok() ? DataError{file, "/locales", "expected the locale list"} : r.error();
                 return out;
             }
             const Json& ls = (*j)["locales"];
@@ -87,17 +92,25 @@ Localization::Loaded Localization::read(Resources& resources,
                 }
         }
         if (!r.ok()) {
-            out.error = r.error().str();
+            out.failed = true;
+            out.error = r.error();
             return out;
         }
     }
     return out;
 }
 
+bool Localization::tablesRead(DataError& err) const {
+    if (!failed_) return true;
+    err = error_;
+    return false;
+}
+
 void Localization::adopt(Loaded loaded) {
     initialized_ = true;
+    failed_ = loaded.failed;
     error_ = loaded.error;
-    if (!error_.empty()) log::error(error_);
+    if (failed_) log::error(error_.str());
     locales_ = std::move(loaded.locales);
     tables_ = std::move(loaded.tables);
     applyChecks();

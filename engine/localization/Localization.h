@@ -2,6 +2,7 @@
 // String tables, the ordered list of locales and the selected one. Initialisation reads the
 // tables as a background job and completes at the end of a later frame.
 
+#include "engine/core/DataError.h"
 #include "engine/core/JobService.h"
 
 #include <functional>
@@ -40,7 +41,8 @@ public:
     // Completes initialisation now, reading the tables here if the job has not (tests,
     // headless start-up).
     void waitUntilInitialized();
-    const std::string& error() const { return error_; }
+    // Whether the last initialisation read its tables; false and why when it could not.
+    bool tablesRead(DataError& err) const;
 
     const std::vector<Locale>& availableLocales() const { return locales_; }
     int selectedIndex() const { return selected_; }
@@ -76,7 +78,8 @@ private:
     struct Loaded {
         std::vector<Locale> locales;
         std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables;
-        std::string error;
+        bool failed = false;
+        DataError error;
     };
     void adopt(Loaded loaded);
     void applyChecks();
@@ -87,7 +90,8 @@ private:
     std::string wantLanguage_;
     int storedIndex_ = -1;
     bool initialized_ = false;
-    std::string error_;
+    DataError error_;
+    bool failed_ = false;
     std::vector<Locale> locales_;
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables_;
     int selected_ = -1;

@@ -489,13 +489,13 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     if (AudioDevice* a = audio()) a->releaseUnused();
 }
 
-bool Engine::loadSceneNow(const std::string& nameOrPath, std::string* error) {
+bool Engine::loadSceneNow(const std::string& nameOrPath, DataError& err) {
     ParsedScene p = readAndParseScene(*loader_, nameOrPath);
     std::unique_ptr<Scene> scene;
     if (p.ok) scene = loader_->buildScene(p.doc, p.file, p.sceneName, p.err);
     if (!scene) {
         lastLoadError_ = p.err.str();
-        if (error) *error = lastLoadError_;
+        err = p.err;
         return false;
     }
     pendingLoad_.reset();

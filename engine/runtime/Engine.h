@@ -17,6 +17,7 @@
 // 11. present (the host).
 // Within a step components run by execution order, then creation order.
 
+#include "engine/core/DataError.h"
 #include "engine/core/Input.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -91,8 +92,8 @@ public:
     Scene* activeScene() const override { return active_.get(); }
     Scene* survivorScene() const override { return survivors_.get(); }
     // Loads a scene by name or file path now (used at start-up and by tests): the current
-    // scene is replaced before this returns. False (and the error logged) when it fails.
-    bool loadSceneNow(const std::string& nameOrPath, std::string* error = nullptr);
+    // scene is replaced before this returns. False and `err` when it fails.
+    bool loadSceneNow(const std::string& nameOrPath, DataError& err);
     // Requests a scene change that completes at step 2 of a later frame. A change that fails
     // is logged once, keeps the current scene and sends OnSceneLoadFailed to every behaviour.
     void loadScene(const std::string& name) override;       // parsed at step 2 of the next frame

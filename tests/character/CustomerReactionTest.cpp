@@ -103,8 +103,9 @@ TEST_F(CustomerReactionTest, TheFaceDuringACutDiffersFromARunWithoutIt) {
         if (cut) tool("Scissors")->runAction(piece("Front"));
         host->runSeconds(0.35f);
         faces[cut] = pixels(r);
-        if (const char* out = std::getenv("QUORVEL_REACTION_LOOK"))
-            host->saveScreenshot(std::string(out) + (cut ? "-cut.png" : "-still.png"));
+        if (const char* out = std::getenv("QUORVEL_REACTION_LOOK")) {
+            EXPECT_TRUE(shotSaved(*host, std::string(out) + (cut ? "-cut.png" : "-still.png")));
+        }
     }
     int differ = 0;
     for (size_t i = 0; i < faces[0].size(); ++i) {
@@ -169,7 +170,7 @@ TEST_F(CustomerReactionTest, EachMomentHasItsReaction) {
         host->step();
         if (look) {
             host->runSeconds(0.6f);
-            host->saveScreenshot(std::string(look) + "-" + c.what + ".png");
+            EXPECT_TRUE(shotSaved(*host, std::string(look) + "-" + c.what + ".png"));
         }
         EXPECT_EQ(her()->playing(), c.reaction);
         EXPECT_TRUE(heard(std::string("voice_") + c.reaction));

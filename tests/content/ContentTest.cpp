@@ -184,8 +184,8 @@ TEST_F(ContentTest, EveryTemplateControllerAndSceneLoads) {
         EXPECT_TRUE(loadController(name, err)) << err.str();
     }
     for (const std::string& f : filesUnder("scenes", ".json")) {
-        std::string err;
-        EXPECT_TRUE(host->loadScene(fs::path(f).stem().string(), &err)) << err;
+        DataError err;
+        EXPECT_TRUE(host->loadScene(fs::path(f).stem().string(), err)) << err.str();
     }
 }
 
@@ -309,7 +309,8 @@ TEST_F(ContentTest, TheStringTableListsTwelveLocalesInOrder) {
     Localization& l = Localization::instance();
     l.initialize(host->engine(), {"Quorvel"}, "en");
     l.waitUntilInitialized();
-    ASSERT_TRUE(l.error().empty()) << l.error();
+    DataError err;
+    ASSERT_TRUE(l.tablesRead(err)) << err.str();
     std::vector<std::string> codes;
     for (auto& loc : l.availableLocales())
         codes.push_back(loc.code);

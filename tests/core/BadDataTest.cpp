@@ -114,9 +114,9 @@ TEST_F(BoundedFiles, ScenesThatCannotBeReadAreRefusedWithTheReason) {
         {"Far", "scenes/Far.json: /objects/0/transform/position/0"},
     };
     for (const Case& c : cases) {
-        std::string err;
-        EXPECT_FALSE(host->loadScene(c.scene, &err)) << c.scene;
-        EXPECT_NE(err.find(c.says), std::string::npos) << c.scene << ": " << err;
+        DataError err;
+        EXPECT_FALSE(host->loadScene(c.scene, err)) << c.scene;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.scene << ": " << err.str();
     }
 }
 

@@ -96,8 +96,8 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndReferences) {
                                                            "target": "..", "other": "." } ] } ] },
         { "name": "B", "active": false, "children": [ { "name": "C" } ] }
       ] })");
-    std::string err;
-    ASSERT_TRUE(host->loadScene("S", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host->loadScene("S", err)) << err.str();
     GameObject* a = find("A");
     ASSERT_NE(a, nullptr);
     auto* p = a->getComponent<Probe>();
@@ -128,8 +128,8 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverrides) {
         { "template": "Tools/Tool", "name": "Scissors", "layer": "Tool", "transform": { "position": [3, 0] },
           "components": [ { "type": "Probe", "count": 5 },
                           { "type": "Probe", "path": "Sensor", "title": "s", "prefab": "Tools/Tool" } ] } ] })");
-    std::string err;
-    ASSERT_TRUE(host->loadScene("S", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host->loadScene("S", err)) << err.str();
     GameObject* s = find("Scissors");
     ASSERT_NE(s, nullptr);
     auto* p = s->getComponent<Probe>();
@@ -187,11 +187,12 @@ TEST_F(LoaderTest, RejectsBadDataNamingFileAndPath) {
     write("prefabs/Tools/Tool.json", R"({ "name": "Tool" })");
     for (const BadCase& c : cases) {
         write("scenes/Bad.json", std::string(R"({ "objects": )") + c.objects + " }");
-        std::string err;
-        EXPECT_FALSE(host->loadScene("Bad", &err)) << c.what;
-        EXPECT_NE(err.find("scenes/Bad.json: " + std::string(c.path) + ":"), std::string::npos)
-            << c.what << ": " << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        DataError err;
+        EXPECT_FALSE(host->loadScene("Bad", err)) << c.what;
+        EXPECT_NE(err.str().find("scenes/Bad.json: " + std::string(c.path) + ":"),
+                  std::string::npos)
+            << c.what << ": " << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
     }
 }
 
@@ -199,21 +200,21 @@ TEST_F(LoaderTest, ABrokenTemplateIsReportedInItsOwnFile) {
     write("prefabs/Broken.json",
           R"({ "name": "X", "components": [ { "type": "Probe", "speed": [] } ] })");
     write("scenes/S.json", R"({ "objects": [ { "template": "Broken" } ] })");
-    std::string err;
-    EXPECT_FALSE(host->loadScene("S", &err));
-    EXPECT_NE(err.find("prefabs/Broken.json: /components/0/speed: expected a number"),
+    DataError err;
+    EXPECT_FALSE(host->loadScene("S", err));
+    EXPECT_NE(err.str().find("prefabs/Broken.json: /components/0/speed: expected a number"),
               std::string::npos)
-        << err;
+        << err.str();
 }
 
 TEST_F(LoaderTest, MalformedJsonAndUnknownScenesFailCleanly) {
     write("scenes/Torn.json", R"({ "objects": [ { "name": )");
-    std::string err;
-    EXPECT_FALSE(host->loadScene("Torn", &err));
-    EXPECT_NE(err.find("scenes/Torn.json"), std::string::npos) << err;
-    EXPECT_NE(err.find("invalid JSON"), std::string::npos) << err;
-    EXPECT_FALSE(host->loadScene("Nowhere", &err));
-    EXPECT_NE(err.find("unknown scene"), std::string::npos) << err;
+    DataError err;
+    EXPECT_FALSE(host->loadScene("Torn", err));
+    EXPECT_NE(err.str().find("scenes/Torn.json"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("invalid JSON"), std::string::npos) << err.str();
+    EXPECT_FALSE(host->loadScene("Nowhere", err));
+    EXPECT_NE(err.str().find("unknown scene"), std::string::npos) << err.str();
 }
 
 TEST_F(LoaderTest, CreationHooksRunByExecutionOrderThenFileOrder) {
@@ -223,7 +224,7 @@ TEST_F(LoaderTest, CreationHooksRunByExecutionOrderThenFileOrder) {
         { "name": "P1", "components": [ { "type": "Probe" } ] },
         { "name": "F", "components": [ { "type": "First" } ] },
         { "name": "P2", "components": [ { "type": "Probe" } ] } ] })");
-    ASSERT_TRUE(host->loadScene("S"));
+    ASSERT_TRUE(quorvel::testing::sceneLoads(*host, "S"));
     EXPECT_EQ(find("F")->getComponent<First>()->awakeOrder, 0);
     EXPECT_EQ(find("P1")->getComponent<Probe>()->awakeOrder, 1);
     EXPECT_EQ(find("P2")->getComponent<Probe>()->awakeOrder, 2);
@@ -234,7 +235,7 @@ TEST_F(LoaderTest, ASceneChangeKeepsSurvivors) {
           R"({ "objects": [ { "name": "Keep", "components": [ { "type": "Survivor" } ] },
                                               { "name": "Drop" } ] })");
     write("scenes/Two.json", R"({ "objects": [ { "name": "New" } ] })");
-    ASSERT_TRUE(host->loadScene("One"));
+    ASSERT_TRUE(quorvel::testing::sceneLoads(*host, "One"));
     Handle<GameObject> keep(find("Keep")), drop(find("Drop"));
     engine().loadSceneAsync("Two");
     ASSERT_TRUE(host->stepUntil([&] { return find("New") != nullptr; }, 120));
@@ -250,7 +251,7 @@ TEST_F(LoaderTest, ASceneChangeKeepsSurvivors) {
 TEST_F(LoaderTest, AFailedAsyncLoadKeepsTheCurrentScene) {
     write("scenes/One.json", R"({ "objects": [ { "name": "Here" } ] })");
     write("scenes/Bad.json", R"({ "objects": [ { "name": 5 } ] })");
-    ASSERT_TRUE(host->loadScene("One"));
+    ASSERT_TRUE(quorvel::testing::sceneLoads(*host, "One"));
     std::vector<std::string> errors;
     log::setSink([&](const std::string& level, const std::string& line) {
         if (level == "error") errors.push_back(line);

@@ -11,6 +11,7 @@
 #include "framework/SoundManager.h"
 #include "frontend/ParentalGate.h"
 #include "tests/support/GameTypes.h"
+#include "tests/support/TestFiles.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ Played play(int frames, int every) {
     c.stringTables = {"Quorvel"};
     HeadlessHost host(r, c);
     Played run;
-    std::string err;
-    if (!host.loadScene("SplashScene", &err)) {
-        ADD_FAILURE() << err;
+    DataError err;
+    if (!host.loadScene("SplashScene", err)) {
+        ADD_FAILURE() << err.str();
         return run;
     }
     AutoPlayer player(host.engine(), 7);
@@ -93,7 +94,7 @@ TEST(RepeatRun, ASecondHostStartsFromNothingTheFirstLeft) {
         HeadlessHost::Config c;
         c.stringTables = {"Quorvel"};
         HeadlessHost host(r, c);
-        ASSERT_TRUE(host.loadScene("TitleScene"));
+        ASSERT_TRUE(quorvel::testing::sceneLoads(host, "TitleScene"));
         host.step(2);
         SoundManager::Instance()->SetEffectVolume(0);
         ASSERT_TRUE(SoundManager::effectMuted.Value());
@@ -109,7 +110,7 @@ TEST(RepeatRun, ASecondHostStartsFromNothingTheFirstLeft) {
     }
     {
         HeadlessHost host(r);  // no string tables, settings in memory
-        ASSERT_TRUE(host.loadScene("TitleScene"));
+        ASSERT_TRUE(quorvel::testing::sceneLoads(host, "TitleScene"));
         host.step(2);
         EXPECT_FALSE(SoundManager::effectMuted.Value());
         EXPECT_TRUE(Localization::instance().availableLocales().empty());

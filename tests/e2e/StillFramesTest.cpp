@@ -50,8 +50,8 @@ TEST(StillFrames, ALeftOutFrameShowsWhatDrawingItWould) {
     c.screenSize = {float(w), float(h)};
     c.stringTables = {"Quorvel"};
     HeadlessHost host(r, c);
-    std::string err;
-    ASSERT_TRUE(host.loadScene("SplashScene", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host.loadScene("SplashScene", err)) << err.str();
     RenderSystem& rs = *host.renderSystem();
     ASSERT_TRUE(rs.skipsUnchanged());
     AutoPlayer player(host.engine(), 1);

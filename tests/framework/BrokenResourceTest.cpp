@@ -49,8 +49,8 @@ TEST_F(BrokenResourceTest, AMissingOrUndecodableSoundPlaysNothingAndIsSaidOnce) 
     write("sounds/junk.wav", "RIFF....WAVEfmt not a sound at all");
     write("sounds/test.json", R"({ "clips": { "fx": "sounds/fx.wav", "junk": "sounds/junk.wav",
         "gone": "sounds/none.wav", "menu": "sounds/menu.wav", "ingame": "sounds/ingame.wav" } })");
-    std::string err;
-    ASSERT_TRUE(host->loadScene("First", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host->loadScene("First", err)) << err.str();
     host->step();
     engine().audio()->clearLog();
     SoundManager::Instance()->Play("junk", true, false, 0, nullptr, 1);
@@ -59,7 +59,7 @@ TEST_F(BrokenResourceTest, AMissingOrUndecodableSoundPlaysNothingAndIsSaidOnce) 
     // The music channel still stops before its (missing) clip would start.
     EXPECT_EQ(audioLines(), (std::vector<std::string>{"Music Stop", "Effect PlayOneShot fx"}));
     // The next scene names the same container again: nothing more is said.
-    ASSERT_TRUE(host->loadScene("Second", &err)) << err;
+    ASSERT_TRUE(host->loadScene("Second", err)) << err.str();
     host->step();
     EXPECT_EQ(errorsAbout("sounds/junk.wav"), 1) << ::testing::PrintToString(errors);
     EXPECT_EQ(errorsAbout("sounds/none.wav"), 1) << ::testing::PrintToString(errors);
@@ -87,8 +87,8 @@ TEST_F(BrokenResourceTest, AMissingOrBrokenPictureDrawsAPlaceholderAndIsSaidOnce
         { "name": "Vector", "components": [ { "type": "SpriteRenderer", "sprite": "Huge/vector" } ] },
         { "name": "Stripes", "components": [ { "type": "SpriteRenderer", "sprite": "Faulty/stripes" } ] },
         { "name": "Lock", "components": [ { "type": "Image" } ] } ] })");
-    std::string err;
-    ASSERT_TRUE(host->loadScene("Pictures", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host->loadScene("Pictures", err)) << err.str();
     host->step();
     SpritePtr gone = find("Gone")->getComponent<SpriteRenderer>()->sprite;
     SpritePtr broken = find("Broken")->getComponent<SpriteRenderer>()->sprite;
@@ -148,13 +148,13 @@ TEST_F(BrokenResourceTest, ABrokenAnimationFileIsADataErrorOfTheScene) {
         write("scenes/Anim.json", R"({ "objects": [ { "name": "A", "components": [
             { "type": "Animator", "controller": ")" +
                                       name + R"(" } ] } ] })");
-        std::string err;
-        EXPECT_FALSE(host->loadScene("Anim", &err)) << c.text;
-        EXPECT_NE(err.find("scenes/Anim.json: /objects/0/components/0/controller"),
+        DataError err;
+        EXPECT_FALSE(host->loadScene("Anim", err)) << c.text;
+        EXPECT_NE(err.str().find("scenes/Anim.json: /objects/0/components/0/controller"),
                   std::string::npos)
-            << err;
-        EXPECT_NE(err.find("animations/" + name + ".json"), std::string::npos) << err;
-        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+            << err.str();
+        EXPECT_NE(err.str().find("animations/" + name + ".json"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     }
 }
 

@@ -15,8 +15,8 @@ using SingletonTest = FrameworkTest;
 
 TEST_F(SingletonTest, ASecondCopyRemovesItselfAndTheFirstKeepsItsState) {
     {
-        std::string err;
-        ASSERT_TRUE(host->loadScene("First", &err)) << err;
+        DataError err;
+        ASSERT_TRUE(host->loadScene("First", err)) << err.str();
     }
     host->step();
     GameManager* gm = GameManager::Instance();
@@ -50,7 +50,7 @@ TEST_F(SingletonTest, AnInstanceFoundBeforeItsCreationStepKeepsItsRegistration) 
     write("scenes/Asking.json", R"({ "objects": [
         { "name": "Asker", "components": [ { "type": "EarlyAsker" } ] },
         { "name": "GM", "components": [ { "type": "GameManager" } ] } ] })");
-    ASSERT_TRUE(host->loadScene("Asking"));
+    ASSERT_TRUE(sceneLoads(*host, "Asking"));
     auto* asker = find("Asker")->getComponent<EarlyAsker>();
     host->step(2);
     ASSERT_NE(find("GM"), nullptr);
@@ -60,8 +60,8 @@ TEST_F(SingletonTest, AnInstanceFoundBeforeItsCreationStepKeepsItsRegistration) 
 
 TEST_F(SingletonTest, FirstRunStoresFirstOnceAndSwitchesMultiTouchOff) {
     {
-        std::string err;
-        ASSERT_TRUE(host->loadScene("First", &err)) << err;
+        DataError err;
+        ASSERT_TRUE(host->loadScene("First", err)) << err.str();
     }
     EXPECT_EQ(engine().settings().getInt("First", -1), 1);
     EXPECT_FALSE(engine().input().multiTouchEnabled);

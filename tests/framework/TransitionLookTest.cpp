@@ -28,8 +28,8 @@ TEST(TransitionLook, EveryKindCoversTheWholeScreenAndOpensAgain) {
         c.draw = true;
         c.screenSize = screen;
         HeadlessHost host(r, c);
-        std::string err;
-        ASSERT_TRUE(host.loadScene(QUORVEL_TEST_DATA_DIR "/SmallScene.json", &err)) << err;
+        DataError err;
+        ASSERT_TRUE(host.loadScene(QUORVEL_TEST_DATA_DIR "/SmallScene.json", err)) << err.str();
         host.step();
         TransitionScript* ts = TransitionScript::Instance();
         for (int kind = 0; kind < 3; ++kind) {

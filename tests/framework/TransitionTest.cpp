@@ -157,7 +157,7 @@ TEST_F(TransitionTest, AFailedChangeKeepsTheSceneAndOpensTheCoverAgain) {
         ASSERT_TRUE(
             host->stepUntil([&] { return engine().activeScene()->name() == "Second"; }, 120));
         ASSERT_TRUE(host->stepUntil([&] { return manager() && !manager()->isPause; }, 120));
-        ASSERT_TRUE(host->loadScene("First"));
+        ASSERT_TRUE(sceneLoads(*host, "First"));
         host->step();
     }
 }

@@ -60,10 +60,7 @@ protected:
     }
 
     // Loads the objects (a JSON array body) and runs one frame; fails the test on errors.
-    void load(const std::string& objects) {
-        std::string err;
-        ASSERT_TRUE(GameFixture::load(objects, &err)) << err;
-    }
+    void load(const std::string& objects) { ASSERT_TRUE(GameFixture::load(objects)); }
     // The hair scene with a stand-in controller that the popups are pointed at.
     void loadSalon() {
         load(kHairScene);

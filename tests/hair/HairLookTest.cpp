@@ -29,9 +29,9 @@ bool close(Color a, Color b, float tol = 0.12f) {
 }
 
 TEST_F(HairLookTest, ZonesLayerAroundTheFigure) {
-    std::string err;
+    DataError err;
     const std::string file = QUORVEL_TEST_DATA_DIR "/HairStyleLook.json";
-    ASSERT_TRUE(host->loadScene(file, &err)) << err;
+    ASSERT_TRUE(host->loadScene(file, err)) << err.str();
     host->step();
     const Color back{0.25f, 0.45f, 0.95f, 1}, middle{0.3f, 0.85f, 0.35f, 1},
         front{0.95f, 0.3f, 0.3f, 1};
@@ -42,7 +42,9 @@ TEST_F(HairLookTest, ZonesLayerAroundTheFigure) {
     for (const char* z : {"Back", "Middle", "Front"})
         zone(z)->selectGrade(3);
     host->runSeconds(0.6f);
-    if (const char* out = std::getenv("QUORVEL_HAIR_LOOK")) host->saveScreenshot(out);
+    if (const char* out = std::getenv("QUORVEL_HAIR_LOOK")) {
+        EXPECT_TRUE(shotSaved(*host, out));
+    }
 
     const float head = 0.22f;
     // Hair pixels are light grey art times the dye: compare hue, not exact values.

@@ -40,7 +40,7 @@ std::unique_ptr<FrameDriver> window(Registry& r, const HostConfig& base) {
     c.paced = false;
     c.screenSize = {320, 480};
     auto host = std::make_unique<WindowHost>(r, c);
-    if (!host->ok()) ADD_FAILURE() << host->error();
+    if (DataError err; !host->opened(err)) ADD_FAILURE() << err.str();
     return host;
 }
 
@@ -73,7 +73,8 @@ TEST_P(FrameDriverTest, TheStringTablesOfTheConfigurationAreLoadedByEveryHost) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a worker reads them
     }
     ASSERT_TRUE(l.isInitialized());
-    EXPECT_TRUE(l.error().empty()) << l.error();
+    DataError err;
+    EXPECT_TRUE(l.tablesRead(err)) << err.str();
     EXPECT_GE(l.availableLocales().size(), 2u);
 }
 

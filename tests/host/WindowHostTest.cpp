@@ -44,8 +44,9 @@ protected:
         c.paced = false;
         c.screenSize = screen;
         host = std::make_unique<WindowHost>(registry, c);
-        ASSERT_TRUE(host->ok()) << host->error();
-        ASSERT_TRUE(host->loadScene("Test"));
+        DataError err;
+        ASSERT_TRUE(host->opened(err)) << err.str();
+        ASSERT_TRUE(sceneLoads(*host, "Test"));
         host->run(1);
     }
     PixelRect windowRect() const {
@@ -227,7 +228,7 @@ TEST_F(WindowTest, TheGameDrawsAtTheWindowsPixelSize) {
     EXPECT_EQ(host->screenSize(), (Vec2{600, 900}));
     EXPECT_EQ(host->engine().input().screenSize, (Vec2{600, 900}));
     std::string shot = (root / "shot.png").string();
-    ASSERT_TRUE(host->saveScreenshot(shot));
+    ASSERT_TRUE(shotSaved(*host, shot));
     SDL_Surface* s = IMG_Load(shot.c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 600);

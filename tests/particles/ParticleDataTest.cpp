@@ -53,8 +53,8 @@ TEST_F(ParticleDataTest, SceneFilesSetEveryPart) {
         { "type": "TrailRenderer", "time": 0.3, "startWidth": 0.5, "endWidth": 0.1,
           "startColor": [1, 0, 0, 1], "endColor": [1, 0, 0, 0], "minVertexDistance": 0.2,
           "emitting": false, "sortingOrder": 2 } ] } ])");
-    std::string err;
-    ASSERT_TRUE(host->loadScene("Fx", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host->loadScene("Fx", err)) << err.str();
     auto* ps = find("Foam")->getComponent<ParticleSystem>();
     EXPECT_FALSE(ps->isPlaying());  // playOnAwake off
     EXPECT_FALSE(ps->looping);
@@ -115,11 +115,12 @@ TEST_F(ParticleDataTest, BadValuesNameTheFileAndPath) {
     for (const Bad& c : cases) {
         writeScene("Bad", std::string(R"([ { "name": "A", "components": [ { )") + c.component +
                               " } ] } ]");
-        std::string err;
-        EXPECT_FALSE(host->loadScene("Bad", &err)) << c.component;
+        DataError err;
+        EXPECT_FALSE(host->loadScene("Bad", err)) << c.component;
         std::string where = "scenes/Bad.json: /objects/0/components/0" + std::string(c.path) + ":";
-        EXPECT_NE(err.find(where), std::string::npos) << c.component << " → " << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.component << " → " << err;
+        EXPECT_NE(err.str().find(where), std::string::npos) << c.component << " → " << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos)
+            << c.component << " → " << err.str();
     }
 }
 

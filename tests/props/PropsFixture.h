@@ -41,13 +41,10 @@ protected:
 
     // Loads the corner with `objects` (JSON objects separated by commas) and runs one frame.
     void load(const std::string& objects) {
-        std::string err;
         ASSERT_TRUE(GameFixture::load(R"({ "template": "Services" },
             { "name": "Main Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] },
             { "name": "Manager", "components": [ { "type": "PropsManager" } ] }, )" +
-                                          objects,
-                                      &err))
-            << err;
+                                      objects));
     }
 
     static std::string state(const std::string& path, int layer = 0) {

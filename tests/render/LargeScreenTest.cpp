@@ -41,8 +41,8 @@ std::vector<Frame> shots(const std::string& scene, int w, int h, const std::vect
     c.stringTables = {"Quorvel"};
     c.dataDir = dataDir;
     HeadlessHost host(registry, c);
-    std::string err;
-    EXPECT_TRUE(host.loadScene(scene, &err)) << err;
+    DataError err;
+    EXPECT_TRUE(host.loadScene(scene, err)) << err.str();
     std::vector<Frame> out;
     int frame = 0;
     for (int want : at) {

@@ -142,13 +142,10 @@ TEST_F(RedrawTest, EveryKindOfChangeThatShowsIsDrawn) {
          4},
         {"an animator plays a clip",
          [](RedrawTest& t) {
-             std::string err;
              ASSERT_TRUE(t.load(R"({ "name": "Cam", "components": [
                                    { "type": "Camera", "orthographicSize": 1 } ] },
                                  { "name": "Grower", "components": [
-                                   { "type": "Animator", "controller": "Grow" } ] })",
-                                &err))
-                 << err;
+                                   { "type": "Animator", "controller": "Grow" } ] })"));
              GameObject* g = &t.find<Animator>("Grower")->gameObject();
              auto* r = g->addComponent<SpriteRenderer>();
              r->sprite = solidSprite(100, 100);

@@ -43,8 +43,9 @@ TEST_F(RenderTest, ScreenshotWritesADecodablePngOfTheLastFrame) {
     camera(1, kBlue);
     sprite("S", kRed, {0, 0});
     host->step(2);
-    std::string path = (dir / "shot.png").string(), error;
-    ASSERT_TRUE(host->saveScreenshot(path, &error)) << error;
+    std::string path = (dir / "shot.png").string();
+    DataError error;
+    ASSERT_TRUE(host->saveScreenshot(path, error)) << error.str();
     SDL_Surface* png = IMG_Load(path.c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_EQ(png->w, 120);
@@ -54,16 +55,16 @@ TEST_F(RenderTest, ScreenshotWritesADecodablePngOfTheLastFrame) {
     SDL_FreeSurface(png);
     // Nothing but the picture is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    EXPECT_FALSE(host->saveScreenshot((dir / "missing" / "x.png").string(), &error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(host->saveScreenshot((dir / "missing" / "x.png").string(), error));
+    EXPECT_NE(error.str().find("missing"), std::string::npos) << error.str();
     fs::remove_all(dir);
 }
 
 TEST_F(RenderTest, ScreenshotWithoutDrawingSaysWhy) {
     start({120, 80}, false);
-    std::string error;
-    EXPECT_FALSE(host->saveScreenshot("/tmp/never.png", &error));
-    EXPECT_NE(error.find("without drawing"), std::string::npos) << error;
+    DataError error;
+    EXPECT_FALSE(host->saveScreenshot("/tmp/never.png", error));
+    EXPECT_NE(error.str().find("without drawing"), std::string::npos) << error.str();
 }
 
 // Captures the frame it sees after the camera has drawn, like the photo does.

@@ -28,8 +28,9 @@ TEST_F(HairStepsAsDrawn, EveryGradeStepOfEveryZoneChangesTheSalonPlainly) {
             if (const char* dir = std::getenv("QUORVEL_HAIR_SHOTS")) {
                 setLook(st, start);
                 frame();
-                host->saveScreenshot(std::string(dir) + "/stage" + std::to_string(stage) + "-" +
-                                     zone(Kind::FRONT)->getStringState() + ".png");
+                EXPECT_TRUE(shotSaved(*host, std::string(dir) + "/stage" + std::to_string(stage) +
+                                                 "-" + zone(Kind::FRONT)->getStringState() +
+                                                 ".png"));
             }
             for (Kind k : kKinds) {
                 setLook(st, start);

@@ -41,8 +41,8 @@ TEST(LeavePopupOverPhoto, TheBackKeyOverTheSavedNoticeOpensALeavePopupThatCanBeT
     Registry registry;
     registerGameTypes(registry);
     HeadlessHost host(registry);
-    std::string err;
-    ASSERT_TRUE(host.loadScene("MainGameScene", &err)) << err;
+    DataError err;
+    ASSERT_TRUE(host.loadScene("MainGameScene", err)) << err.str();
     host.step(30);
     auto* m = findComponent<MainGameScript>("MainGameManager");
     ASSERT_NE(m, nullptr);

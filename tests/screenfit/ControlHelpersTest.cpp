@@ -27,8 +27,7 @@ const char* kSliderScene =
                         { "type": "SliderClicker", "Slider": "Canvas/Slider" } ] } ] })";
 
 TEST_F(SliderClickerTest, ATouchAnywhereOnItMovesTheSliderToThatPointWithoutADrag) {
-    std::string err;
-    ASSERT_TRUE(load(kSliderScene, &err)) << err;
+    ASSERT_TRUE(load(kSliderScene));
     auto* slider = find<Slider>("Slider");
     ASSERT_NE(slider, nullptr);
     std::vector<float> changes;
@@ -59,8 +58,7 @@ TEST_F(LocaleDropdownTest, ShowsTheSelectedLanguageAndAPickSwitchesTheGamesLangu
     Localization& loc = Localization::instance();
     ASSERT_EQ(loc.availableLocales().size(), 12u);
     loc.selectLocale(2);
-    std::string err;
-    ASSERT_TRUE(load(kDropdownScene, &err)) << err;
+    ASSERT_TRUE(load(kDropdownScene));
     auto* dropdown = find<Dropdown>("Language");
     ASSERT_EQ(dropdown->options.size(), 12u);
     for (size_t i = 0; i < 12; ++i)

@@ -94,12 +94,9 @@ TEST_F(CameraSizeTest, AlwaysUpdateFollowsATurnedScreenAndComputesNothingWithout
 }
 
 TEST_F(CameraSizeTest, SceneSettingsAreInPlaceWhenTheCreationStepComputes) {
-    std::string err;
     ASSERT_TRUE(load(R"({ "name": "Main Camera", "components": [ { "type": "Camera" },
         { "type": "CameraSizeUpdater", "_baseType": "Width", "_baseWidth": 1080,
-          "_baseHeight": 1920, "_pixelPerUnit": 100 } ] })",
-                     &err))
-        << err;
+          "_baseHeight": 1920, "_pixelPerUnit": 100 } ] })"));
     // 640 × 960: aspect 1.5 against the reference's 1.778, fitted by width.
     EXPECT_NEAR(find<Camera>("Main Camera")->orthographicSize, 9.6f * 1.5f / (1920.0f / 1080.0f),
                 1e-4f);

@@ -117,15 +117,15 @@ protected:
     // Loads a scene of the given objects (JSON texts); false with the error when it fails.
     ::testing::AssertionResult load(const std::string& objects) {
         write("scenes/Test.json", "{ \"objects\": [ " + objects + " ] }");
-        std::string error;
-        if (host->loadScene("Test", &error)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << error;
+        DataError error;
+        if (host->loadScene("Test", error)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << error.str();
     }
     std::string loadError(const std::string& objects) {
         write("scenes/Test.json", "{ \"objects\": [ " + objects + " ] }");
-        std::string error;
-        if (host->loadScene("Test", &error)) return "(loaded)";
-        return error;
+        DataError error;
+        if (host->loadScene("Test", error)) return "(loaded)";
+        return error.str();
     }
 
     template <class T>

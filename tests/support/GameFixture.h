@@ -51,9 +51,15 @@ public:  // tables of cases reach the host through a fixture reference
 
     Engine& engine() { return host->engine(); }
     void write(const std::string& rel, const std::string& text) { writeTextFile(root, rel, text); }
-    // A scene of the given objects (the body of a JSON array), loaded and run for one frame.
-    bool load(const std::string& objects, std::string* error = nullptr) {
-        return loadObjects(*host, root, objects, error);
+    // A scene of the given objects (the body of a JSON array), loaded and run for one frame;
+    // the error when it fails.
+    bool load(const std::string& objects, DataError& err) {
+        return loadObjects(*host, root, objects, err);
+    }
+    ::testing::AssertionResult load(const std::string& objects) {
+        DataError err;
+        if (load(objects, err)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << err.str();
     }
     template <class T>
     T* find(const std::string& name) {
@@ -62,9 +68,7 @@ public:  // tables of cases reach the host through a fixture reference
     GameObject* find(const std::string& name) const { return quorvel::find(name); }
     // Loads a scene by name (the test's own or the game's) or file; the error when it fails.
     ::testing::AssertionResult openScene(const std::string& nameOrPath) {
-        std::string err;
-        if (host->loadScene(nameOrPath, &err)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << err;
+        return sceneLoads(*host, nameOrPath);
     }
     // The game's salon (a test's own "MainGameScene" first), with customer `stage` when given,
     // opened and playing: the opening over (the controller no longer paused) and `settle`

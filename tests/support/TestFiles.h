@@ -53,10 +53,25 @@ inline void writeTextFile(const std::filesystem::path& root, const std::string& 
     std::ofstream(root / rel, std::ios::binary) << text;
 }
 
+// Loads a scene by name or file on either host; the error when it fails.
+inline ::testing::AssertionResult sceneLoads(FrameDriver& host, const std::string& nameOrPath) {
+    DataError err;
+    if (host.loadScene(nameOrPath, err)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << err.str();
+}
+
+// Saves the host's last frame as a PNG; the error when it cannot.
+template <class Host>
+::testing::AssertionResult shotSaved(Host& host, const std::string& path) {
+    DataError err;
+    if (host.saveScreenshot(path, err)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << err.str();
+}
+
 // Writes a scene of the given objects (the body of a JSON array) under `root`, loads it and,
 // when it loaded, runs one frame.
 inline bool loadObjects(HeadlessHost& host, const std::filesystem::path& root,
-                        const std::string& objects, std::string* error = nullptr) {
+                        const std::string& objects, DataError& error) {
     writeTextFile(root, "scenes/Test.json", "{ \"objects\": [" + objects + "] }");
     bool ok = host.loadScene("Test", error);
     if (ok) host.step();

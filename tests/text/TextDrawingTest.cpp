@@ -247,8 +247,8 @@ TEST_F(TextTest, SceneFilesSetTextFieldsAndRejectUnknownAlignments) {
     HeadlessHost::Config c;
     c.resourceRoots = {root.string()};
     host = std::make_unique<HeadlessHost>(registry, c);
-    std::string error;
-    ASSERT_TRUE(host->loadScene("T", &error)) << error;
+    DataError error;
+    ASSERT_TRUE(host->loadScene("T", error)) << error.str();
     Text* t = find("Label")->getComponent<Text>();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "색");
@@ -259,8 +259,9 @@ TEST_F(TextTest, SceneFilesSetTextFieldsAndRejectUnknownAlignments) {
     EXPECT_EQ(t->outlineColor, (Color{0, 0, 1, 1}));
     EXPECT_EQ(t->color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(t->raycastTarget);
-    EXPECT_FALSE(host->loadScene("Bad", &error));
-    EXPECT_NE(error.find("/objects/0/components/0/alignment"), std::string::npos) << error;
+    EXPECT_FALSE(host->loadScene("Bad", error));
+    EXPECT_NE(error.str().find("/objects/0/components/0/alignment"), std::string::npos)
+        << error.str();
     fs::remove_all(root);
 }
 

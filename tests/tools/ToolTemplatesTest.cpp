@@ -111,9 +111,8 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
     for (const SceneTool& t : tools)
         instances += std::string(instances.empty() ? "" : ",") + R"({ "template": "Tools/)" +
                      t.name + R"(" })";
-    std::string error;
-    ASSERT_TRUE(loadObjects(*host, root,
-                            R"(
+    ASSERT_TRUE(load(
+        R"(
         { "template": "Services" },
         { "name": "Main Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -10] },
           "components": [ { "type": "Camera" } ] },
@@ -123,9 +122,7 @@ TEST_F(ToolTemplatesTest, EveryToolIsBuiltTheWayTheToolCodeExpects) {
             { "type": "CanvasScaler", "referenceResolution": [1280, 1920] } ],
           "children": [ { "name": "Table", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
                           "children": [ )" +
-                                instances + " ] } ] }",
-                            &error))
-        << error;
+        instances + " ] } ] }"));
     for (const SceneTool& t : tools) {
         SCOPED_TRACE(t.name);
         const KnownTool* k = known(t.name);

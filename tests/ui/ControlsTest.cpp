@@ -73,11 +73,11 @@ void PrintTo(const BadBinding& c, std::ostream* os) {
 class RejectedBinding : public UiTest, public ::testing::WithParamInterface<BadBinding> {};
 
 TEST_P(RejectedBinding, NamesTheFileAndTheJsonPath) {
-    std::string error;
+    DataError error;
     EXPECT_FALSE(
-        load(buttonScene(std::string(R"(, "onClick": [ )") + GetParam().binding + " ]"), &error));
+        load(buttonScene(std::string(R"(, "onClick": [ )") + GetParam().binding + " ]"), error));
     std::string where = "scenes/Test.json: /objects/1/children/0/components/1/onClick/0";
-    EXPECT_EQ(error.rfind(where + GetParam().path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.str().rfind(where + GetParam().path + ": ", 0), 0u) << error.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
