@@ -21,10 +21,9 @@ void KitTableScript::TableMoveEnd(int kind) {
 }
 
 void KitTableScript::initKit() {
-    for (const Handle<GameObject>& kit : kitObjects) {
-        if (!kit) continue;
+    // Every tool on the table, listed or not: a new tool is one row among its children.
+    for (auto& kit : gameObject().children())
         if (auto* dd = kit->getComponent<DragDrop>(); dd && dd->DragEnable) dd->directEnd();
-    }
 }
 
 }  // namespace quorvel

@@ -12,13 +12,14 @@ class MainGameScript;
 
 class KitTableScript : public Behaviour {
 public:
-    std::vector<Handle<GameObject>> kitObjects;  // washing table: shampoo, shower, dryer
+    // The washing table's turn order: shampoo, shower, dryer.
+    std::vector<Handle<GameObject>> kitObjects;
     Handle<MainGameScript> mgScrpit;
 
     void Start() override;
     // Slide ended: 1 slid out (hide the table), 0 slid in (tools take their homes).
     void TableMoveEnd(int kind);
-    // Every draggable tool ends its turn at once.
+    // Every draggable tool on the table ends its turn at once.
     void initKit();
 };
 

@@ -497,5 +497,22 @@ TEST_F(DragDropTest, InitKitEndsEveryDraggableToolsTurnAtOnce) {
     EXPECT_EQ(toolAt("KitTable0/Shampoo")->count("nextStep"), 1) << "the flight was called off";
 }
 
+// The styling table's own list leaves the scissors out: a tool on a table is one of its tools
+// all the same, and its turn ends with the others'.
+TEST_F(DragDropTest, InitKitEndsTheTurnOfEveryToolOnTheTable) {
+    loadSalon();
+    MainGameScript* m = mgs();
+    object("KitTable1")->setActive(true);
+    m->gameGroup = GG::STEP2;
+    m->gameState = GS::SCISSORS;
+    host->step();
+    grab("KitTable1/Scissors", {0, 3, 0});
+    release();
+    host->step(2);
+    object("KitTable1")->getComponent<KitTableScript>()->initKit();
+    EXPECT_EQ(m->mainGameState, MGS::STAY);
+    EXPECT_EQ(toolAt("KitTable1/Scissors")->count("nextStep"), 1);
+}
+
 }  // namespace
 }  // namespace quorvel::testing
