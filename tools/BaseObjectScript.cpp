@@ -31,6 +31,10 @@ GameObject* BaseObjectScript::contactPoint() const {
     return CrashObject.get();
 }
 
+GameObject* BaseObjectScript::waitsFor() const {
+    return WaitsFor.get();
+}
+
 void BaseObjectScript::Start() {
     if (GameObject* manager = find("MainGameManager"))
         bms = Handle<MainGameScript>(manager->getComponent<MainGameScript>());

@@ -84,7 +84,7 @@ public:
     bool isActing() const override { return bool(moveCo); }
     GameObject* contactPoint() const override;
     void notYet() override;
-    GameObject* waitsFor() const override { return WaitsFor.get(); }
+    GameObject* waitsFor() const override;
     Vec2 getSize() const;
     void changeDrag(bool val);
     void changeDragOpt(bool val);
