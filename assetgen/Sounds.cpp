@@ -279,6 +279,60 @@ Buffer propTap() {
     return b;
 }
 
+// A picture on its nail: two hollow wooden knocks, the second softer as it settles.
+Buffer propKnock(Rng& rng) {
+    Buffer b(0.45, false);
+    for (int i = 0; i < 2; ++i) {
+        double t = 0.16 * i;
+        float v = i == 0 ? 1.0f : 0.6f;
+        chirp(b, t, 0.09, 420, 300, 0.7f * v, 45);
+        noiseBurst(b, t, 0.05, 1300, 3.0f, 0.35f * v, 0.0008f, 70, rng);
+    }
+    return b;
+}
+
+// Leaves shaken: quick bright swishes, one per sway.
+Buffer propRustle(Rng& rng) {
+    Buffer b(0.7, false);
+    for (int i = 0; i < 4; ++i)
+        sweptNoise(b, 0.13 * i, 0.16, 5200 - 500 * float(i), 3800 - 400 * float(i), 2.2f,
+                   0.5f - 0.09f * float(i), rng);
+    return b;
+}
+
+// Glass bottles touching: three high, bright pings, one for each bottle as it tips.
+Buffer propClink() {
+    Buffer b(0.7, false);
+    const float notes[] = {100, 103, 98};  // E7 G7 D7
+    for (int i = 0; i < 3; ++i) {
+        double t = 0.08 * i;
+        chirp(b, t, 0.35, midiToHz(notes[i]), midiToHz(notes[i]) * 0.995f, 0.5f, 14);
+        chirp(b, t, 0.2, midiToHz(notes[i]) * 2.76f, midiToHz(notes[i]) * 2.75f, 0.18f, 24);
+    }
+    return b;
+}
+
+// The clock: tick, tock and a tiny bell as it rocks.
+Buffer propTick(Rng& rng) {
+    Buffer b(0.8, false);
+    noiseBurst(b, 0.0, 0.03, 3600, 4.0f, 0.6f, 0.0004f, 160, rng);
+    chirp(b, 0.0, 0.03, 1900, 1700, 0.3f, 120);
+    noiseBurst(b, 0.18, 0.03, 2600, 4.0f, 0.55f, 0.0004f, 160, rng);
+    chirp(b, 0.18, 0.03, 1400, 1250, 0.3f, 120);
+    play(b, Voice::Bell, {0.34, 0.3, midiToHz(93), 0.45f});
+    return b;
+}
+
+// Cloth flags in a gust: soft flaps running along the line.
+Buffer propFlutter(Rng& rng) {
+    Buffer b(0.75, false);
+    for (int i = 0; i < 6; ++i)
+        noiseBurst(b, 0.09 * i, 0.07, 900 + 120 * float(i % 3), 1.4f, 0.55f - 0.06f * float(i),
+                   0.01f, 40, rng);
+    sweptNoise(b, 0, 0.6, 700, 1600, 1.2f, 0.15f, rng);
+    return b;
+}
+
 // A notice popping up: a bubble pop with a bright blip.
 Buffer toastPop() {
     Buffer b(0.3, false);
@@ -330,7 +384,7 @@ Buffer voiceMirror(Rng& rng) {  // an admiring "ooh... aah"
 bool save(Context& ctx, Buffer b, const std::string& name) {
     if (b.loop())
         normalizeRms(b.data(), kLoopRmsDb, kPeakDb);
-    else if (name.starts_with("voice_") || name == "notyet" || name == "proptap") {
+    else if (name.starts_with("voice_") || name == "notyet" || name.starts_with("prop")) {
         // Her voice and the gentle answers come often: soft, a little under the music.
         fadeEdges(b.data(), 0.0005, 0.02);
         normalizeRms(b.data(), kSoftRmsDb, kPeakDb);
@@ -354,8 +408,10 @@ bool makeSounds(Context& ctx) {
            save(ctx, splashChime(rng), "splash") && save(ctx, straighten(rng), "straight") &&
            save(ctx, waveBoing(), "wave") && save(ctx, stepDone(rng), "stepdone") &&
            save(ctx, hairShow(rng), "hairshow") && save(ctx, notYet(), "notyet") &&
-           save(ctx, propTap(), "proptap") && save(ctx, toastPop(), "toast") &&
-           save(ctx, voiceRelax(rng), "voice_relax") &&
+           save(ctx, propTap(), "proptap") && save(ctx, propKnock(rng), "prop_knock") &&
+           save(ctx, propRustle(rng), "prop_rustle") && save(ctx, propClink(), "prop_clink") &&
+           save(ctx, propTick(rng), "prop_tick") && save(ctx, propFlutter(rng), "prop_flutter") &&
+           save(ctx, toastPop(), "toast") && save(ctx, voiceRelax(rng), "voice_relax") &&
            save(ctx, voiceGiggle(rng), "voice_giggle") &&
            save(ctx, voiceSquint(rng), "voice_squint") &&
            save(ctx, voiceSurprise(rng), "voice_surprise") &&

@@ -377,6 +377,7 @@ void MainGameScript::OnKitNextButton() {
     if (KitObjects.size() > 1) setActive(KitObjects[1], false);
     if (chairObjects.size() > 1) setActive(chairObjects[1], false);
     setActive(EndingBGObject, true);
+    setActive(PropsObject, false);
     if (BGObject) UtilsScript::ChangeImage(BGObject.get(), "MainGame/BG/End_BG");
     playMusic("ending");
 }

@@ -67,6 +67,7 @@ public:
     std::vector<Handle<GameObject>> resultButtons;
     Handle<GameObject> BGObject;
     Handle<GameObject> EndingBGObject;
+    Handle<GameObject> PropsObject;  // the salon's tappable props, put away for the ending
     std::array<bool, 3> Kit1Success{false, false, false};
     MAINGAMESTATE mainGameState = MAINGAMESTATE::NONE;
     bool bShaking = false;

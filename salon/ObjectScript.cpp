@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/BaseManagerScript.h"
 #include "framework/UtilsScript.h"
 #include "salon/GuideEffectScript.h"
@@ -32,6 +33,9 @@ bool ObjectScript::tappedThisFrame() const {
     World* e = World::current();
     Camera* cam = Camera::main();
     if (!e || !cam || !e->input().pointerDown()) return false;
+    // A press on a button or a tool in front of the object is theirs, and nothing answers while
+    // a popup holds the game.
+    if (EventSystem::isPointerOverGameObject() || e->timeScale() <= 0) return false;
     Vec2 p = e->input().pointerPosition();
     Vec2 world = cam->screenToWorldPoint({p.x, p.y, 0}).xy();
     // Any object of this name counts as this object.

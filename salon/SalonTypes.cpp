@@ -55,6 +55,7 @@ void registerSalonTypes(Registry& r) {
         .field("resultButtons", &M::resultButtons)
         .field("BGObject", &M::BGObject)
         .field("EndingBGObject", &M::EndingBGObject)
+        .field("PropsObject", &M::PropsObject)
         .field("ShakeEndTime", &M::ShakeEndTime)
         .method("OnOpeningEnd", &M::OnOpeningEnd)
         .method("OnKitNextButton", &M::OnKitNextButton)

@@ -47,6 +47,26 @@ protected:
         b.add(cam->viewportToWorldPoint({1, 1, 0}).xy());
         return b;
     }
+    // The world box of the object's own picture, if it shows one.
+    static bool pictureBox(GameObject* o, Box& b) {
+        bool picture = false;
+        if (auto* img = o->getComponent<Image>(); img && img->enabled() && img->sprite) {
+            Vec2 c[4];
+            img->worldCorners(c);
+            for (Vec2 p : c)
+                b.add(p);
+            picture = true;
+        }
+        if (auto* sr = o->getComponent<SpriteRenderer>(); sr && sr->enabled() && sr->sprite) {
+            Vec2 size = sr->sprite->worldSize();
+            Vec2 piv = sr->sprite->pivot;
+            for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}})
+                b.add(o->transform().localToWorld().apply(
+                    {(corner.x - piv.x) * size.x, (corner.y - piv.y) * size.y}));
+            picture = true;
+        }
+        return picture;
+    }
     // Everything shown now that could be cut: texts, pictures, backgrounds.
     void check(const std::string& where) {
         const Box v = view();
@@ -61,26 +81,15 @@ protected:
                     << at << ": \"" << t->text << "\" is cut at its field";
             }
             Box b;
-            bool picture = false;
-            if (auto* img = o->getComponent<Image>(); img && img->enabled() && img->sprite) {
-                Vec2 c[4];
-                img->worldCorners(c);
-                for (Vec2 p : c)
-                    b.add(p);
-                picture = true;
-            }
-            if (auto* sr = o->getComponent<SpriteRenderer>(); sr && sr->enabled() && sr->sprite) {
-                Vec2 size = sr->sprite->worldSize();
-                Vec2 piv = sr->sprite->pivot;
-                for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}})
-                    b.add(o->transform().localToWorld().apply(
-                        {(corner.x - piv.x) * size.x, (corner.y - piv.y) * size.y}));
-                picture = true;
-            }
-            if (!picture) return;
-            bool covers = b.x0 <= v.x0 + tol && b.x1 >= v.x1 - tol && b.y0 <= v.y0 + tol &&
-                          b.y1 >= v.y1 - tol;
-            if (covers) {
+            if (!pictureBox(o, b)) return;
+            auto covers = [&](const Box& p) {
+                return p.x0 <= v.x0 + tol && p.x1 >= v.x1 - tol && p.y0 <= v.y0 + tol &&
+                       p.y1 >= v.y1 - tol;
+            };
+            // The props standing on a background are its art, shown and cut with it.
+            for (Transform* up = o->transform().parent(); up; up = up->parent())
+                if (Box pb; pictureBox(&up->gameObject(), pb) && covers(pb)) return;
+            if (covers(b)) {
                 EXPECT_TRUE(b.w() <= v.w() + tol || b.h() <= v.h() + tol)
                     << at << ": a background larger than the screen both ways (" << b.w() << " x "
                     << b.h() << " for " << v.w() << " x " << v.h()

@@ -120,8 +120,9 @@ TEST_F(MainGameSceneTest, StylingSensorsNeverMeetFoamSpotsAndWashingSensorsDo) {
     EXPECT_EQ(styling->curTriggerObject.get(), underScissors);
 }
 
-// The ending as the child sees it: the salon background gives way to the ending one, and after
-// the tap the customer cheers while the ending effect plays over her, both on a loop.
+// The ending as the child sees it: the salon background and its props give way to the ending
+// one, and after the tap the customer cheers while the ending effect plays over her, both on a
+// loop.
 TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffect) {
     ASSERT_TRUE(openSalon(-1, 0));
     MainGameScript* m = mgs();
@@ -131,6 +132,8 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
     EXPECT_NE(bg->sprite->path(), endBG);
     EXPECT_FALSE(m->EndingBGObject->activeSelf());
     EXPECT_FALSE(m->EndingEffect->activeSelf());
+    ASSERT_TRUE(m->PropsObject);
+    EXPECT_TRUE(m->PropsObject->activeInHierarchy());
 
     m->OnKitNextButton();
     host->runSeconds(1);
@@ -139,6 +142,7 @@ TEST_F(MainGameSceneTest, TheEndingSwapsTheBackgroundAndPlaysTheCheerAndTheEffec
     ASSERT_EQ(m->gameGroup, MainGameScript::GAMEGROUP::STEP3);
     EXPECT_EQ(bg->sprite->path(), endBG);
     EXPECT_TRUE(m->EndingBGObject->activeInHierarchy());
+    EXPECT_FALSE(m->PropsObject->activeInHierarchy()) << "the salon's props are put away";
 
     m->btnEnding();
     host->runSeconds(0.5f);
