@@ -26,6 +26,9 @@ using namespace quorvel;
 
 namespace {
 
+// Real seconds a headless screenshot waits at most for what its scene is still loading.
+constexpr double kSettleSeconds = 10;
+
 int usage(const std::string& problem) {
     std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
     return 2;
@@ -105,8 +108,12 @@ int main(int argc, char** argv) {
         std::unique_ptr<AutoPlayer> player = autoplay(host, a);
         for (long f = 0; a.frames <= 0 || f < a.frames; ++f)
             if (!host.tick()) break;
-        if (!a.screenshot.empty() && !host.saveScreenshot(a.screenshot, err))
-            return usage(err.str());
+        if (!a.screenshot.empty()) {
+            // What the last frame was still loading shows in the picture.
+            if (!host.settle(kSettleSeconds))
+                log::warn("the screenshot is taken with work still under way");
+            if (!host.saveScreenshot(a.screenshot, err)) return usage(err.str());
+        }
         return 0;
     }
     WindowHost::Config c;

@@ -108,6 +108,7 @@ Job JobService::start(std::string name, std::function<JobStep()> work, JobPriori
     s->work = std::move(work);
     s->priority = priority;
     s->service = this;
+    ++started_;
     {
         std::lock_guard lock(statesMutex_);
         std::erase_if(states_, [](const std::weak_ptr<JobState>& w) { return w.expired(); });

@@ -6,8 +6,10 @@
 // call finish(), which does what is left on the calling thread (or, when a worker is in the
 // middle of a slice, waits for that slice only).
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,6 +90,8 @@ public:
     virtual bool threaded() const = 0;
     // Jobs queued or running (not parked, not finished).
     virtual size_t busy() const = 0;
+    // How many jobs were ever started: a frame that moves it started work.
+    uint64_t started() const { return started_.load(); }
 
     // Puts a queued job in the service's queue unless it is there already.
     void requeue(const std::shared_ptr<JobState>& state);
@@ -107,6 +111,7 @@ protected:
 private:
     std::mutex statesMutex_;
     std::vector<std::weak_ptr<JobState>> states_;
+    std::atomic<uint64_t> started_{0};
 };
 
 // The service this build runs its background work with; `inlineJobs` asks for the one that

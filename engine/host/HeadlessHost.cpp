@@ -129,6 +129,29 @@ void HeadlessHost::runSeconds(float seconds) {
     step(frames < 1 ? 1 : frames);
 }
 
+bool HeadlessHost::settle(double maxSeconds) {
+    JobService& jobs = engine().jobs();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    auto late = [&] { return std::chrono::steady_clock::now() > until; };
+    const double frameTime = config_.frameTime;
+    config_.frameTime = 0;
+    bool settled = false;
+    while (!settled && !late()) {
+        if (jobs.busy() > 0) {
+            if (jobs.threaded())
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            else
+                step();  // the jobs run between frames
+            continue;
+        }
+        const uint64_t before = jobs.started();
+        step();  // takes in what finished, and may start more
+        settled = jobs.started() == before && jobs.busy() == 0;
+    }
+    config_.frameTime = frameTime;
+    return settled;
+}
+
 bool HeadlessHost::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;

@@ -43,6 +43,11 @@ public:
     void runSeconds(float seconds);
     // Steps until `done` holds or `maxFrames` frames have run; true when it held.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 600);
+    // Lets the background work the game has started finish and be taken in, in frames that
+    // take no game time, until a frame starts no more; false when that took longer than
+    // `maxSeconds`. Headless frames take no real time, so a capture right after them would
+    // show nothing of what is still loading.
+    bool settle(double maxSeconds);
 
     // Input, in screen pixels with the origin at the bottom left. Each call is delivered at
     // the next step.
