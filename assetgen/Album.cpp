@@ -1,6 +1,7 @@
 // The album's pictures: the title's album button (a photo book), the empty album (a camera
-// with a sparkle), the delete and system-viewer buttons, the page dots and the stand-in for a
-// photo that will not open. No text anywhere: the album is for children who cannot read yet.
+// with a sparkle), the delete and system-viewer buttons, the page dots, the places of the strip
+// of small pictures and the stand-in for a photo that will not open. No text anywhere: the album is
+// for children who cannot read yet.
 
 #include "Context.h"
 #include "Motifs.h"
@@ -125,6 +126,21 @@ Image pageCard() {
     return img;
 }
 
+// A place in the strip of small pictures: a white card, the one on show with a thick pink
+// edge and a little heart.
+Image thumbFrame(bool on) {
+    Image img(140, 200);
+    img.clear({0, 0, 0, 0});
+    Shape card(roundRect({70, 98}, 62, 90, 14));
+    shadow(img, card, {0, 5}, 5, withAlpha(shade(pal::purple, 0.35f), on ? 0.4f : 0.25f));
+    draw(img, card,
+         outlined(pal::white, on ? pal::rose : shade(pal::lavender, 0.75f), on ? 9.0f : 4.0f));
+    if (on)
+        draw(img, motif::heart({118, 20}, 22, 0.15f),
+             outlined(pal::pink, shade(pal::rose, 0.6f), 3));
+    return img;
+}
+
 Image brokenPhoto() {
     Image img(480, 360);
     img.clear({0, 0, 0, 0});
@@ -146,7 +162,8 @@ bool makeAlbum(Context& ctx) {
            ctx.sprite(deleteButton(), "UI/Btn_Delete") &&
            ctx.sprite(viewerButton(), "UI/Btn_Viewer") && ctx.sprite(dot(true), "Album/Dot_On") &&
            ctx.sprite(dot(false), "Album/Dot_Off") && ctx.sprite(brokenPhoto(), "Album/Broken") &&
-           ctx.sprite(pageCard(), "Album/Page");
+           ctx.sprite(pageCard(), "Album/Page") && ctx.sprite(thumbFrame(true), "Album/Thumb_On") &&
+           ctx.sprite(thumbFrame(false), "Album/Thumb_Off");
 }
 
 }  // namespace assetgen

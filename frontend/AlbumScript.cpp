@@ -31,6 +31,9 @@ void playEffect(const char* clip) {
 // The largest picture kept per page: the canvas's reference size.
 constexpr int kMaxWidth = 1280, kMaxHeight = 1920;
 constexpr float kDotGap = 72;  // canvas units between page dots
+// The strip's small pictures: their largest size in pixels, and canvas units between them.
+constexpr int kThumbWidth = 160, kThumbHeight = 240;
+constexpr float kThumbGap = 160;
 
 RectTransform* rectOf(GameObject* g) {
     return g ? dynamic_cast<RectTransform*>(&g->transform()) : nullptr;
@@ -48,12 +51,7 @@ AlbumScript::Decoding::~Decoding() {
 
 void AlbumScript::Start() {
     BaseManagerScript::Start();
-    // The folder may be large, on a slow disk, or behind a helper that names it: a job reads it.
-    listingOut_ = std::make_shared<GalleryListing>();
-    Platform* platform = &Platform::current();
-    listing_ = World::current()->jobs().run("album listing", [platform, out = listingOut_] {
-        *out = platform->listGalleryAlbum(GameManager::kAlbumName);
-    });
+    startListing();
     refresh();
     // The title's music plays on: the album is a page of the title.
     SoundManager::Instance()->Play("intro", false, true, 0, nullptr, 1);
@@ -61,69 +59,172 @@ void AlbumScript::Start() {
 
 void AlbumScript::OnDestroy() {
     listing_.cancel();
+    stampJob_.cancel();
     pending_.clear();  // each ticket cancels its decode
+    pendingThumbs_.clear();
+}
+
+void AlbumScript::startListing() {
+    // The folder may be large, on a slow disk, or behind a helper that names it: a job reads it.
+    listingOut_ = std::make_shared<Listed>();
+    Platform* platform = &Platform::current();
+    listing_ = World::current()->jobs().run("album listing", [platform, out = listingOut_] {
+        // The stamp first: a change while the folder is read is seen at the next look.
+        out->stamp = platform->galleryAlbumStamp(GameManager::kAlbumName);
+        out->listing = platform->listGalleryAlbum(GameManager::kAlbumName);
+    });
 }
 
 void AlbumScript::takeListing() {
-    if (listed_ || !listing_.valid() || !listing_.done()) return;
+    if (!listing_.valid() || !listing_.done()) return;
+    // A list read again waits until the pages are still, so none moves under the finger.
+    if (listed_ && sliding()) return;
+    GalleryListing& got = listingOut_->listing;
+    // The photo on show stays on show wherever it moved in the list.
+    std::string shown = listed_ && !photos_.empty() ? photos_[size_t(current_)].name : "";
+    const bool first = !listed_;
     listed_ = true;
-    photos_ = std::move(listingOut_->photos);
-    skipped_ = listingOut_->skipped;
-    if (!listingOut_->error.empty()) log::warn("album: " + listingOut_->error);
-    if (skipped_) log::info("album: " + std::to_string(skipped_) + " entries are not photos");
+    stamp_ = listingOut_->stamp;
+    photos_ = std::move(got.photos);
+    skipped_ = got.skipped;
+    if (first && !got.error.empty()) log::warn("album: " + got.error);
+    if (first && skipped_)
+        log::info("album: " + std::to_string(skipped_) + " entries are not photos");
     listingOut_.reset();
     listing_ = Job();
-    current_ = 0;
+    int keep = first ? 0 : std::min(current_, int(photos_.size()) - 1);
+    for (size_t i = 0; i < photos_.size(); ++i)
+        if (photos_[i].name == shown) keep = int(i);
+    current_ = std::max(0, keep);
+    requestPictures();
     refresh();
 }
 
+void AlbumScript::recheckFolder(float dt) {
+    if (!listed_ || listing_.valid()) return;
+    if (stampJob_.valid()) {
+        if (!stampJob_.done()) return;
+        int64_t now = *stampOut_;
+        stampJob_ = Job();
+        if (now != stamp_) startListing();
+        return;
+    }
+    recheckIn_ -= dt;
+    if (recheckIn_ > 0) return;
+    recheckIn_ = kRecheckSeconds;
+    stampOut_ = std::make_shared<int64_t>(stamp_);
+    Platform* platform = &Platform::current();
+    stampJob_ = World::current()->jobs().run("album look", [platform, out = stampOut_] {
+        *out = platform->galleryAlbumStamp(GameManager::kAlbumName);
+    });
+}
+
+namespace {
+SpritePtr pictureAt(const std::vector<GalleryPhoto>& photos,
+                    const std::map<std::string, SpritePtr>& pictures, int index) {
+    if (index < 0 || index >= int(photos.size())) return nullptr;
+    auto it = pictures.find(photos[size_t(index)].path);
+    return it == pictures.end() ? nullptr : it->second;
+}
+}  // namespace
+
 SpritePtr AlbumScript::pictureOf(int index) const {
-    if (index < 0 || index >= int(photos_.size())) return nullptr;
-    auto it = pictures_.find(photos_[size_t(index)].path);
-    return it == pictures_.end() ? nullptr : it->second;
+    return pictureAt(photos_, pictures_, index);
+}
+
+SpritePtr AlbumScript::thumbOf(int index) const {
+    return pictureAt(photos_, thumbs_, index);
+}
+
+void AlbumScript::requestDecodes(const std::vector<int>& wanted, int keepFrom, int keepTo,
+                                 int maxWidth, int maxHeight,
+                                 std::map<std::string, SpritePtr>& have,
+                                 std::vector<Pending>& pending) {
+    for (int index : wanted) {
+        if (index < 0 || index >= int(photos_.size())) continue;
+        const std::string& path = photos_[size_t(index)].path;
+        if (have.count(path)) continue;
+        if (std::any_of(pending.begin(), pending.end(),
+                        [&](const Pending& p) { return p.path == path; }))
+            continue;
+        auto out = std::make_shared<Decoding>();
+        Job job = World::current()->jobs().run("album photo", [path, out, maxWidth, maxHeight] {
+            out->pixels = decodeGalleryPhoto(path, maxWidth, maxHeight);
+        });
+        pending.push_back({path, std::move(job), std::move(out)});
+    }
+    auto near = [&](const std::string& path) {
+        for (int i = std::max(0, keepFrom); i <= keepTo && i < int(photos_.size()); ++i)
+            if (photos_[size_t(i)].path == path) return true;
+        return false;
+    };
+    std::erase_if(pending, [&](const Pending& p) { return !near(p.path); });
+    std::erase_if(have, [&](const auto& kv) { return !near(kv.first); });
 }
 
 void AlbumScript::requestPictures() {
     // The page on show first, then its neighbours; pictures farther away are let go.
-    for (int index : {current_, current_ + 1, current_ - 1}) {
-        if (index < 0 || index >= int(photos_.size())) continue;
-        const std::string& path = photos_[size_t(index)].path;
-        if (pictures_.count(path)) continue;
-        if (std::any_of(pending_.begin(), pending_.end(),
-                        [&](const Pending& p) { return p.path == path; }))
-            continue;
-        auto out = std::make_shared<Decoding>();
-        Job job = World::current()->jobs().run("album photo", [path, out] {
-            out->pixels = decodeGalleryPhoto(path, kMaxWidth, kMaxHeight);
-        });
-        pending_.push_back({path, std::move(job), std::move(out)});
-    }
-    auto near = [&](const std::string& path) {
-        for (int d = -2; d <= 2; ++d) {
-            int i = current_ + d;
-            if (i >= 0 && i < int(photos_.size()) && photos_[size_t(i)].path == path) return true;
-        }
-        return false;
-    };
-    std::erase_if(pending_, [&](const Pending& p) { return !near(p.path); });
-    std::erase_if(pictures_, [&](const auto& kv) { return !near(kv.first); });
+    requestDecodes({current_, current_ + 1, current_ - 1}, current_ - 2, current_ + 2, kMaxWidth,
+                   kMaxHeight, pictures_, pending_);
 }
 
-void AlbumScript::takeDecoded() {
+void AlbumScript::requestThumbs() {
+    // The strip's places, nearest the page on show first; a strip's width either side is kept.
+    std::vector<int> wanted;
+    for (int d = 0; d < kThumbCount; ++d) {
+        int i = d % 2 ? current_ - (d + 1) / 2 : current_ + d / 2;
+        if (i >= thumbFirst_ && i < thumbFirst_ + kThumbCount) wanted.push_back(i);
+    }
+    for (int i = thumbFirst_; i < thumbFirst_ + kThumbCount; ++i)
+        if (std::find(wanted.begin(), wanted.end(), i) == wanted.end()) wanted.push_back(i);
+    requestDecodes(wanted, thumbFirst_ - kThumbCount, thumbFirst_ + 2 * kThumbCount, kThumbWidth,
+                   kThumbHeight, thumbs_, pendingThumbs_);
+}
+
+bool AlbumScript::takeFinished(std::vector<Pending>& pending,
+                               std::map<std::string, SpritePtr>& into) {
     bool changed = false;
-    std::erase_if(pending_, [&](Pending& p) {
+    std::erase_if(pending, [&](Pending& p) {
         if (!p.job.done()) return false;
         SDL_Surface* px = std::exchange(p.out->pixels, nullptr);
         if (px) {
-            pictures_[p.path] = std::make_shared<Sprite>(p.path, px, float(px->w), float(px->h));
+            into[p.path] = std::make_shared<Sprite>(p.path, px, float(px->w), float(px->h));
         } else {
             log::warn(p.path + ": cannot decode the photo");
-            pictures_[p.path] = World::current()->resources().sprite("Album/Broken");
+            into[p.path] = World::current()->resources().sprite("Album/Broken");
         }
         changed = true;
         return true;
     });
-    if (changed) refresh();
+    return changed;
+}
+
+void AlbumScript::refreshThumbs() {
+    GameObject* row = Thumbs.get();
+    if (!row) return;
+    const int n = int(photos_.size());
+    const bool any = listed_ && n > 1;
+    row->setActive(any);
+    if (!any) return;
+    const int shown = std::min(n, kThumbCount);
+    thumbFirst_ = std::clamp(current_ - kThumbCount / 2, 0, n - shown);
+    Resources& res = World::current()->resources();
+    for (int i = 0; i < kThumbCount; ++i) {
+        Transform* t = row->transform().find("Thumb" + std::to_string(i));
+        if (!t) continue;
+        t->gameObject().setActive(i < shown);
+        if (i >= shown) continue;
+        const int index = thumbFirst_ + i;
+        if (RectTransform* r = rectOf(&t->gameObject()))
+            r->anchoredPosition.x = (float(i) - float(shown - 1) / 2) * kThumbGap;
+        if (auto* frame = t->gameObject().getComponent<Image>())
+            frame->sprite = res.sprite(index == current_ ? "Album/Thumb_On" : "Album/Thumb_Off");
+        if (Transform* pic = t->find("Picture")) {
+            SpritePtr small = thumbOf(index);
+            pic->gameObject().setActive(small != nullptr);
+            if (auto* img = pic->gameObject().getComponent<Image>()) img->sprite = small;
+        }
+    }
 }
 
 void AlbumScript::showPage(const Handle<GameObject>& page, int index) {
@@ -147,7 +248,10 @@ void AlbumScript::refresh() {
     setShown(BtnViewer, any);
     setShown(BtnPrev, any && current_ > 0);
     setShown(BtnNext, any && current_ + 1 < n);
-    if (!any) return;
+    if (!any) {
+        refreshThumbs();
+        return;
+    }
     showPage(PageLeft, current_ - 1);
     showPage(PageCenter, current_);
     showPage(PageRight, current_ + 1);
@@ -168,6 +272,7 @@ void AlbumScript::refresh() {
     if (RectTransform* strip = rectOf(Strip.get())) strip->anchoredPosition.x = offset_;
     if (RectTransform* r = rectOf(PageLeft.get())) r->anchoredPosition.x = -pageSpacing;
     if (RectTransform* r = rectOf(PageRight.get())) r->anchoredPosition.x = pageSpacing;
+    refreshThumbs();
 }
 
 void AlbumScript::turn(int step) {
@@ -233,9 +338,16 @@ void AlbumScript::settle(float dt) {
 
 void AlbumScript::Update() {
     takeListing();
+    recheckFolder(World::current()->unscaledDeltaTime());
     if (listed_) {
         requestPictures();
-        takeDecoded();
+        requestThumbs();
+        bool pictures = takeFinished(pending_, pictures_);
+        bool thumbs = takeFinished(pendingThumbs_, thumbs_);
+        if (pictures)
+            refresh();
+        else if (thumbs)
+            refreshThumbs();
     }
     if (isPause || ParentalGate::blocking()) {
         dragging_ = false;
@@ -273,6 +385,7 @@ void AlbumScript::deleteCurrent() {
     if (!Platform::current().deleteGalleryPhoto(GameManager::kAlbumName, photo.name)) return;
     playEffect("snd05");
     pictures_.erase(photo.path);
+    thumbs_.erase(photo.path);
     photos_.erase(photos_.begin() + current_);
     current_ = std::min(current_, std::max(0, int(photos_.size()) - 1));
     requestPictures();
@@ -286,6 +399,19 @@ void AlbumScript::OnViewer() {
     ParentalGate::ask([name](bool passed) {
         if (passed) Platform::current().showGalleryPhoto(GameManager::kAlbumName, name);
     });
+}
+
+void AlbumScript::OnThumb(int slot) {
+    const int index = thumbFirst_ + slot;
+    if (isPause || target_ != 0 || index < 0 || index >= int(photos_.size()) || index == current_)
+        return;
+    playEffect("snd03");
+    // The press that made the tap is no drag of the page.
+    dragging_ = false;
+    offset_ = 0;
+    current_ = index;
+    requestPictures();
+    refresh();
 }
 
 void AlbumScript::OnHome() {

@@ -45,6 +45,7 @@ void registerFrontendTypes(Registry& r) {
         .field("PageRight", &AlbumScript::PageRight)
         .field("EmptyPicture", &AlbumScript::EmptyPicture)
         .field("Dots", &AlbumScript::Dots)
+        .field("Thumbs", &AlbumScript::Thumbs)
         .field("BtnPrev", &AlbumScript::BtnPrev)
         .field("BtnNext", &AlbumScript::BtnNext)
         .field("BtnDelete", &AlbumScript::BtnDelete)
@@ -55,6 +56,7 @@ void registerFrontendTypes(Registry& r) {
         .method("OnDelete", &AlbumScript::OnDelete)
         .method("OnViewer", &AlbumScript::OnViewer)
         .method("OnHome", &AlbumScript::OnHome)
+        .method("OnThumb", &AlbumScript::OnThumb)
         .executionOrder(0);
     r.type<MenuScript>("MenuScript")
         .base<BaseManagerScript>()

@@ -118,6 +118,14 @@ GalleryListing Platform::listGalleryAlbum(const std::string& album) {
     return listGalleryFolder(galleryAlbumFolder(safeName(album)));
 }
 
+int64_t Platform::galleryAlbumStamp(const std::string& album) {
+    std::string folder = galleryAlbumFolder(safeName(album));
+    if (folder.empty()) return -1;
+    std::error_code ec;
+    auto when = std::filesystem::last_write_time(folder, ec);
+    return ec ? -1 : int64_t(when.time_since_epoch().count());
+}
+
 bool Platform::deleteGalleryPhoto(const std::string& album, const std::string& fileName) {
     namespace fs = std::filesystem;
     if (!isPlainPhotoName(fileName)) {

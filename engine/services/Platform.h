@@ -67,6 +67,10 @@ public:
                                          const std::string& fileName, SaveCallback done = {});
     // The photos of a gallery album, newest first (reads the disk: call it from a job).
     GalleryListing listGalleryAlbum(const std::string& album);
+    // When the album folder last changed (a photo added, removed or renamed), as a number that
+    // moves with every change; -1 when there is no such folder. One look at the disk, far
+    // cheaper than a listing, but still from a job.
+    int64_t galleryAlbumStamp(const std::string& album);
     // Removes one photo from an album; refuses any name that is not a plain file name (a
     // separator, "..") and anything that is not a regular file in that album.
     bool deleteGalleryPhoto(const std::string& album, const std::string& fileName);

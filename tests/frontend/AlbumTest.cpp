@@ -145,6 +145,76 @@ TEST_F(Album, PagesTurnByDraggingAndByTheArrowsNewestFirst) {
     EXPECT_EQ(a->current(), 0);
 }
 
+TEST_F(Album, TheStripShowsThePhotosAroundThePageAndATapGoesThere) {
+    for (int i = 0; i < 10; ++i)
+        photo("p" + std::to_string(i) + ".png", i, uint8_t(20 * i));  // p0 is the newest
+    openAlbum();
+    AlbumScript* a = manager();
+    ASSERT_EQ(a->photos().size(), 10u);
+    auto stripDone = [&] {
+        for (int i = 0; i < AlbumScript::kThumbCount; ++i)
+            if (!a->thumbOf(a->thumbFirst() + i)) return false;
+        return true;
+    };
+    ASSERT_TRUE(host->stepUntil(stripDone));
+    host->step();
+    ASSERT_TRUE(at("MainCanvas/Thumbs")->activeInHierarchy());
+    const std::string on = engine().resources().sprite("Album/Thumb_On")->path();
+    // Each place shows its photo's small picture; the page on show is marked.
+    auto check = [&](int first) {
+        EXPECT_EQ(a->thumbFirst(), first);
+        for (int i = 0; i < AlbumScript::kThumbCount; ++i) {
+            std::string place = "MainCanvas/Thumbs/Thumb" + std::to_string(i);
+            SCOPED_TRACE(place);
+            EXPECT_EQ(spriteOf(place + "/Picture"), a->thumbOf(first + i)->path());
+            EXPECT_EQ(spriteOf(place) == on, first + i == a->current());
+        }
+    };
+    check(0);
+    played();
+    tapOn("MainCanvas/Thumbs/Thumb5");
+    EXPECT_EQ(a->current(), 5);
+    EXPECT_TRUE(has(played(), "snd03"));
+    ASSERT_TRUE(host->stepUntil([&] { return a->pictureOf(5) && stripDone(); }));
+    host->step();
+    EXPECT_EQ(spriteOf("MainCanvas/Strip/PageCenter/Photo"), a->pictureOf(5)->path());
+    EXPECT_FALSE(a->sliding()) << "a tap is no drag";
+    check(2);                           // the strip follows, the photo on show in its middle
+    tapOn("MainCanvas/Thumbs/Thumb6");  // the last photo
+    ASSERT_TRUE(host->stepUntil(stripDone));
+    host->step();
+    EXPECT_EQ(a->current(), 8);
+    check(3);
+}
+
+TEST_F(Album, APhotoAddedOrRemovedWhileTheAlbumIsOpenShowsAtOnce) {
+    photo("b.png", 10);
+    photo("c.png", 20);
+    openAlbum();
+    AlbumScript* a = manager();
+    tapOn("MainCanvas/BtnNext");
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(a->photos()[size_t(a->current())].name, "c.png");
+
+    photo("a.png", 0);  // a new photo, as the salon saves one
+    ASSERT_TRUE(host->stepUntil([&] { return a->photos().size() == 3; }, 300));
+    EXPECT_EQ(a->photos()[0].name, "a.png");
+    EXPECT_EQ(a->photos()[size_t(a->current())].name, "c.png") << "the photo on show stays";
+    host->step();
+    EXPECT_EQ(at("MainCanvas/Dots/Dot2")->activeSelf(), true);
+
+    fs::remove(album / "c.png");  // taken away by the system's picture viewer
+    ASSERT_TRUE(host->stepUntil([&] { return a->photos().size() == 2; }, 300));
+    ASSERT_TRUE(host->stepUntil([&] { return a->pictureOf(a->current()) != nullptr; }));
+    host->step();
+    EXPECT_EQ(spriteOf("MainCanvas/Strip/PageCenter/Photo"), a->pictureOf(a->current())->path());
+
+    fs::remove_all(album);  // the whole album gone
+    ASSERT_TRUE(host->stepUntil([&] { return a->photos().empty(); }, 300));
+    host->step();
+    EXPECT_TRUE(at("MainCanvas/EmptyPicture")->activeSelf());
+}
+
 TEST_F(Album, DeleteAndViewerWaitForTheGate) {
     photo("new.png", 0);
     photo("old.png", 10);
@@ -209,6 +279,7 @@ TEST_F(Album, EmptyMissingAndBrokenPhotos) {
     ASSERT_EQ(manager()->photos().size(), 1u);
     EXPECT_EQ(spriteOf("MainCanvas/Strip/PageCenter/Photo"),
               engine().resources().sprite("Album/Broken")->path());
+    EXPECT_FALSE(at("MainCanvas/Thumbs")->activeSelf()) << "no strip for one photo";
 }
 
 }  // namespace

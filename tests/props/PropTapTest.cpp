@@ -58,8 +58,10 @@ protected:
     }
     // A point of the background's picture, in pixels from its top left, on the screen.
     static Vec2 screenOf(const char* background, Vec2 px) {
-        Vec2 world = at(background)->transform().localToWorld().apply(
-            {(px.x - 640) / 100, (960 - px.y) / 100});
+        Vec2 world = at(background)
+                         ->transform()
+                         .localToWorld()
+                         .apply({(px.x - 640) / 100, (960 - px.y) / 100});
         Vec3 s = Camera::main()->worldToScreenPoint({world.x, world.y, 0});
         return {s.x, s.y};
     }
