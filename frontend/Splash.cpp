@@ -1,6 +1,7 @@
 #include "frontend/Splash.h"
 
 #include "engine/core/JobService.h"
+#include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -145,6 +146,7 @@ Routine Splash::RunSplash() {
 }
 
 void Splash::OnSplashDone() {
+    log::info("splash: over");
     World::current()->scenes().loadScene("TitleScene");
 }
 

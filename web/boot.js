@@ -3,6 +3,102 @@
 // to the page at the device's pixel ratio, and keeps the browser's back gesture in the game
 // (it becomes the game's back, as Escape is).
 "use strict";
+
+// The renderer checks its frame picture's framebuffer each time it draws into it. A check is a
+// round trip to the browser's GPU process that waits for every drawing still queued, so the
+// page and the GPU took turns instead of working at once. A framebuffer found complete stays
+// complete until what it is made of changes: the answer is kept until then.
+function rememberFramebufferChecks() {
+  const COMPLETE = 0x8cd5, READ_FRAMEBUFFER = 0x8ca8, RENDERBUFFER = 0x8d41;
+  const CUBE_MAP = 0x8513, CUBE_FACES = [0x8515, 0x851a];
+  const ids = new WeakMap();  // object → a number, for the keys
+  const versions = new WeakMap();  // texture or renderbuffer → how often its picture was redefined
+  let nextId = 1;
+  const id = (o) => {
+    if (!o) return 0;
+    if (!ids.has(o)) ids.set(o, nextId++);
+    return ids.get(o);
+  };
+  const redefine = (o) => { if (o) versions.set(o, (versions.get(o) || 0) + 1); };
+  const states = new WeakMap();
+  const stateOf = (gl) => {
+    let s = states.get(gl);
+    if (!s) {
+      s = { draw: null, read: null, unit: 0, units: [], renderbuffer: null,
+        attachments: new WeakMap(), complete: new WeakMap() };
+      states.set(gl, s);
+    }
+    return s;
+  };
+  const bound = (s, target) => (target === READ_FRAMEBUFFER ? s.read : s.draw);
+  const boundTexture = (s, target) => {
+    const unit = s.units[s.unit] || {};
+    const t = target >= CUBE_FACES[0] && target <= CUBE_FACES[1] ? CUBE_MAP : target;
+    return unit[t] || null;
+  };
+  const attach = (s, target, attachment, what) => {
+    const fb = bound(s, target);
+    if (!fb) return;
+    if (!s.attachments.has(fb)) s.attachments.set(fb, new Map());
+    s.attachments.get(fb).set(attachment, what);
+  };
+  const keyOf = (s, fb) => {
+    const parts = [];
+    for (const [attachment, w] of s.attachments.get(fb) || []) {
+      parts.push(`${attachment}:${id(w.object)}:${versions.get(w.object) || 0}:${w.extra}`);
+    }
+    return parts.sort().join(",");
+  };
+  for (const C of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
+    if (!C) continue;
+    const P = C.prototype;
+    const before = (name, fn) => {
+      const original = P[name];
+      if (typeof original !== "function") return;
+      P[name] = function (...a) {
+        fn(stateOf(this), a);
+        return original.apply(this, a);
+      };
+    };
+    before("bindFramebuffer", (s, [target, fb]) => {
+      if (target !== READ_FRAMEBUFFER) s.draw = fb;
+      if (target !== 0x8ca9) s.read = fb;  // DRAW_FRAMEBUFFER leaves the read one
+    });
+    before("activeTexture", (s, [unit]) => { s.unit = unit - 0x84c0; });
+    before("bindTexture", (s, [target, t]) => {
+      (s.units[s.unit] = s.units[s.unit] || {})[target] = t;
+    });
+    before("bindRenderbuffer", (s, [, rb]) => { s.renderbuffer = rb; });
+    for (const name of ["texImage2D", "texStorage2D", "copyTexImage2D", "compressedTexImage2D",
+      "texImage3D", "texStorage3D"]) {
+      before(name, (s, [target]) => redefine(boundTexture(s, target)));
+    }
+    for (const name of ["renderbufferStorage", "renderbufferStorageMultisample"]) {
+      before(name, (s) => redefine(s.renderbuffer));
+    }
+    before("deleteTexture", (s, [t]) => redefine(t));
+    before("deleteRenderbuffer", (s, [rb]) => redefine(rb));
+    before("framebufferTexture2D", (s, [target, attachment, textarget, t, level]) =>
+      attach(s, target, attachment, { object: t, extra: `${textarget}:${level}` }));
+    before("framebufferRenderbuffer", (s, [target, attachment, , rb]) =>
+      attach(s, target, attachment, { object: rb, extra: RENDERBUFFER }));
+    before("framebufferTextureLayer", (s, [target, attachment, t, level, layer]) =>
+      attach(s, target, attachment, { object: t, extra: `layer:${level}:${layer}` }));
+    const check = P.checkFramebufferStatus;
+    P.checkFramebufferStatus = function (target) {
+      const s = stateOf(this);
+      const fb = bound(s, target);
+      if (!fb) return check.call(this, target);
+      const key = keyOf(s, fb);
+      if (s.complete.get(fb) === key) return COMPLETE;
+      const status = check.call(this, target);
+      if (status === COMPLETE) s.complete.set(fb, key);
+      else s.complete.delete(fb);
+      return status;
+    };
+  }
+}
+
 (function () {
   // What the downloads must be, and the game's data packages with the scenes that need each
   // (web/site.mjs writes them in).
@@ -10,7 +106,7 @@
   const PACKAGES = /*PACKAGES*/{};
   const $ = (id) => document.getElementById(id);
   const show = (id) => {
-    for (const s of ["loading", "retry", "unsupported"]) $(s).hidden = s !== id;
+    for (const s of ["loading", "retry", "unsupported", "ended"]) $(s).hidden = s !== id;
   };
 
   function canPlay() {
@@ -22,6 +118,7 @@
     show("unsupported");
     return;
   }
+  rememberFramebufferChecks();
 
 
   // Downloads, each with its progress, into one ring.
@@ -85,6 +182,7 @@
     console.warn("download failed:", e && e.message ? e.message : e);
     show("retry");
   }
+  $("again-button").addEventListener("click", () => location.reload());
   $("retry-button").addEventListener("click", () => {
     if (scriptsStarted) {
       location.reload();
@@ -193,6 +291,14 @@
         instantiateWasm: (imports, done) => {
           WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), failed);
           return {};
+        },
+        // The game quit: its canvas goes, as the desktop's window does, and what it kept is
+        // stored; the play button starts it again.
+        quorvelEnded: () => {
+          if (window.Module.quorvelPersist) window.Module.quorvelPersist();
+          document.body.classList.remove("playing");
+          canvas.hidden = true;
+          show("ended");
         },
         onRuntimeInitialized: () => {
           document.body.classList.add("playing");

@@ -12,4 +12,10 @@ void WindowHost::run(long maxFrames) {
     endRun();
 }
 
+// The frame texture is shown again on a window that was covered, and read after the last frame
+// for the screenshot; showing it costs the display little.
+bool WindowHost::straightToWindow(int, int, Vec2) const {
+    return false;
+}
+
 }  // namespace quorvel

@@ -15,6 +15,14 @@ struct BrowserLoop {
 };
 BrowserLoop gLoop;
 
+// As the desktop's window closes when the game ends, the page takes the canvas away and
+// shows its picture for playing again (web/boot.js).
+// clang-format off
+EM_JS(void, webGameEnded, (), {
+    if (Module.quorvelEnded) Module.quorvelEnded();
+});
+// clang-format on
+
 void browserFrame(void* arg) {
     auto* loop = static_cast<BrowserLoop*>(arg);
     bool more = loop->host->tick();
@@ -22,6 +30,7 @@ void browserFrame(void* arg) {
     if (more) return;
     loop->host->endRun();
     emscripten_cancel_main_loop();
+    webGameEnded();
 }
 
 }  // namespace
@@ -31,6 +40,12 @@ void WindowHost::run(long maxFrames) {
     gLoop = {this, maxFrames};
     // 0 frames per second: at the display's own rate (the browser's animation frames).
     emscripten_set_main_loop_arg(browserFrame, &gLoop, 0, 1);
+}
+
+// Software WebGL spends a sixth of the salon's frame copying the frame texture to the canvas;
+// where the canvas is the game's screen the game draws into it directly.
+bool WindowHost::straightToWindow(int outputW, int outputH, Vec2 screen) const {
+    return float(outputW) == screen.x && float(outputH) == screen.y;
 }
 
 }  // namespace quorvel

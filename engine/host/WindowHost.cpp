@@ -5,6 +5,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/resources/AppIcon.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 
 #include <SDL.h>
@@ -244,17 +245,26 @@ void WindowHost::layout() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     Vec2 screen = config_.screenSize.x > 0 ? config_.screenSize : windowfit::gameScreenFor(w, h);
     if (screen.x <= 0) return;  // too small to show anything: keep the last picture
-    if (screen != screen_ || !frame_) {
+    bool straight = straightToWindow(w, h, screen);
+    if (screen != screen_ || (straight ? frame_ != nullptr : !frame_)) {
         screen_ = screen;
         engine_->input().screenSize = screen_;
-        makeFrameTexture();
+        if (straight) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        } else {
+            makeFrameTexture();
+        }
         // A new target is empty: the next frame must draw in full, changed scene or not.
         if (render_) render_->setFrameTarget(frame_);
         windowDirty_ = true;
     }
     picture_ = windowfit::letterbox(w, h, screen_);
     // Without render targets the game draws straight into the window; SDL letterboxes it.
-    if (!frame_) SDL_RenderSetLogicalSize(renderer_, int(screen_.x), int(screen_.y));
+    if (!frame_)
+        SDL_RenderSetLogicalSize(renderer_, int(screen_.x), int(screen_.y));
+    else
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
 }
 
 bool WindowHost::makeFrameTexture() {
@@ -413,8 +423,9 @@ double WindowHost::frameSeconds() {
 }
 
 void WindowHost::beforeFrame() {
-    // Drawing straight into the window leaves nothing to show again after a present.
-    if (windowDirty_ && !frame_ && render_) render_->requestRedraw();
+    // Drawing straight into the window leaves nothing after a present (a browser clears its
+    // canvas), neither to show again nor for the photo to read: every frame is drawn.
+    if (!frame_ && render_) render_->requestRedraw();
     drawnBefore_ = render_ ? render_->framesDrawn() : 0;
 }
 
@@ -424,6 +435,11 @@ void WindowHost::present() {
     bool redrawn = !render_ || render_->framesDrawn() != drawnBefore_;
     if (redrawn || windowDirty_) showFrame();
     windowDirty_ = false;
+    // The mark the start-up figures are measured to: a scene's first frame on screen.
+    if (const Scene* s = engine_->activeScene(); s && redrawn && s->name() != shownScene_) {
+        shownScene_ = s->name();
+        log::info("scene: " + shownScene_ + " first shown");
+    }
 }
 
 void WindowHost::endRun() {

@@ -79,6 +79,10 @@ private:
     void setFullscreen(bool on);
     void layout();  // follows the window's pixel size
     bool makeFrameTexture();
+    // Whether frames go straight into the window instead of the frame texture: where the
+    // window's pixels are exactly the game's screen and showing the texture again is a copy
+    // of the whole screen the platform cannot afford (a browser's canvas).
+    bool straightToWindow(int outputW, int outputH, Vec2 screen) const;
     void rememberPlacement();
     void storePlacement();
     PixelRect openingPlacement(bool* fullscreen);
@@ -99,6 +103,7 @@ private:
     bool windowDirty_ = true;   // the window needs the picture shown again
     uint64_t drawnBefore_ = 0;  // frames drawn before this one
     uint64_t lastCounter_ = 0;  // when the last frame began (0: none has)
+    std::string shownScene_;    // the scene whose frames were shown last
     Vec2 screen_;               // the game's screen now
     PixelRect picture_;         // where the frame goes in the window's pixels
     PixelRect windowed_;        // the window's place when not in full screen

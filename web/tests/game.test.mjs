@@ -257,3 +257,104 @@ test("a browser without WebGL or WebAssembly gets a picture and a notice", { tim
     }
   }
 });
+
+test("drawing into the frame picture never waits on the GPU, and a framebuffer's check still follows what it is made of", { timeout: 120000 }, async () => {
+  const browser = await launch();
+  try {
+    // What reaches the browser's own check (each one waits for the GPU to finish).
+    await browser.context.addInitScript(() => {
+      window.asked = 0;
+      const check = WebGLRenderingContext.prototype.checkFramebufferStatus;
+      WebGLRenderingContext.prototype.checkFramebufferStatus = function (t) {
+        window.asked++;
+        return check.call(this, t);
+      };
+    });
+    const visit = await open(browser, "verbose&autoplay&visits=1000");
+    // Taller than the game's 2:3 area: the game draws into its frame picture, then the canvas.
+    await visit.page.setViewportSize({ width: 480, height: 800 });
+    await line(visit, /scene: MainGameScene loaded/, 90);
+    const counted = await visit.page.evaluate(() => new Promise((resolve) => {
+      const from = window.asked;
+      let frames = 0;
+      const step = () => (++frames < 120 ? requestAnimationFrame(step) : resolve(window.asked - from));
+      requestAnimationFrame(step);
+    }));
+    // Every frame checked the frame picture's framebuffer; now only pictures baked into new
+    // textures (the tinted looks) are checked, once each.
+    assert.ok(counted < 40, `${counted} framebuffer checks reached the GPU in 120 frames`);
+
+    const cases = await visit.page.evaluate(() => {
+      const gl = document.createElement("canvas").getContext("webgl");
+      const texture = (w, h) => {
+        const t = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        return t;
+      };
+      const fb = gl.createFramebuffer();
+      gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+      const attach = (t) => gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0);
+      const status = () => gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE;
+      const out = {};
+      const a = texture(64, 64);
+      attach(a);
+      out.complete = status();
+      attach(a);
+      out.attachedAgain = status();
+      gl.bindTexture(gl.TEXTURE_2D, a);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      out.redefinedEmpty = status();
+      attach(texture(32, 32));
+      out.anotherTexture = status();
+      attach(null);
+      out.nothingAttached = status();
+      const b = texture(16, 16);
+      attach(b);
+      status();
+      gl.deleteTexture(b);
+      out.deleted = status();
+      return out;
+    });
+    assert.deepEqual(cases, { complete: true, attachedAgain: true, redefinedEmpty: false,
+      anotherTexture: true, nothingAttached: false, deleted: false });
+  } finally {
+    await browser.close();
+  }
+});
+
+test("Escape in the menu asks to leave as on the desktop; the back gesture says no, and yes ends the game with a picture to play again", { timeout: 180000 }, async () => {
+  const browser = await launch();
+  try {
+    const visit = await open(browser);
+    await line(visit, /scene: TitleScene first shown/);
+    await visit.page.waitForTimeout(1000);
+    await visit.page.touchscreen.tap(240, 390);
+    await line(visit, /scene: MenuScene first shown/);
+    await visit.page.waitForTimeout(1500);
+    const menu = await visit.page.locator("#canvas").screenshot();
+    const asked = async () => {
+      visit.seen.lines.length = 0;
+      await visit.page.keyboard.press("Escape");
+      await line(visit, /sound: Effect plays snd03/, 10);
+      await visit.page.waitForTimeout(800);
+      assert.notDeepEqual(await visit.page.locator("#canvas").screenshot(), menu, "no popup showed");
+    };
+    await asked();
+    // The browser's back gesture is the game's back: it closes the popup and stays in the page.
+    await visit.page.goBack();
+    await line(visit, /sound: Effect plays button/, 10);
+    assert.equal(new URL(visit.page.url()).origin, server.origin);
+    await asked();
+    await visit.page.touchscreen.tap(170, 410);  // the popup's yes
+    const again = visit.page.locator("#ended");
+    await again.waitFor({ state: "visible", timeout: 10000 });
+    assert.ok(await visit.page.locator("#canvas").isHidden(), "the frozen game stayed on show");
+    visit.seen.lines.length = 0;
+    await visit.page.locator("#again-button").click();
+    await line(visit, /scene: TitleScene first shown/);
+    assert.deepEqual(visit.seen.complaints, [], "the browser complained");
+  } finally {
+    await browser.close();
+  }
+});
