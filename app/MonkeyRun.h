@@ -5,6 +5,8 @@
 // frame and the check, writes a screenshot and ends the run with status 1; otherwise one line
 // sums the run up.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace quorvel {
@@ -23,17 +25,29 @@ public:
         int width = 640, height = 960;
     };
 
-    MonkeyRun(Registry& registry, Config config)
-        : registry_(registry), config_(std::move(config)) {}
+    MonkeyRun(Registry& registry, Config config);
+    ~MonkeyRun();
     // The exit status: 0 when every check held, 1 at the first broken one, 2 when the game
-    // could not start.
-    int run();
+    // could not start; `finished` gets it too. A window in a browser plays after run() has
+    // returned (with -1): then only `finished` has the status.
+    int run(std::function<void(int)> finished = {});
 
 private:
+    struct State;
     std::string screenshotPath(unsigned long frame) const;
+    template <class C>
+    void setUp(C& c) const;
+    long framesLeft() const;
+    bool moreToPlay() const;
+    void nextWindowLife();
+    void windowLifeOver();
+    int over(int status);
+    int report() const;
 
     Registry& registry_;
     Config config_;
+    std::unique_ptr<State> state_;
+    std::function<void(int)> finished_;
 };
 
 }  // namespace quorvel

@@ -220,11 +220,15 @@ function rememberFramebufferChecks() {
   const params = new URLSearchParams(location.search);
   const args = [];
   // Tests and the benchmark ask for the built-in player and the like: only known options.
-  for (const flag of ["autoplay", "visits", "frames", "scene", "seed", "verbose"]) {
-    if (params.has(flag)) {
-      args.push("--" + flag);
-      if (params.get(flag)) args.push(params.get(flag));
-    }
+  // ?autoplay=SEED and ?monkey=SEED play with that seed; the monkey's summary goes to the
+  // console as the desktop prints it.
+  for (const flag of ["autoplay", "monkey", "visits", "frames", "scene", "seed", "verbose"]) {
+    if (!params.has(flag)) continue;
+    args.push("--" + flag);
+    const value = params.get(flag);
+    if (!value) continue;
+    if (flag === "autoplay" || flag === "monkey") args.push("--seed", value);
+    else args.push(value);
   }
 
   // The data packages (web/packages.mjs): the first comes with the code, with any the first

@@ -3,13 +3,15 @@
 
 namespace quorvel {
 
-void WindowHost::run(long maxFrames) {
-    if (!ok()) return;
-    for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
-        if (!tick()) break;
-        if (config_.paced) pacer_.waitForNextFrame();
+void WindowHost::run(long maxFrames, std::function<void()> over) {
+    if (ok()) {
+        for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
+            if (!tick()) break;
+            if (config_.paced) pacer_.waitForNextFrame();
+        }
+        endRun();
     }
-    endRun();
+    if (over) over();  // last: it may destroy this host
 }
 
 // The frame texture is shown again on a window that was covered, and read after the last frame

@@ -12,6 +12,7 @@ namespace {
 struct BrowserLoop {
     WindowHost* host = nullptr;
     long framesLeft = 0;  // 0: no limit
+    std::function<void()> over;
 };
 BrowserLoop gLoop;
 
@@ -30,14 +31,21 @@ void browserFrame(void* arg) {
     if (more) return;
     loop->host->endRun();
     emscripten_cancel_main_loop();
+    // `over` may run another window (its loop takes over and this call does not return).
+    std::function<void()> over = std::move(loop->over);
+    loop->host = nullptr;
+    if (over) over();
     webGameEnded();
 }
 
 }  // namespace
 
-void WindowHost::run(long maxFrames) {
-    if (!ok()) return;
-    gLoop = {this, maxFrames};
+void WindowHost::run(long maxFrames, std::function<void()> over) {
+    if (!ok()) {
+        if (over) over();
+        return;
+    }
+    gLoop = {this, maxFrames, std::move(over)};
     // 0 frames per second: at the display's own rate (the browser's animation frames).
     emscripten_set_main_loop_arg(browserFrame, &gLoop, 0, 1);
 }

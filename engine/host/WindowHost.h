@@ -49,8 +49,10 @@ public:
 
     // Runs until the window closes, the game quits or `maxFrames` frames ran (0: no limit),
     // calling tick() once per frame: on the desktop a loop paced to the display, in a browser
-    // its main loop. The window's place, size and full screen are stored when it ends.
-    void run(long maxFrames);
+    // its main loop. The window's place, size and full screen are stored when it ends, then
+    // `over` is called (it may destroy this host and run another). In a browser run() does not
+    // return: what follows the run goes in `over`.
+    void run(long maxFrames, std::function<void()> over = {});
     // After the last frame: the window's place is kept for the next run (run() calls it).
     void endRun();
     // Writes the last frame (at the game's screen size) as PNG, atomically.

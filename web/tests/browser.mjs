@@ -16,7 +16,7 @@ export function findChromium() {
   return "";
 }
 
-export async function launch({ locale = "en-US", extraArgs = [] } = {}) {
+export async function launch({ locale = "en-US", extraArgs = [], scale = 1 } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("chromium is not installed (bash scripts/setup --web installs it)");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-chromium-"));
@@ -28,7 +28,7 @@ export async function launch({ locale = "en-US", extraArgs = [] } = {}) {
       "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required", ...extraArgs],
     viewport: { width: 480, height: 720 },
     locale,
-    deviceScaleFactor: 1,
+    deviceScaleFactor: scale,
     hasTouch: true,
     isMobile: false,
     serviceWorkers: "allow",

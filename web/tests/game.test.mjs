@@ -358,3 +358,61 @@ test("Escape in the menu asks to leave as on the desktop; the back gesture says 
     await browser.close();
   }
 });
+
+test("the page's monkey and built-in player play as on the desktop: a short monkey run holds every check, a seeded visit ends", { timeout: 300000 }, async () => {
+  for (const [query, done] of [
+    ["monkey=7&frames=900", /^monkey: seed 7, 900 frames, .*, all held$/],
+    ["verbose&autoplay=11&visits=1", /autoplay: visit 1 over/],
+  ]) {
+    const browser = await launch();
+    try {
+      const visit = await open(browser, query);
+      const said = await line(visit, /^monkey: seed|autoplay: visit 1 over/, 240);
+      assert.match(said, done, query);
+      if (query.includes("autoplay")) assert.ok(visit.seen.lines.includes("seed: 11"), "the seed was not taken");
+      // Its run over, the game leaves the page as a quit does.
+      if (query.includes("monkey")) await visit.page.locator("#ended").waitFor({ state: "visible", timeout: 10000 });
+      assert.deepEqual(visit.seen.complaints, [], `${query}: the browser complained`);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+test("turned and resized, the canvas fills the page at the device's pixel ratio with the game letterboxed, and touches land", { timeout: 180000 }, async () => {
+  const { PNG } = await import("playwright-core/lib/utilsBundle");
+  const browser = await launch({ scale: 2 });
+  try {
+    const visit = await open(browser);
+    // Each shape in CSS pixels, and whether the bars are above and below or at the sides.
+    for (const [width, height, bars] of [[400, 700, "rows"], [700, 400, "columns"], [480, 720, "none"]]) {
+      await visit.page.setViewportSize({ width, height });
+      await line(visit, /scene: TitleScene first shown/);
+      await visit.page.waitForTimeout(1200);
+      const size = await visit.page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+      });
+      assert.deepEqual(size, { w: width * 2, h: height * 2, cssW: width, cssH: height }, `${width}x${height}`);
+      const shot = PNG.sync.read(await visit.page.screenshot());
+      const dark = (x, y) => {
+        const i = (y * shot.width + x) * 4;
+        return shot.data[i] + shot.data[i + 1] + shot.data[i + 2] < 30;
+      };
+      const w = shot.width, h = shot.height;
+      assert.ok(!dark(w >> 1, h >> 1), `${width}x${height}: no game in the middle`);
+      const edge = bars === "rows" ? [[w >> 1, 20], [w >> 1, h - 20]] : [[20, h >> 1], [w - 20, h >> 1]];
+      for (const [x, y] of edge) {
+        assert.equal(dark(x, y), bars !== "none", `${width}x${height}: the letterbox at ${x},${y}`);
+      }
+    }
+    // Turned to landscape, the title's play button is where the letterboxed picture shows it.
+    await visit.page.setViewportSize({ width: 700, height: 400 });
+    await visit.page.waitForTimeout(800);
+    await visit.page.touchscreen.tap(350, Math.round(400 * 390 / 720));
+    await line(visit, /scene: MenuScene first shown/);
+    assert.deepEqual(visit.seen.complaints, [], "the browser complained");
+  } finally {
+    await browser.close();
+  }
+});
