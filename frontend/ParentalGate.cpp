@@ -205,6 +205,8 @@ void ParentalGate::newQuestion() {
     }
     first_ = a;
     second_ = b;
+    // Only in the verbose log, for the tests that play through the gate from outside.
+    log::info("parental gate: asks " + std::to_string(a) + " + " + std::to_string(b));
     entered_.clear();
     pauseLeft_ = 0;
     if (question) question->text = questionFor(first_, second_);

@@ -416,3 +416,59 @@ test("turned and resized, the canvas fills the page at the device's pixel ratio 
     await browser.close();
   }
 });
+
+// The gate's number pad at 480x720, and its way through: two sums answered right.
+const pad = { 0: [238, 597], 1: [141, 383], 2: [238, 383], 3: [336, 383], 4: [141, 455],
+  5: [238, 455], 6: [336, 455], 7: [141, 525], 8: [238, 525], 9: [336, 525], ok: [336, 597] };
+async function passGate(visit) {
+  for (let asked = 1; asked <= 2; asked++) {
+    const end = Date.now() + 20000;
+    let sums;
+    while ((sums = visit.seen.lines.filter((l) => /parental gate: asks/.test(l))).length < asked) {
+      if (Date.now() > end) assert.fail(`the gate asked ${sums.length} sums, not ${asked}`);
+      await visit.page.waitForTimeout(100);
+    }
+    const [a, b] = sums[asked - 1].match(/asks (\d+) \+ (\d+)/).slice(1).map(Number);
+    for (const key of [...String(a + b), "ok"]) {
+      await visit.page.touchscreen.tap(...pad[key]);
+      await visit.page.waitForTimeout(250);
+    }
+  }
+}
+
+test("a link out opens in a new tab only behind the grown-ups' gate", { timeout: 120000 }, async () => {
+  const browser = await launch();
+  try {
+    // The page asks nothing of another host: the link's tab is answered here.
+    await browser.context.route("https://quorvel.test/**", (r) =>
+      r.fulfill({ status: 200, contentType: "text/html", body: "<p>more</p>" }));
+    const tabs = [];
+    browser.context.on("page", (p) => tabs.push(p));
+    const visit = await open(browser);
+    // The shipped game promotes nothing yet: one tile gets a link while the splash plays.
+    await line(visit, /scene: SplashScene first shown/);
+    await visit.page.evaluate(() => {
+      const links = Array(10).fill(null);
+      links[0] = "https://quorvel.test/more";
+      Module.FS.writeFile("/usr/share/quorvel/resources/promotions.json", JSON.stringify({ links }));
+    });
+    await line(visit, /scene: TitleScene first shown/);
+    await visit.page.waitForTimeout(1500);
+    await visit.page.touchscreen.tap(430, 670);  // the promotion scroll
+    await visit.page.waitForTimeout(1200);
+    await visit.page.touchscreen.tap(82, 515);  // its first tile
+    await line(visit, /parental gate: asks/, 10);
+    await visit.page.waitForTimeout(600);
+    assert.equal(tabs.length, 0, "a tab opened before the gate was passed");
+    await passGate(visit);
+    const end = Date.now() + 10000;
+    while (!tabs.length && Date.now() < end) await visit.page.waitForTimeout(100);
+    assert.equal(tabs.length, 1, "no tab opened");
+    await tabs[0].waitForLoadState();
+    assert.equal(tabs[0].url(), "https://quorvel.test/more");
+    assert.equal(new URL(visit.page.url()).origin, server.origin, "the game left its page");
+    assert.deepEqual(visit.seen.complaints, [], "the browser complained");
+  } finally {
+    await browser.close();
+  }
+});
