@@ -285,6 +285,8 @@ bool WindowHost::makeFrameTexture() {
 }
 
 Vec2 WindowHost::pointToGame(float wx, float wy) const {
+    // Drawing straight into the window, SDL's letterbox has put the mouse in game pixels.
+    if (!frame_) return windowfit::outputToGame(wx, wy, wholeScreen(), screen_);
     // Window points → the renderer's pixels (they differ on high-density displays).
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -295,6 +297,9 @@ Vec2 WindowHost::pointToGame(float wx, float wy) const {
 }
 
 Vec2 WindowHost::fingerToGame(float nx, float ny) const {
+    // Likewise fingers, 0..1 across the game's picture.
+    if (!frame_)
+        return windowfit::outputToGame(nx * screen_.x, ny * screen_.y, wholeScreen(), screen_);
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     return windowfit::outputToGame(nx * float(pw), ny * float(ph), picture_, screen_);

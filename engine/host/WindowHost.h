@@ -92,6 +92,7 @@ private:
     void settlePlacement();
     Vec2 pointToGame(float wx, float wy) const;   // window points
     Vec2 fingerToGame(float nx, float ny) const;  // 0..1 across the window
+    PixelRect wholeScreen() const { return {0, 0, int(screen_.x), int(screen_.y)}; }
 
     Config config_;
     SDL_Window* window_ = nullptr;

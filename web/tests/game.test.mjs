@@ -385,7 +385,7 @@ test("turned and resized, the canvas fills the page at the device's pixel ratio 
   try {
     const visit = await open(browser);
     // Each shape in CSS pixels, and whether the bars are above and below or at the sides.
-    for (const [width, height, bars] of [[400, 700, "rows"], [700, 400, "columns"], [480, 720, "none"]]) {
+    for (const [width, height, bars] of [[480, 720, "none"], [400, 700, "rows"], [700, 400, "columns"]]) {
       await visit.page.setViewportSize({ width, height });
       await line(visit, /scene: TitleScene first shown/);
       await visit.page.waitForTimeout(1200);
@@ -407,10 +407,13 @@ test("turned and resized, the canvas fills the page at the device's pixel ratio 
       }
     }
     // Turned to landscape, the title's play button is where the letterboxed picture shows it.
-    await visit.page.setViewportSize({ width: 700, height: 400 });
-    await visit.page.waitForTimeout(800);
     await visit.page.touchscreen.tap(350, Math.round(400 * 390 / 720));
     await line(visit, /scene: MenuScene first shown/);
+    // Upright again, where the canvas is the game's own screen, the mouse lands as well.
+    await visit.page.setViewportSize({ width: 480, height: 720 });
+    await visit.page.waitForTimeout(2000);
+    await visit.page.mouse.click(240, 640);
+    await line(visit, /scene: MainGameScene first shown/);
     assert.deepEqual(visit.seen.complaints, [], "the browser complained");
   } finally {
     await browser.close();
