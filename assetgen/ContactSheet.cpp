@@ -27,12 +27,12 @@ struct Entry {
     std::string file;  // full path
 };
 
-std::vector<Entry> collect(const std::vector<std::string>& roots, std::string& error) {
+std::vector<Entry> collect(const std::vector<std::string>& roots, quorvel::DataError& error) {
     std::vector<Entry> all;
     for (const std::string& root : roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) {
-            error = root + ": not a folder";
+            error.message = root + ": not a folder";
             return {};
         }
         std::vector<Entry> here;
@@ -91,7 +91,8 @@ void fit(Image& dst, const Image& src, IBox b, Rgba tint = {1, 1, 1, 1}) {
                   float(b.y0) + (float(b.y1 - b.y0) - h) * 0.5f, s, tint);
 }
 
-bool contactSheet(const std::vector<Entry>& entries, const std::string& out, std::string& error) {
+bool contactSheet(const std::vector<Entry>& entries, const std::string& out,
+                  quorvel::DataError& error) {
     const int cols = 10, thumb = 200, pad = 10, labelH = 26;
     const int cw = thumb + pad * 2, ch = thumb + labelH + pad * 2;
     int rows = std::max(1, int((entries.size() + cols - 1) / cols));
@@ -173,7 +174,8 @@ void placeHair(Image& cell, const HairPic& pic, Vec2 headPx, Rgba tint) {
     cell.drawImage(pic.img, ox, oy, 1, tint);
 }
 
-bool hairSheet(const std::vector<Entry>& entries, const std::string& out, std::string& error) {
+bool hairSheet(const std::vector<Entry>& entries, const std::string& out,
+               quorvel::DataError& error) {
     // MainGame/<style>/<state>/<kind>/<n>
     std::map<std::string, HairPic> pics;
     std::vector<std::string> styles;
@@ -187,13 +189,13 @@ bool hairSheet(const std::vector<Entry>& entries, const std::string& out, std::s
         if (parts[4].find('.') != std::string::npos) continue;  // a coverage mask, not a picture
         auto img = load(e.file);
         if (!img) {
-            error = e.file + ": cannot load the picture";
+            error.message = e.file + ": cannot load the picture";
             return false;
         }
         HairPic pic{std::move(*img)};
         std::string side = e.file.substr(0, e.file.size() - 4) + ".sprite.json";
         if (!readPivot(side, pic)) {
-            error = side + ": /pivot: expected two numbers";
+            error.message = side + ": /pivot: expected two numbers";
             return false;
         }
         if (std::find(styles.begin(), styles.end(), parts[1]) == styles.end())
@@ -201,7 +203,7 @@ bool hairSheet(const std::vector<Entry>& entries, const std::string& out, std::s
         pics[e.rel.substr(9)] = std::move(pic);
     }
     if (pics.empty()) {
-        error = "no hair pictures (MainGame/<style>/<state>/<kind>/<n>) under the roots";
+        error.message = "no hair pictures (MainGame/<style>/<state>/<kind>/<n>) under the roots";
         return false;
     }
     const char* states[] = {"normal", "straight", "wave1", "wave2"};
@@ -273,9 +275,9 @@ bool hairSheet(const std::vector<Entry>& entries, const std::string& out, std::s
 }  // namespace
 
 bool makeContactSheets(const std::vector<std::string>& roots, const std::string& sheetPath,
-                       const std::string& hairSheetPath, std::string& error) {
+                       const std::string& hairSheetPath, quorvel::DataError& error) {
     std::vector<Entry> entries = collect(roots, error);
-    if (!error.empty()) return false;
+    if (!error.message.empty()) return false;
     if (!contactSheet(entries, sheetPath, error)) return false;
     if (!hairSheetPath.empty() && !hairSheet(entries, hairSheetPath, error)) return false;
     return true;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "engine/core/DataError.h"
 
 namespace assetgen {
 
@@ -21,15 +22,15 @@ public:
     bool text(const std::string& content, const std::string& path);
 
     bool fail(std::string error) {
-        error_ = std::move(error);
+        error_ = {"", "", std::move(error)};
         return false;
     }
-    const std::string& error() const { return error_; }
+    const quorvel::DataError& error() const { return error_; }
     const std::vector<std::string>& written() const { return written_; }
 
 private:
     std::string out_;
-    std::string error_;
+    quorvel::DataError error_;
     std::vector<std::string> written_;
 };
 

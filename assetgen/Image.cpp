@@ -117,11 +117,11 @@ uint8_t to8(float v) {
 }
 }  // namespace
 
-bool Image::savePng(const std::string& path, std::string& error) const {
+bool Image::savePng(const std::string& path, quorvel::DataError& error) const {
     std::unique_ptr<SDL_Surface, SurfaceFree> s(
         SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) {
-        error = path + ": cannot create a surface (" + SDL_GetError() + ")";
+        error.message = path + ": cannot create a surface (" + SDL_GetError() + ")";
         return false;
     }
     std::vector<uint8_t> rgba(size_t(w_) * size_t(h_) * 4);
@@ -189,9 +189,9 @@ bool Image::savePng(const std::string& path, std::string& error) const {
     SDL_UnlockSurface(s.get());
     return writeAtomically(
         path,
-        [&](const std::string& tmp, std::string& err) {
+        [&](const std::string& tmp, quorvel::DataError& err) {
             if (IMG_SavePNG(s.get(), tmp.c_str()) != 0) {
-                err = path + ": cannot write the PNG (" + IMG_GetError() + ")";
+                err.message = path + ": cannot write the PNG (" + IMG_GetError() + ")";
                 return false;
             }
             return true;

@@ -6,6 +6,8 @@
 #include "Grid.h"
 #include "Paint.h"
 
+#include "engine/core/DataError.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ public:
 
     // Writes a PNG atomically; transparent pixels borrow neighbouring colours so filtering
     // at the edges does not pull in black.
-    bool savePng(const std::string& path, std::string& error) const;
+    bool savePng(const std::string& path, quorvel::DataError& error) const;
     static std::optional<Image> fromSurface(SDL_Surface* surface);
 
 private:

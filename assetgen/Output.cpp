@@ -9,15 +9,17 @@ namespace assetgen {
 
 namespace fs = std::filesystem;
 
-bool writeAtomically(const std::string& path,
-                     const std::function<bool(const std::string& tmp, std::string& error)>& write,
-                     std::string& error) {
+bool writeAtomically(
+    const std::string& path,
+    const std::function<bool(const std::string& tmp, quorvel::DataError& error)>& write,
+    quorvel::DataError& error) {
     std::error_code ec;
     fs::path p(path);
     if (p.has_parent_path()) {
         fs::create_directories(p.parent_path(), ec);
         if (ec) {
-            error = p.parent_path().string() + ": cannot create the folder (" + ec.message() + ")";
+            error.message =
+                p.parent_path().string() + ": cannot create the folder (" + ec.message() + ")";
             return false;
         }
     }
@@ -28,22 +30,22 @@ bool writeAtomically(const std::string& path,
     }
     fs::rename(tmp, path, ec);
     if (ec) {
-        error = path + ": cannot move the file into place (" + ec.message() + ")";
+        error.message = path + ": cannot move the file into place (" + ec.message() + ")";
         fs::remove(tmp, ec);
         return false;
     }
     return true;
 }
 
-bool writeBytes(const std::string& path, const std::string& bytes, std::string& error) {
+bool writeBytes(const std::string& path, const std::string& bytes, quorvel::DataError& error) {
     return writeAtomically(
         path,
-        [&](const std::string& tmp, std::string& err) {
+        [&](const std::string& tmp, quorvel::DataError& err) {
             std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), std::streamsize(bytes.size()));
             out.close();
             if (!out) {
-                err = path + ": cannot write the file";
+                err.message = path + ": cannot write the file";
                 return false;
             }
             return true;
@@ -51,11 +53,11 @@ bool writeBytes(const std::string& path, const std::string& bytes, std::string& 
         error);
 }
 
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
+bool writeText(const std::string& path, const std::string& text, quorvel::DataError& error) {
     return writeBytes(path, text, error);
 }
 
-bool writeSidecar(const std::string& spritePath, float px, float py, std::string& error) {
+bool writeSidecar(const std::string& spritePath, float px, float py, quorvel::DataError& error) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "{\"pixelsPerUnit\":100,\"pivot\":[%.5f,%.5f]}\n", double(px),
                   double(py));

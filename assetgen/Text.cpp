@@ -8,16 +8,16 @@
 
 namespace assetgen {
 
-std::unique_ptr<Font> Font::open(const std::string& path, int size, std::string& error,
+std::unique_ptr<Font> Font::open(const std::string& path, int size, quorvel::DataError& error,
                                  long index) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        error = path + ": font file is missing (install it with scripts/setup)";
+        error.message = path + ": font file is missing (install it with scripts/setup)";
         return nullptr;
     }
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, index);
     if (!f) {
-        error = path + ": cannot open the font (" + TTF_GetError() + ")";
+        error.message = path + ": cannot open the font (" + TTF_GetError() + ")";
         return nullptr;
     }
     return std::make_unique<Font>(Key{}, f);

@@ -2,6 +2,7 @@
 // Text through SDL2_ttf: fonts by file, rendered into coverage grids for our own compositing.
 
 #include "Grid.h"
+#include "engine/core/DataError.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace assetgen {
 class Font {
 public:
     // Opens a font file (collection index for .ttc); the error names the file when missing.
-    static std::unique_ptr<Font> open(const std::string& path, int size, std::string& error,
+    static std::unique_ptr<Font> open(const std::string& path, int size, quorvel::DataError& error,
                                       long index = 0);
     ~Font();
     Font(const Font&) = delete;

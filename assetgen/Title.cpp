@@ -171,14 +171,14 @@ void drawSparkles(Image& img) {
 }  // namespace
 
 bool makeTitles(Context& ctx) {
-    std::string error;
+    quorvel::DataError error;
     const char* thaiFont = std::filesystem::exists(kThaiBold) ? kThaiBold : kThai;
     auto latin = Font::open(kLatin, 120, error);
-    if (!latin) return ctx.fail(error);
+    if (!latin) return ctx.fail(error.message);
     auto cjk = Font::open(kCjk, 120, error);
-    if (!cjk) return ctx.fail(error);
+    if (!cjk) return ctx.fail(error.message);
     auto thai = Font::open(thaiFont, 120, error);
-    if (!thai) return ctx.fail(error);
+    if (!thai) return ctx.fail(error.message);
 
     Image base(kW, kH);
     base.clear({0, 0, 0, 0});

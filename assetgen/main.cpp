@@ -56,7 +56,7 @@ int generate(const std::string& out, const std::string& only, bool verbose) {
         auto t = std::chrono::steady_clock::now();
         size_t before = ctx.written().size();
         if (!fam.make(ctx)) {
-            std::fprintf(stderr, "assetgen: %s\n", ctx.error().c_str());
+            std::fprintf(stderr, "assetgen: %s\n", ctx.error().str().c_str());
             return 1;
         }
         if (verbose)
@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
     } else if (!out.empty()) {
         rc = generate(out, only, verbose);
     } else {
-        std::string error;
+        quorvel::DataError error;
         rc = makeContactSheets(roots, sheet, hairSheet, error) ? 0 : 1;
-        if (rc) std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        if (rc) std::fprintf(stderr, "assetgen: %s\n", error.str().c_str());
     }
     IMG_Quit();
     SDL_Quit();

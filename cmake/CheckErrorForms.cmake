@@ -11,10 +11,6 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository> -P CheckErrorForms.cmake")
 endif()
 
-# Headers that still use an old form, to be converted (owned elsewhere at the moment).
-set(_not_yet
-    assetgen/ContactSheet.h assetgen/Context.h assetgen/Image.h assetgen/Output.h assetgen/Text.h
-    engine/render/ScreenCapture.h)
 
 set(_name "(err|error|why|reason)[A-Za-z0-9_]*")
 set(_forms
@@ -34,9 +30,6 @@ set(_faults "")
 foreach(d ${_dirs})
   file(GLOB_RECURSE _headers RELATIVE ${ROOT} ${ROOT}/${d}/*.h)
   foreach(h ${_headers})
-    if(h IN_LIST _not_yet)
-      continue()
-    endif()
     # Lines as list items: a ";" would split them, so it is kept out of the way.
     file(READ ${ROOT}/${h} _text)
     string(REPLACE ";" "," _text "${_text}")

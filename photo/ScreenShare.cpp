@@ -227,8 +227,8 @@ void ScreenShare::capture() {
             e.png = ScreenCapture::encodePng(pixels);
             if (e.png.empty())
                 e.error = path + ": cannot encode the photo as PNG";
-            else if (!ScreenCapture::writeFileAtomic(path, e.png, &e.error) && e.error.empty())
-                e.error = path + ": cannot write the file";
+            else if (DataError why; !ScreenCapture::writeFileAtomic(path, e.png, why))
+                e.error = why.str();
             if (e.error.empty()) {
                 e.path = path;
             } else {

@@ -473,10 +473,8 @@ bool WindowHost::saveScreenshot(const std::string& path, DataError& err) {
         err = {path, "", std::string("cannot read the frame (") + SDL_GetError() + ")"};
         return false;
     }
-    std::string why;  // "PATH: why"
-    bool ok = ScreenCapture::writePng(path, shot, &why);
+    bool ok = ScreenCapture::writePng(path, shot, err);
     SDL_FreeSurface(shot);
-    if (!ok) err = {"", "", why};
     return ok;
 }
 

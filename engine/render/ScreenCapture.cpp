@@ -151,28 +151,27 @@ std::vector<uint8_t> encodePng(const Sprite& sprite) {
     return encodePng(sprite.surface());
 }
 
-bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::string* error) {
+bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, DataError& err) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(path).parent_path();
     std::error_code ec;
     if (!path.empty() && !dir.empty() && !fs::is_directory(dir, ec)) {
-        if (error) *error = path + ": no such folder";
+        err = {path, "", "no such folder", DataError::Kind::MissingFile};
         return false;
     }
     storage::Written w = storage::replaceFile(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!w.ok && error) *error = w.error;
+    if (!w.ok) err = {"", "", w.error.empty() ? path + ": cannot write the file" : w.error};
     return w.ok;
 }
 
-bool writePng(const std::string& path, SDL_Surface* surface, std::string* error) {
+bool writePng(const std::string& path, SDL_Surface* surface, DataError& err) {
     std::vector<uint8_t> bytes = encodePng(surface);
     if (bytes.empty()) {
-        if (error) *error = path + ": cannot encode the picture as PNG";
+        err = {path, "", "cannot encode the picture as PNG"};
         return false;
     }
-    return writeFileAtomic(path, bytes, error);
+    return writeFileAtomic(path, bytes, err);
 }
 
 }  // namespace quorvel::ScreenCapture

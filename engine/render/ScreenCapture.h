@@ -1,6 +1,7 @@
 #pragma once
 // Reading the rendered screen back: into a sprite (the photo), into PNG bytes and files.
 
+#include "engine/core/DataError.h"
 #include "engine/resources/Sprite.h"
 
 #include <cstdint>
@@ -38,8 +39,7 @@ std::vector<uint8_t> encodePng(SDL_Surface* surface);
 std::vector<uint8_t> encodePng(const Sprite& sprite);
 
 // Writes through a temporary file in the same folder, then renames it over `path`.
-bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::string* error = nullptr);
-bool writePng(const std::string& path, SDL_Surface* surface, std::string* error = nullptr);
+bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, DataError& err);
+bool writePng(const std::string& path, SDL_Surface* surface, DataError& err);
 
 }  // namespace quorvel::ScreenCapture

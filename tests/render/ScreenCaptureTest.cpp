@@ -202,12 +202,13 @@ TEST(ScreenCapturePng, EveryPixelReadsBackExactly) {
 
 TEST(ScreenCapturePng, WritingReplacesTheFileAndRefusesFolders) {
     fs::path dir = freshTestFolder("quorvel-png");
-    std::string path = (dir / "a.png").string(), error;
-    EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {1, 2, 3}, &error)) << error;
-    EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {4, 5}, &error)) << error;
+    std::string path = (dir / "a.png").string();
+    DataError error;
+    EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {1, 2, 3}, error)) << error.str();
+    EXPECT_TRUE(ScreenCapture::writeFileAtomic(path, {4, 5}, error)) << error.str();
     EXPECT_EQ(fs::file_size(path), 2u);
-    EXPECT_FALSE(ScreenCapture::writeFileAtomic(dir.string(), {1}, &error));
-    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE(ScreenCapture::writeFileAtomic(dir.string(), {1}, error));
+    EXPECT_NE(error.str().find("folder"), std::string::npos) << error.str();
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
 }
