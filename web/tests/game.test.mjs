@@ -140,6 +140,9 @@ test("a built-in-player visit saves a photo; a reload and a closed tab find the 
       try { size = FS.stat(p).size; } catch { /* missing */ }
       return { settings, size };
     }, photo);
+    // The run's end writes the window's place too; its store into the browser's storage is
+    // still under way, and a reload that comes first would rightly lose it.
+    await visit.page.evaluate(() => new Promise((done) => window.Module.quorvelPersist(done)));
     const before = await read(visit.page);
     assert.ok(before.size > 1000, `the photo ${photo} is not in the file system`);
     assert.ok(await visit.page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
