@@ -61,6 +61,21 @@ struct Screen {
         return static_cast<const Uint32*>(static_cast<const void*>(
             static_cast<const Uint8*>(surface->pixels) + y * surface->pitch))[x];
     }
+    // Pixels of the whole screen whose colour differs from `other`'s by more than the odd
+    // unit of a format's rounding.
+    long pixelsOffFrom(Screen& other) {
+        long wrong = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) {
+                Uint32 p = pixel(x, y), q = other.pixel(x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 2) {
+                        ++wrong;
+                        break;
+                    }
+            }
+        return wrong;
+    }
     // The texel a screen pixel shows.
     std::pair<int, int> texelAt(int x, int y) {
         Uint32 v = pixel(x, y);
@@ -177,18 +192,7 @@ TEST(SoftwareCopy, APictureAFractionOfAPixelOffItsSizeShowsWhatSdlsScaledCopySho
             screen.ctx->drawSprite(*sprite, corners, {0, 0}, {1, 1}, Color::white(),
                                    Material::Mode::Normal);
             ASSERT_EQ(screen.calls.size(), 1u);
-            // The same pixels, but for the odd unit of a format's rounding.
-            long wrong = 0;
-            for (int y = 0; y < 480; ++y)
-                for (int x = 0; x < 480; ++x) {
-                    Uint32 p = screen.pixel(x, y), q = sdl.pixel(x, y);
-                    for (int shift : {0, 8, 16})
-                        if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 2) {
-                            ++wrong;
-                            break;
-                        }
-                }
-            EXPECT_EQ(wrong, 0) << "frame " << frame;
+            EXPECT_EQ(screen.pixelsOffFrom(sdl), 0) << "frame " << frame;
         }
         // By now a plain copy, on whole pixels.
         const SdlDrawCall& last = screen.calls[0];
@@ -256,17 +260,7 @@ TEST(SoftwareCopy, ASeeThroughFillBlendsAsSdlsOwnFill) {
                            {c.x + c.w, 480 - c.y},
                            {c.x, 480 - c.y}};
         screen.ctx->drawQuad(nullptr, corners, {0, 0}, {1, 1}, c.color, Material::Mode::Normal);
-        long wrong = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 480; ++x) {
-                Uint32 p = screen.pixel(x, y), q = sdl.pixel(x, y);
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 2) {
-                        ++wrong;
-                        break;
-                    }
-            }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(screen.pixelsOffFrom(sdl), 0);
     }
 }
 
